@@ -1,0 +1,34 @@
+#pragma once
+// Numeric helpers used wherever geometry turns into pixels or integers.
+#include <QtCore/QString>
+#include <cstdint>
+
+namespace mc {
+
+// Banker's rounding: halves go to the even neighbour (0.5 -> 0, 1.5 -> 2, 2.5 -> 2).
+std::int64_t Round(long double value);
+// Truncation toward zero.
+std::int64_t Trunc(long double value);
+
+// Logical screen resolution used for every millimetre/pixel conversion.
+// Defaults to the primary screen's logical DPI when a GUI exists, else 96.
+int PixelsPerInch();
+void SetPixelsPerInch(int ppi);
+
+// Round(mm * (ppi / 25.4 * zoom / 100)), 0 when mm is not greater than 0.
+int MmToPixels(long double mm, int zoomPercent, int ppi = PixelsPerInch());
+// Same conversion without clamping negatives to 0.
+int MmToPixelsSigned(long double mm, int zoomPercent, int ppi = PixelsPerInch());
+// Pixels back to millimetres: pixels / (ppi / 25.4 * zoom / 100).
+long double PixelsToMm(long double pixels, int zoomPercent, int ppi = PixelsPerInch());
+
+// File name helpers: the base name is the name part up to its first "." (empty when
+// there is none); the extension is the three characters after that dot.
+QString FileNamePart(const QString& path);
+QString BaseNameBeforeFirstDot(const QString& path);
+QString ExtensionAfterFirstDot(const QString& path);
+
+// Delphi-style "%.Nn" number: N decimals with thousands separators (C locale).
+QString FormatNumber(long double value, int decimals);
+
+}  // namespace mc

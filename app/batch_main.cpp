@@ -1,0 +1,11 @@
+// tessary-batch: the headless companion of the program (render, dump, print to PDF).
+#include <QtCore/QTextStream>
+#include <QtGui/QGuiApplication>
+
+#include "app/BatchCommands.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  return mc::RunBatch(QCoreApplication::arguments().mid(1));
+}

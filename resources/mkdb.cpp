@@ -1,0 +1,55 @@
+// Build tool: creates an SQLite database from a file of SQL statements (or an empty one).
+// Usage: tessary-mkdb OUT.db [STATEMENTS.sql]
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: tessary-mkdb OUT.db [STATEMENTS.sql]\n");
+    return 2;
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  QFile::remove(out);
+  int rc = 0;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mkdb"));
+    db.setDatabaseName(out);
+    if (!db.open()) {
+      std::fprintf(stderr, "cannot create %s\n", argv[1]);
+      return 1;
+    }
+    QSqlQuery q(db);
+    QString sql;
+    if (argc > 2) {
+      QFile f(QString::fromLocal8Bit(argv[2]));
+      if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", argv[2]);
+        return 1;
+      }
+      sql = QString::fromUtf8(f.readAll());
+    } else {
+      sql = QStringLiteral("CREATE TABLE t (x INTEGER);\nDROP TABLE t;\n");  // writes the file header
+    }
+    QString statement;
+    for (const QString& line : sql.split(QLatin1Char('\n'))) {
+      if (line.trimmed().startsWith(QLatin1String("--"))) continue;
+      statement += line + QLatin1Char('\n');
+      if (line.trimmed().endsWith(QLatin1Char(';'))) {
+        if (!q.exec(statement.trimmed())) {
+          std::fprintf(stderr, "%s\n%s\n", qPrintable(q.lastError().text()), qPrintable(statement));
+          rc = 1;
+          break;
+        }
+        statement.clear();
+      }
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("mkdb"));
+  return rc;
+}

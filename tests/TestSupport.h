@@ -1,0 +1,37 @@
+#pragma once
+// Helpers shared by the tests.
+#include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
+#include <memory>
+
+namespace mc::test {
+
+// A fresh temporary folder, removed at the end of the test.
+class TTempFolder {
+ public:
+  TTempFolder();
+  QString Path() const;  // with trailing "/"
+  QString File(const QString& name) const { return Path() + name; }
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+};
+
+// Points the documents folder and the settings at fresh temporary folders for one test.
+class TIsolatedUser {
+ public:
+  TIsolatedUser();
+  ~TIsolatedUser();
+  QString Documents() const { return docs_.Path(); }
+
+ private:
+  TTempFolder docs_;
+  TTempFolder settings_;
+};
+
+// The shared folder beside the repository (fixtures), or empty when absent.
+QString SharedFolder();
+// The build folder (for the built catalog databases).
+QString BuildFolder();
+
+}  // namespace mc::test
