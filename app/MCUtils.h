@@ -32,3 +32,15 @@ QString ExtensionAfterFirstDot(const QString& path);
 QString FormatNumber(long double value, int decimals);
 
 }  // namespace mc
+
+#include <QtGui/QColor>
+namespace mc {
+// Colours are stored as 0x00BBGGRR values (red in the low byte).
+using TColor = quint32;
+inline QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+inline TColor FromQColor(const QColor& c) {
+  return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) | (static_cast<TColor>(c.blue()) << 16);
+}
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clBlack = 0x000000;
+}  // namespace mc

@@ -1,7 +1,49 @@
 // tessary: the label designer.
+#include <QtCore/QTimer>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QSplashScreen>
+
+#include "app/Folders.h"
+#include "app/Messages.h"
+#include "app/Startup.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/QtMessages.h"
+#include "designer/MCDesigner.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return 0;
+  QApplication::setApplicationName(QStringLiteral("Tessary 6"));
+  static mc::TQtMessages boxes;
+  mc::SetDefaultMessages(&boxes);
+
+  const QString base = mc::StartupBaseFolder();
+  mc::InstallShippedDatabases(base);
+  if (!mc::CheckCatalog()) return 1;
+
+  QPixmap splashPixmap(360, 120);
+  splashPixmap.fill(Qt::white);
+  QSplashScreen splash(splashPixmap);
+  splash.setWindowTitle(QStringLiteral("KalBrix Tessary 6"));
+  splash.showMessage(QStringLiteral("KalBrix Tessary 6\nBuild: ") + QStringLiteral(TESSARY_VERSION), Qt::AlignCenter);
+  splash.show();
+  app.processEvents();
+
+  mc::TfmMain window;
+  window.show();
+  splash.finish(&window);
+
+  // scripts/screenshot: save what a user sees, then quit.
+  const QString shot = qEnvironmentVariable("TESSARY_SCREENSHOT");
+  if (!shot.isEmpty()) {
+    const int delay = qEnvironmentVariableIntValue("TESSARY_SCREENSHOT_DELAY");
+    QTimer::singleShot(delay > 0 ? delay : 1500, &window, [&] {
+      QPixmap pix = window.screen() ? window.screen()->grabWindow(0) : QPixmap();
+      if (pix.isNull() || qEnvironmentVariableIsSet("TESSARY_SCREENSHOT_WINDOW")) pix = window.grab();
+      pix.save(shot);
+      window.Designer()->SetModified(false);
+      QApplication::quit();
+    });
+  }
+  return app.exec();
 }

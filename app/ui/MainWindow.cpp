@@ -1,0 +1,506 @@
+#include "app/ui/MainWindow.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeySequence>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+
+#include "app/Folders.h"
+#include "app/MCUtils.h"
+#include "app/Messages.h"
+#include "app/Settings.h"
+#include "app/SheetSummary.h"
+#include "app/Startup.h"
+#include "app/ui/SheetChooser.h"
+#include "designer/MCDesigner.h"
+#include "designer/ui/MCDesignerView.h"
+#include "designer/ui/MCRuler.h"
+
+namespace mc {
+
+namespace {
+const QString kDesignFilter = QStringLiteral("Kalbrix Design File(*.dgn);;Kalbrix Design Template File(*.dgt)");
+const QString kTitle = QStringLiteral("Kalbrix Tessary 6");
+}  // namespace
+
+TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("fmMain"));
+  designer_ = new TmcDesigner(this);
+  CreateActions();
+  CreateCentral();
+  CreateMenusAndToolbars();
+  CreateStatusLine();
+
+  // Folders.
+  TSettings settings;
+  const QString base = ResolveBaseFolder(settings.ReadString(QStringLiteral("BaseDirectory")));
+  ImageFolder = base + QStringLiteral("Image/");
+  TemplateFolder = base + QStringLiteral("Template/");
+  HelpFolder = base + QStringLiteral("Help/");
+  designer_->TempFolder = TempFolder();
+  DesignFolder = ResolveDocumentsPath(
+      settings.ReadString(QStringLiteral("DefaultDesignPath"), QStringLiteral("My Documents\\Kalbrix\\AppData\\Design")));
+  for (const QString& f : {designer_->TempFolder, DesignFolder}) QDir().mkpath(f);
+
+  // Dialog seams default to the real dialogs.
+  ChooseSheet = [this]() -> std::optional<SheetChoice> {
+    TCatalog catalog(CatalogFileName());
+    TSheetChooser chooser(catalog.Sheets(ImageFolder), this);
+    if (chooser.exec() != QDialog::Accepted) return std::nullopt;
+    auto chosen = chooser.Chosen();
+    if (!chosen) return std::nullopt;
+    return SheetChoice{*chosen, chooser.Landscape()};
+  };
+  ChooseOpenFile = [this](const QString& start) {
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), start, kDesignFilter);
+  };
+  ChooseSaveFile = [this](const QString& start) {
+    QFileDialog dialog(this, QStringLiteral("Save"), start, kDesignFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("dgn"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the window asks itself
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+  };
+
+  connect(designer_, &TmcDesigner::ChangeModified, this, &TfmMain::UpdateCommands);
+  connect(designer_, &TmcDesigner::SetRulerPosition, this, [this](double x, double y) {
+    status_[2]->setText(QStringLiteral("X: %1  Y: %2").arg(FormatNumber(x, 2), FormatNumber(y, 2)));
+  });
+  connect(designer_, &TmcDesigner::DropFiles, this, &TfmMain::DroppedFile);
+
+  designer_->SetZoom(100);
+  designer_->DrawObjectType = otNone;
+  designer_->SingleDrawMode = true;
+  DesignFileName.clear();
+  recentDesigns_.Load();
+  recentTemplates_.Load();
+  recentData_.Load();
+  recentAddresses_.Load();
+  UpdateRecentMenu();
+  designer_->ClipboardStream = &clipboardStream_;
+  const QStringList args = QCoreApplication::arguments();
+  if (args.size() > 1 && !args[1].startsWith(QLatin1Char('-'))) commandLineFile_ = args[1];
+  designer_->DesignMode = 1;
+  designer_->ForcedDesignMode = 1;
+  UpdateTitle();
+  UpdateCommands();
+  resize(1100, 760);
+}
+
+TfmMain::~TfmMain() {
+  recentDesigns_.Save();
+  recentTemplates_.Save();
+  recentData_.Save();
+  recentAddresses_.Save();
+  designer_->ClipboardStream = nullptr;
+}
+
+void TfmMain::CreateActions() {
+  auto make = [this](const char* name, const QString& caption, const QKeySequence& key = {}) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(QLatin1String(name));
+    if (!key.isEmpty()) a->setShortcut(key);
+    return a;
+  };
+  FileNewCmd = make("FileNewCmd", QStringLiteral("New(&N)..."), QKeySequence(Qt::CTRL | Qt::Key_N));
+  FileOpenCmd = make("FileOpenCmd", QStringLiteral("Open(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+  FileSaveCmd = make("FileSaveCmd", QStringLiteral("Save(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  FileSaveAsCmd = make("FileSaveAsCmd", QStringLiteral("Save as(&A)..."));
+  FilePrintCmd = make("FilePrintCmd", QStringLiteral("Print(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+  FilePreviewCmd = make("FilePreviewCmd", QStringLiteral("Print Preview(&V)"));
+  FilePrintRangeCmd = make("FilePrintRangeCmd", QStringLiteral("Set Printing Area..."));
+  FileNewWorkCmd = make("FileNewWorkCmd", QStringLiteral("Wizard(&W)..."));
+  FileExitCmd = make("FileExitCmd", QStringLiteral("Close(&X)"), QKeySequence(Qt::ALT | Qt::Key_X));
+  FileCloseCmd = make("FileCloseCmd", QStringLiteral("Close(&C)"));
+  ChangeSheetCmd = make("ChangeSheetCmd", QStringLiteral("Change Sheet(&S)..."));
+  LandscapeCmd = make("LandscapeCmd", QStringLiteral("Landscape Paper"));
+  LandscapeCmd->setCheckable(true);
+  SelectToolCmd = make("MCNoSelectCmd", QStringLiteral("Select Object"));
+  SelectToolCmd->setCheckable(true);
+  SelectToolCmd->setChecked(true);
+  ContinuousCmd = make("ContinuousCmd", QStringLiteral("Continuous"));
+  ContinuousCmd->setCheckable(true);
+  SelectAllCmd = make("SelectAllCmd", QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A));
+
+  connect(FileNewCmd, &QAction::triggered, this, &TfmMain::FileNew);
+  connect(ChangeSheetCmd, &QAction::triggered, this, &TfmMain::FileNew);
+  connect(FileOpenCmd, &QAction::triggered, this, &TfmMain::FileOpen);
+  connect(FileSaveCmd, &QAction::triggered, this, [this] { FileSave(); });
+  connect(FileSaveAsCmd, &QAction::triggered, this, [this] { FileSaveAs(); });
+  connect(FileCloseCmd, &QAction::triggered, this, &TfmMain::FileClose);
+  connect(FileExitCmd, &QAction::triggered, this, &QWidget::close);
+  connect(LandscapeCmd, &QAction::triggered, this, [this](bool on) {
+    if (!designer_->HasDesign()) return;
+    designer_->ApplySheet(designer_->SheetInfo, on);
+    designer_->SetModified(true);
+  });
+  connect(ContinuousCmd, &QAction::toggled, this, [this](bool on) { designer_->SingleDrawMode = !on; });
+  connect(SelectAllCmd, &QAction::triggered, designer_, &TmcDesigner::SelectAll);
+  connect(SelectToolCmd, &QAction::triggered, this, [this] {
+    designer_->DrawObjectType = otNone;
+    SelectToolCmd->setChecked(true);
+  });
+}
+
+void TfmMain::CreateMenusAndToolbars() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("File(&F)"));
+  file->setObjectName(QStringLiteral("mnFile"));
+  file->addAction(FileNewCmd);
+  file->addAction(FileOpenCmd);
+  file->addAction(FileCloseCmd);
+  file->addSeparator();
+  file->addAction(FileSaveCmd);
+  file->addAction(FileSaveAsCmd);
+  file->addSeparator();
+  file->addAction(FilePrintRangeCmd);
+  file->actions().last()->setText(QStringLiteral("Set Printing Range"));
+  file->addAction(FilePreviewCmd);
+  file->addAction(FilePrintCmd);
+  file->addSeparator();
+  file->addAction(FileNewWorkCmd);
+  file->addSeparator();
+  recentMenu_ = file->addMenu(QStringLiteral("Recent File"));
+  recentMenu_->setObjectName(QStringLiteral("mnRecentFile"));
+  file->addSeparator();
+  // The menu names the exit command "Exit(&X)"; toolbars keep the action's caption.
+  auto* exitItem = new QAction(QStringLiteral("Exit(&X)"), this);
+  exitItem->setObjectName(QStringLiteral("mnFileExit"));
+  exitItem->setShortcut(FileExitCmd->shortcut());
+  connect(exitItem, &QAction::triggered, FileExitCmd, &QAction::trigger);
+  FileExitCmd->setShortcut({});
+  file->addAction(exitItem);
+
+  QMenu* design = menuBar()->addMenu(QStringLiteral("Design(&G)"));
+  design->addAction(ChangeSheetCmd);
+  design->addAction(LandscapeCmd);
+  design->addSeparator();
+  design->addAction(SelectAllCmd);
+
+  basicToolbar_ = addToolBar(QStringLiteral("Basic"));
+  basicToolbar_->setObjectName(QStringLiteral("BasicToolbar"));
+  basicToolbar_->addAction(FileNewCmd);
+  basicToolbar_->addAction(FileOpenCmd);
+  basicToolbar_->addAction(FileSaveCmd);
+  basicToolbar_->addSeparator();
+  basicToolbar_->addAction(FilePreviewCmd);
+  basicToolbar_->addAction(FilePrintCmd);
+  addToolBarBreak();
+  fontToolbar_ = addToolBar(QStringLiteral("Font"));
+  fontToolbar_->setObjectName(QStringLiteral("FontToolbar"));
+  fontName_ = new QComboBox(this);
+  fontName_->setObjectName(QStringLiteral("cbFontName"));
+  fontName_->setEditable(true);
+  fontName_->addItem(QStringLiteral("Times New Roman"));
+  fontName_->setMinimumWidth(160);
+  fontSize_ = new QComboBox(this);
+  fontSize_->setObjectName(QStringLiteral("cbFontSize"));
+  fontSize_->setEditable(true);
+  for (int s : {4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}) fontSize_->addItem(QString::number(s));
+  fontSize_->setCurrentText(QStringLiteral("10"));
+  fontToolbar_->addWidget(fontName_);
+  fontToolbar_->addWidget(fontSize_);
+  fontName_->setEnabled(false);
+  fontSize_->setEnabled(false);
+
+  drawingToolbar_ = new QToolBar(QStringLiteral("Drawing"), this);
+  drawingToolbar_->setObjectName(QStringLiteral("DrawingToolbar"));
+  addToolBar(Qt::LeftToolBarArea, drawingToolbar_);
+  drawingToolbar_->addAction(SelectToolCmd);
+  drawingToolbar_->addAction(ContinuousCmd);
+}
+
+void TfmMain::CreateCentral() {
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  auto* area = new QWidget(splitter);
+  auto* grid = new QGridLayout(area);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  auto* option = new QToolButton(area);
+  option->setObjectName(QStringLiteral("btnOption"));
+  option->setFixedSize(20, 20);
+  topRuler_ = new TMCRuler(designer_, Qt::Horizontal, area);
+  leftRuler_ = new TMCRuler(designer_, Qt::Vertical, area);
+  topRuler_->setFixedHeight(20);
+  leftRuler_->setFixedWidth(20);
+  view_ = new TmcDesignerView(designer_, area);
+  grid->addWidget(option, 0, 0);
+  grid->addWidget(topRuler_, 0, 1);
+  grid->addWidget(leftRuler_, 1, 0);
+  grid->addWidget(view_, 1, 1);
+  connect(designer_, &TmcDesigner::RulerChanged, this, [this] {
+    topRuler_->setVisible(designer_->ShowRuler());
+    leftRuler_->setVisible(designer_->ShowRuler());
+  });
+  dataGrid_ = new QTableView(splitter);
+  dataGrid_->setObjectName(QStringLiteral("dgActiveMember"));
+  dataGrid_->setMinimumHeight(53);
+  dataGrid_->hide();  // shown while a data file is open
+  splitter->addWidget(area);
+  splitter->addWidget(dataGrid_);
+  splitter->setSizes({600, 86});
+  setCentralWidget(splitter);
+}
+
+void TfmMain::CreateStatusLine() {
+  const int widths[3] = {400, 120, 130};
+  for (int i = 0; i < 3; ++i) {
+    status_[i] = new QLabel(this);
+    status_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
+    status_[i]->setMinimumWidth(i == 0 ? 0 : widths[i]);
+    if (i == 0)
+      statusBar()->addWidget(status_[i], 1);
+    else
+      statusBar()->addPermanentWidget(status_[i]);
+  }
+  status_[1]->setText(QStringLiteral("Current Data : 0 / 0"));
+}
+
+QString TfmMain::StatusText(int panel) const { return status_[panel]->text(); }
+
+void TfmMain::UpdateTitle() {
+  QString title = kTitle;
+  if (!DesignFileName.isEmpty()) title += QStringLiteral(" [") + QFileInfo(DesignFileName).fileName() + QLatin1Char(']');
+  setWindowTitle(title);
+}
+
+void TfmMain::UpdateCommands() {
+  const bool open = !DesignFileName.isEmpty() && designer_->HasDesign();
+  for (QAction* a : {ChangeSheetCmd, LandscapeCmd, FileSaveAsCmd, FilePrintCmd, FilePreviewCmd, FilePrintRangeCmd,
+                     FileCloseCmd, SelectAllCmd, ContinuousCmd})
+    a->setEnabled(open);
+  FileSaveCmd->setEnabled(open && designer_->Modified());
+  LandscapeCmd->setChecked(open && designer_->Landscape);
+  if (!open) {
+    designer_->DrawObjectType = otNone;
+    SelectToolCmd->setChecked(true);
+  }
+  UpdateSheetSummary();
+}
+
+void TfmMain::UpdateSheetSummary() {
+  if (DesignFileName.isEmpty() || !designer_->HasDesign()) {
+    status_[0]->clear();
+    return;
+  }
+  TCatalog catalog(CatalogFileName());
+  status_[0]->setText(SheetSummary(designer_->SheetInfo, designer_->Sheet.CatalogLabel,
+                                   catalog.DisplayUnit(designer_->SheetInfo.SheetCode)));
+}
+
+void TfmMain::UpdateRecentMenu() {
+  recentMenu_->clear();
+  int n = 1;
+  for (const TRecentFiles* list : {&recentDesigns_, &recentTemplates_}) {
+    for (const QString& f : list->Files()) {
+      QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(n++).arg(QFileInfo(f).fileName()));
+      a->setData(f);
+      connect(a, &QAction::triggered, this, [this, f] { OpenRecent(f); });
+    }
+  }
+  recentMenu_->setEnabled(!recentMenu_->isEmpty());
+}
+
+void TfmMain::AddToRecent(const QString& fileName) {
+  (IsDesignFileName(fileName) ? recentDesigns_ : recentTemplates_).Add(fileName);
+  UpdateRecentMenu();
+}
+
+bool TfmMain::SavePrompt() {
+  if (!designer_->HasDesign() || !designer_->Modified()) return true;
+  switch (Messages().QuestionYesNoCancel(QStringLiteral("Will you save the design?"))) {
+    case ycYes:
+      FileSave();
+      return true;
+    case ycNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TfmMain::StartDesign(const TCatalogSheet& sheet, bool landscape) {
+  designer_->DesignMode = 1;
+  designer_->ClearDesign();
+  designer_->Sheet.SetCatalogNames(sheet.Company, sheet.Type, sheet.Label);
+  try {
+    designer_->ApplySheet(sheet.Info, landscape);
+  } catch (const std::exception& e) {
+    Messages().Error(QString::fromStdString(e.what()));
+  }
+  DesignFileName = DesignFolder + QStringLiteral("New Design.dgn");
+  UpdateTitle();
+  UpdateCommands();
+}
+
+void TfmMain::FileNew() {
+  const auto choice = ChooseSheet ? ChooseSheet() : std::nullopt;
+  if (choice) {
+    if (!DesignFileName.isEmpty() && !SavePrompt()) return;
+    StartDesign(choice->Sheet, choice->Landscape);
+  }
+  designer_->DrawObjectType = otNone;
+  SelectToolCmd->setChecked(true);
+}
+
+bool TfmMain::StartWithDefaultSheet() {
+  TSettings s;
+  const QString comp = s.ReadString(QStringLiteral("DefaultSheetComp"));
+  const QString type = s.ReadString(QStringLiteral("DefaultSheetType"));
+  const QString code = s.ReadString(QStringLiteral("DefaultSheetCode"));
+  TCatalog catalog(CatalogFileName());
+  std::optional<TCatalogSheet> sheet;
+  if (!comp.isEmpty() && !type.isEmpty() && !code.isEmpty()) sheet = catalog.FindSheet(comp, type, code, ImageFolder);
+  if (!sheet) {
+    auto all = catalog.Sheets(ImageFolder);
+    if (!all.empty()) sheet = all.front();
+  }
+  if (!sheet) return false;
+  StartDesign(*sheet, false);
+  return true;
+}
+
+void TfmMain::AfterOpened(const QString& fileName) {
+  DesignFileName = fileName;
+  UpdateTitle();
+  UpdateCommands();
+  AddToRecent(fileName);
+  designer_->DrawObjectType = otNone;
+  SelectToolCmd->setChecked(true);
+}
+
+void TfmMain::OpenDesign(const QString& fileName, bool askToSave) {
+  if (askToSave && !SavePrompt()) return;
+  if (designer_->LoadFromFile(fileName)) {
+    AfterOpened(fileName);
+  } else {
+    DesignFileName.clear();
+    if (!designer_->HasDesign()) FileClose();
+    UpdateTitle();
+    UpdateCommands();
+  }
+}
+
+void TfmMain::FileOpen() {
+  const QString name = ChooseOpenFile ? ChooseOpenFile(DesignFileName) : QString();
+  if (name.isEmpty() || !QFileInfo(name).isFile()) return;
+  OpenDesign(name, true);
+}
+
+void TfmMain::OpenRecent(const QString& fileName) {
+  if (!QFileInfo(fileName).isFile()) {
+    Messages().Information(QStringLiteral("It can not find the design file."));
+    recentDesigns_.Remove(fileName);
+    recentTemplates_.Remove(fileName);
+    UpdateRecentMenu();
+    return;
+  }
+  if (!SavePrompt()) return;
+  if (designer_->LoadFromFile(fileName)) {
+    AfterOpened(fileName);
+  } else {
+    Messages().Error(QStringLiteral("There is an error in opening a design file."));
+    DesignFileName.clear();
+    if (!designer_->HasDesign()) FileClose();
+    UpdateTitle();
+    UpdateCommands();
+  }
+}
+
+bool TfmMain::FileSave() {
+  if (DesignFileName.isEmpty()) return false;
+  if (BaseNameBeforeFirstDot(DesignFileName) == QLatin1String("New Design")) return FileSaveAs();
+  const bool ok = designer_->SaveToFile(DesignFileName);
+  if (!ok) Messages().Error(QStringLiteral("There is an error in saving a design file."));
+  UpdateCommands();
+  return ok;
+}
+
+bool TfmMain::FileSaveAs() {
+  if (DesignFileName.isEmpty()) return false;
+  for (;;) {
+    const QString name = ChooseSaveFile ? ChooseSaveFile(DesignFileName) : QString();
+    if (name.isEmpty()) {
+      UpdateCommands();
+      return false;
+    }
+    if (QFileInfo::exists(name) &&
+        !Messages().Question(QStringLiteral("There already exists ") + name + QStringLiteral("file. Will you overwrite the file?")))
+      continue;  // the dialog opens again
+    const bool ok = designer_->SaveToFile(name);
+    if (ok) {
+      DesignFileName = name;
+      AddToRecent(name);
+      UpdateTitle();
+    } else {
+      Messages().Error(QStringLiteral("There is an error in saving a design file."));
+    }
+    UpdateCommands();
+    return ok;
+  }
+}
+
+void TfmMain::FileClose() {
+  if (!SavePrompt()) return;
+  designer_->ClearDesign();
+  DesignFileName.clear();
+  UpdateTitle();
+  UpdateCommands();
+  designer_->DrawObjectType = otNone;
+  SelectToolCmd->setChecked(true);
+}
+
+void TfmMain::DroppedFile(const QString& fileName) {
+  const QString ext = QFileInfo(fileName).suffix().toUpper();
+  if (ext == QLatin1String("DGN") || ext == QLatin1String("DGT")) {
+    OpenDesign(fileName, true);
+    return;
+  }
+  if (!designer_->HasDesign()) {
+    Messages().Information(QStringLiteral("There is no current design. Please select a label sheet first."));
+    return;
+  }
+  // Pictures become image objects once image objects exist; other files are ignored.
+}
+
+void TfmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  view_->setFocus();
+  if (!commandLineFile_.isEmpty())
+    OpenDesign(commandLineFile_, false);
+  else
+    StartWithDefaultSheet();
+}
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+  if (designer_->HasDesign() && designer_->Modified()) {
+    const int answer = Messages().QuestionYesNoCancel(QStringLiteral("Will you save the design?"));
+    if (answer == ycCancel) {
+      event->ignore();
+      return;
+    }
+    if (answer == ycYes && !FileSave()) {
+      event->ignore();
+      return;
+    }
+  }
+  recentDesigns_.Save();
+  recentTemplates_.Save();
+  event->accept();
+}
+
+}  // namespace mc

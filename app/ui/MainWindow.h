@@ -1,0 +1,120 @@
+#pragma once
+// The main window: menus, toolbars, the designer with its rulers, the data grid and the
+// status line; turns document commands into designer operations.
+#include <QtCore/QByteArray>
+#include <QtWidgets/QMainWindow>
+#include <functional>
+#include <optional>
+
+#include "app/RecentFiles.h"
+#include "catalog/Catalog.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTableView;
+class QToolBar;
+class QComboBox;
+class TmcDesigner;
+class TmcDesignerView;
+class TMCRuler;
+
+namespace mc {
+
+class TfmMain : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TfmMain(QWidget* parent = nullptr);
+  ~TfmMain() override;
+
+  TmcDesigner* Designer() const { return designer_; }
+  TmcDesignerView* DesignerView() const { return view_; }
+  QString DesignFileName;
+  QString DesignFolder;
+  QString TemplateFolder;
+  QString HelpFolder;
+  QString ImageFolder;
+
+  // Commands.
+  QAction* FileNewCmd = nullptr;
+  QAction* FileOpenCmd = nullptr;
+  QAction* FileSaveCmd = nullptr;
+  QAction* FileSaveAsCmd = nullptr;
+  QAction* FilePrintCmd = nullptr;
+  QAction* FilePreviewCmd = nullptr;
+  QAction* FilePrintRangeCmd = nullptr;
+  QAction* FileNewWorkCmd = nullptr;
+  QAction* FileExitCmd = nullptr;
+  QAction* FileCloseCmd = nullptr;
+  QAction* ChangeSheetCmd = nullptr;
+  QAction* LandscapeCmd = nullptr;
+  QAction* SelectToolCmd = nullptr;
+  QAction* ContinuousCmd = nullptr;
+  QAction* SelectAllCmd = nullptr;
+
+  // Seams for tests: the sheet chooser and the file dialogs (empty answer: cancelled).
+  struct SheetChoice {
+    TCatalogSheet Sheet;
+    bool Landscape = false;
+  };
+  std::function<std::optional<SheetChoice>()> ChooseSheet;
+  std::function<QString(const QString& start)> ChooseOpenFile;
+  std::function<QString(const QString& start)> ChooseSaveFile;
+
+  // Document commands.
+  void FileNew();
+  void FileOpen();
+  bool FileSave();
+  bool FileSaveAs();
+  void FileClose();
+  void OpenDesign(const QString& fileName, bool askToSave);
+  void OpenRecent(const QString& fileName);
+  void DroppedFile(const QString& fileName);
+  // Starts with a sheet: the default sheet of the settings, else the first catalog sheet.
+  bool StartWithDefaultSheet();
+  void StartDesign(const TCatalogSheet& sheet, bool landscape);
+  // Yes/No/Cancel save question when the design is modified; false means stop.
+  bool SavePrompt();
+
+  QString StatusText(int panel) const;
+  const TRecentFiles& RecentDesigns() const { return recentDesigns_; }
+  const TRecentFiles& RecentTemplates() const { return recentTemplates_; }
+  void UpdateTitle();
+  void UpdateCommands();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void CreateActions();
+  void CreateMenusAndToolbars();
+  void CreateCentral();
+  void CreateStatusLine();
+  void UpdateSheetSummary();
+  void UpdateRecentMenu();
+  void AfterOpened(const QString& fileName);
+  void AddToRecent(const QString& fileName);
+
+  TmcDesigner* designer_ = nullptr;
+  TmcDesignerView* view_ = nullptr;
+  TMCRuler* topRuler_ = nullptr;
+  TMCRuler* leftRuler_ = nullptr;
+  QTableView* dataGrid_ = nullptr;
+  QLabel* status_[3] = {nullptr, nullptr, nullptr};
+  QMenu* recentMenu_ = nullptr;
+  QToolBar* basicToolbar_ = nullptr;
+  QToolBar* fontToolbar_ = nullptr;
+  QToolBar* drawingToolbar_ = nullptr;
+  QComboBox* fontName_ = nullptr;
+  QComboBox* fontSize_ = nullptr;
+  QByteArray clipboardStream_;
+  TRecentFiles recentDesigns_{QStringLiteral("DesignFiles"), 9};
+  TRecentFiles recentTemplates_{QStringLiteral("TemplateFiles"), 8, 10};
+  TRecentFiles recentData_{QStringLiteral("DataFiles"), 9};
+  TRecentFiles recentAddresses_{QStringLiteral("AddressFiles"), 9};
+  QString commandLineFile_;
+  bool shown_ = false;
+};
+
+}  // namespace mc

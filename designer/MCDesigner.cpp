@@ -1,0 +1,191 @@
+#include "designer/MCDesigner.h"
+
+#include <QtCore/QMetaMethod>
+#include <QtGui/QPainter>
+#include <algorithm>
+
+#include "app/MCUtils.h"
+
+TmcDesigner::TmcDesigner(QObject* parent) : QObject(parent) {
+  Sheet.Changed = [this] { Q_EMIT Repaint(); };
+}
+
+TmcDesigner::~TmcDesigner() {
+  Sheet.Changed = nullptr;
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) delete *it;
+}
+
+int TmcDesigner::PixelsPerInch() const { return mc::PixelsPerInch(); }
+
+int TmcDesigner::MmToPixels(long double mm) const { return mc::MmToPixels(mm, zoom_, PixelsPerInch()); }
+
+long double TmcDesigner::PixelsToMm(long double pixels) const { return mc::PixelsToMm(pixels, zoom_, PixelsPerInch()); }
+
+void TmcDesigner::LayoutSheet(bool landscape) {
+  Landscape = landscape;
+  LayoutSheetShape(Sheet, SheetInfo, landscape);
+  UpdateLayout();
+}
+
+void TmcDesigner::ApplySheet(const TmcSheetInfo& info, bool landscape) {
+  SheetInfo = info;
+  Sheet.SetStyle(info.LabelStyle);
+  Sheet.SetVisible(true);
+  Sheet.SetBrushColor(info.LabelColor);
+  LayoutSheet(landscape);
+}
+
+void TmcDesigner::RebuildLabelRegion() { labelRegion_ = Sheet.Region(zoom_, PixelsPerInch(), scrollX_, scrollY_); }
+
+void TmcDesigner::UpdateLayout() {
+  RebuildLabelRegion();
+  Q_EMIT LayoutChanged();
+  Q_EMIT Repaint();
+}
+
+QSize TmcDesigner::SurfaceSize() const {
+  if (!Sheet.Visible()) return {0, 0};
+  return {MmToPixels(Sheet.Width) + 3, MmToPixels(Sheet.Height) + 3};
+}
+
+void TmcDesigner::SetZoom(int zoom) {
+  if (zoom == zoom_ || zoom <= 0) return;
+  zoom_ = zoom;
+  UpdateLayout();
+  Q_EMIT RulerChanged();
+}
+
+void TmcDesigner::SetRulerUnit(TRulerUnit unit) {
+  rulerUnit_ = unit;
+  Q_EMIT RulerChanged();
+  Q_EMIT Repaint();
+}
+
+void TmcDesigner::SetShowRuler(bool show) {
+  showRuler_ = show;
+  Q_EMIT RulerChanged();
+}
+
+void TmcDesigner::SetScrollPosition(int x, int y) {
+  if (x == scrollX_ && y == scrollY_) return;
+  scrollX_ = x;
+  scrollY_ = y;
+  RebuildLabelRegion();
+  Q_EMIT RulerChanged();
+  Q_EMIT Repaint();
+}
+
+void TmcDesigner::SetModified(bool value) {
+  modified_ = value;
+  Q_EMIT ChangeModified();
+}
+
+void TmcDesigner::SetClipToLabel(bool value) {
+  if (value == clipToLabel_) return;
+  clipToLabel_ = value;
+  Q_EMIT Repaint();
+}
+
+void TmcDesigner::SetTextGuides(bool show, int length, mc::TColor color) {
+  ShowTextGuides = show;
+  TextGuideLength = length;
+  TextGuideColor = color;
+  Q_EMIT Repaint();
+}
+
+void TmcDesigner::AddObject(std::unique_ptr<TMCGraphic> object) {
+  object->Designer = this;
+  objects_.push_back(object.release());
+  Q_EMIT Repaint();
+}
+
+std::unique_ptr<TMCGraphic> TmcDesigner::TakeObject(TMCGraphic* object) {
+  auto it = std::find(objects_.begin(), objects_.end(), object);
+  if (it == objects_.end()) return nullptr;
+  Deselect(object);
+  objects_.erase(it);
+  Q_EMIT Repaint();
+  return std::unique_ptr<TMCGraphic>(object);
+}
+
+TMCGraphic* TmcDesigner::ObjectAt(int x, int y) const {
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+    if ((*it)->HitTest(x, y)) return *it;
+  return nullptr;
+}
+
+void TmcDesigner::DeleteAllObjects() {
+  const bool hadSelection = !selection_.empty();
+  selection_.clear();
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) delete *it;
+  objects_.clear();
+  NextGroupId = 0;
+  if (hadSelection) Q_EMIT AfterSelectedChange(0);
+  SetModified(false);
+  Q_EMIT Repaint();
+}
+
+void TmcDesigner::ClearDesign() {
+  Sheet.SetVisible(false);
+  DeleteAllObjects();
+  CurrentLabel = 1;
+  NewObjectPageId = 10001;
+  PageExists.fill(false);
+  RebuildLabelRegion();
+  Q_EMIT LayoutChanged();
+}
+
+void TmcDesigner::Select(TMCGraphic* object) {
+  if (!object || IsSelected(object)) return;
+  selection_.push_back(object);
+  Q_EMIT AfterSelectedChange(static_cast<int>(selection_.size()));
+  Q_EMIT Repaint();
+}
+
+void TmcDesigner::Deselect(TMCGraphic* object) {
+  auto it = std::find(selection_.begin(), selection_.end(), object);
+  if (it == selection_.end()) return;
+  selection_.erase(it);
+  Q_EMIT AfterSelectedChange(static_cast<int>(selection_.size()));
+  Q_EMIT Repaint();
+}
+
+void TmcDesigner::ClearSelection() {
+  if (selection_.empty()) return;
+  selection_.clear();
+  Q_EMIT AfterSelectedChange(0);
+  Q_EMIT Repaint();
+}
+
+void TmcDesigner::SelectAll() {
+  if (selection_.size() == objects_.size()) return;
+  selection_ = objects_;
+  Q_EMIT AfterSelectedChange(static_cast<int>(selection_.size()));
+  Q_EMIT Repaint();
+}
+
+bool TmcDesigner::IsSelected(const TMCGraphic* object) const {
+  return std::find(selection_.begin(), selection_.end(), object) != selection_.end();
+}
+
+void TmcDesigner::ReportPointer(int x, int y) {
+  Q_EMIT SetRulerPosition(static_cast<double>(PixelsToMm(x + scrollX_)), static_cast<double>(PixelsToMm(y + scrollY_)));
+}
+
+void TmcDesigner::DropFile(const QString& fileName) {
+  const QString name = fileName.left(255);
+  if (isSignalConnected(QMetaMethod::fromSignal(&TmcDesigner::DropFiles)))
+    Q_EMIT DropFiles(name);
+  else
+    LoadFromFile(name);
+}
+
+void TmcDesigner::Paint(QPainter& painter) {
+  if (!Sheet.Visible()) return;
+  RebuildLabelRegion();
+  Sheet.PaintFace(painter, labelRegion_, zoom_, PixelsPerInch(), scrollX_, scrollY_);
+  painter.save();
+  if (clipToLabel_) painter.setClipPath(labelRegion_);
+  for (TMCGraphic* o : objects_) o->Paint(painter);
+  painter.restore();
+}

@@ -1,0 +1,144 @@
+#pragma once
+// The designer: the document being edited (sheet, objects, selection, data state) and
+// the state of its view (zoom, scroll position, ruler unit). Windows show it through
+// designer/ui/MCDesignerView; everything a user does to a design goes through here.
+#include <QtCore/QByteArray>
+#include <QtCore/QObject>
+#include <QtGui/QPainterPath>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "designer/MCSheet.h"
+#include "objects/MCObject.h"
+#include "objects/MCObjectTypes.h"
+
+class TmcDesigner : public QObject {
+  Q_OBJECT
+ public:
+  explicit TmcDesigner(QObject* parent = nullptr);
+  ~TmcDesigner() override;
+
+  // --- sheet ---------------------------------------------------------------
+  TmcSheetInfo SheetInfo;
+  bool Landscape = false;
+  TMCSheet Sheet;
+  long double LabelWidth() const { return SheetInfo.LabelWidth(); }
+  long double LabelHeight() const { return SheetInfo.LabelHeight(); }
+  // Sets up the label shape from SheetInfo for the orientation.
+  void LayoutSheet(bool landscape);
+  // The one sequence every sheet change takes: assign the record, style, visible,
+  // brush colour, layout.
+  void ApplySheet(const TmcSheetInfo& info, bool landscape);
+  bool HasDesign() const { return Sheet.Visible(); }
+  int MmToPixels(long double mm) const;
+  long double PixelsToMm(long double pixels) const;
+  const QPainterPath& LabelRegion() const { return labelRegion_; }
+  void RebuildLabelRegion();
+  void UpdateLayout();
+  // Label size on screen plus the 3-pixel shadow.
+  QSize SurfaceSize() const;
+
+  // --- view state -----------------------------------------------------------
+  int Zoom() const { return zoom_; }
+  void SetZoom(int zoom);
+  TRulerUnit RulerUnit() const { return rulerUnit_; }
+  void SetRulerUnit(TRulerUnit unit);
+  bool ShowRuler() const { return showRuler_; }
+  void SetShowRuler(bool show);
+  int ScrollX() const { return scrollX_; }
+  int ScrollY() const { return scrollY_; }
+  void SetScrollPosition(int x, int y);
+  int PixelsPerInch() const;
+  int GridStepX = 2, GridStepY = 2;
+  bool ShowGrid = true, SnapToGrid = true;
+
+  // --- drawing tools --------------------------------------------------------
+  TObjectType DrawObjectType = otNone;
+  bool SingleDrawMode = true;
+
+  // --- document state -------------------------------------------------------
+  bool Modified() const { return modified_; }
+  void SetModified(bool value);
+  std::uint8_t DesignMode = 1;
+  std::uint8_t ForcedDesignMode = 0;
+  int CurrentLabel = 1;
+  int NewObjectPageId = 10001;
+  std::array<bool, 501> PageExists{};
+  QString TempFolder;
+  QString ClipArtFolder;
+  QString DataKind;
+  QString DataFileName;
+  int RangeKind = 3;
+  int RangeGroup = 0;
+  QString MemberIndexFields;
+  bool LegacyLoaded = false;
+  bool ClipToLabel() const { return clipToLabel_; }
+  void SetClipToLabel(bool value);
+  bool ShowTextGuides = true;
+  int TextGuideLength = 4;
+  mc::TColor TextGuideColor = 0xE8E8E8;
+  void SetTextGuides(bool show, int length, mc::TColor color);
+  int MaxUndoLevel = 100;
+  int NextGroupId = 0;
+  // Internal clipboard: an object stream, owned by the main window.
+  QByteArray* ClipboardStream = nullptr;
+
+  // --- objects (z-order: first lowest) --------------------------------------
+  const std::vector<TMCGraphic*>& Objects() const { return objects_; }
+  int ObjectCount() const { return static_cast<int>(objects_.size()); }
+  // Takes ownership and puts the object on top.
+  void AddObject(std::unique_ptr<TMCGraphic> object);
+  // Removes the object from the design and hands it back.
+  std::unique_ptr<TMCGraphic> TakeObject(TMCGraphic* object);
+  TMCGraphic* ObjectAt(int x, int y) const;
+  void DeleteAllObjects();
+  void ClearDesign();
+
+  // --- selection ------------------------------------------------------------
+  const std::vector<TMCGraphic*>& Selection() const { return selection_; }
+  void Select(TMCGraphic* object);
+  void Deselect(TMCGraphic* object);
+  void ClearSelection();
+  void SelectAll();
+  bool IsSelected(const TMCGraphic* object) const;
+
+  // --- pointer and files ----------------------------------------------------
+  // Pointer move at client pixels: raises SetRulerPosition with millimetres from the label corner.
+  void ReportPointer(int x, int y);
+  // A file dropped on the designer: DropFiles when someone listens, else it is opened.
+  void DropFile(const QString& fileName);
+
+  // Design files; raise AfterLoadFromFile after a successful read.
+  bool SaveToFile(const QString& fileName);
+  bool LoadFromFile(const QString& fileName);
+
+  // Paints the label face and every object (client pixels; the label corner at -scroll).
+  void Paint(QPainter& painter);
+
+ Q_SIGNALS:
+  void AfterDrawObjectTypeChange(TObjectType type);
+  void AfterLoadFromFile();
+  void AfterSelectedChange(int count);
+  void AfterUndoInfoChange(int count);
+  void ChangeClipboard();
+  void ChangeModified();
+  void SetRulerPosition(double x, double y);
+  void DropFiles(const QString& fileName);
+  // The view must repaint; LayoutChanged also means the surface size or zoom changed.
+  void Repaint();
+  void LayoutChanged();
+  void RulerChanged();
+
+ private:
+  std::vector<TMCGraphic*> objects_;
+  std::vector<TMCGraphic*> selection_;
+  QPainterPath labelRegion_;
+  int zoom_ = 100;
+  TRulerUnit rulerUnit_ = ruMM;
+  bool showRuler_ = true;
+  int scrollX_ = 0, scrollY_ = 0;
+  bool modified_ = false;
+  bool clipToLabel_ = true;
+};
