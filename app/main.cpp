@@ -14,8 +14,9 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessary 6"));
+  // TESSARY_MESSAGES=console writes the boxes to stderr instead (headless runs).
   static mc::TQtMessages boxes;
-  mc::SetDefaultMessages(&boxes);
+  if (qEnvironmentVariable("TESSARY_MESSAGES") != QLatin1String("console")) mc::SetDefaultMessages(&boxes);
 
   const QString base = mc::StartupBaseFolder();
   mc::InstallShippedDatabases(base);

@@ -30,7 +30,7 @@ function(tessary_add_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARY_SHARED=${CMAKE_SOURCE_DIR}/../shared;TESSARY_BUILD=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endfunction()
 
 # tessary_add_bench(NAME SOURCES file... [LIBS lib...])

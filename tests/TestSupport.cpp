@@ -22,11 +22,15 @@ TIsolatedUser::~TIsolatedUser() {
 }
 
 QString SharedFolder() {
-  const QString p = qEnvironmentVariable("TESSARY_SHARED");
+  QString p = qEnvironmentVariable("TESSARY_SHARED");
+  if (p.isEmpty()) p = QStringLiteral(TESSARY_SHARED_DIR);
   if (!p.isEmpty() && QDir(p).exists()) return WithTrailingSlash(QDir(p).absolutePath());
   return QString();
 }
 
-QString BuildFolder() { return WithTrailingSlash(qEnvironmentVariable("TESSARY_BUILD")); }
+QString BuildFolder() {
+  const QString p = qEnvironmentVariable("TESSARY_BUILD");
+  return WithTrailingSlash(p.isEmpty() ? QStringLiteral(TESSARY_BINARY_DIR) : p);
+}
 
 }  // namespace mc::test

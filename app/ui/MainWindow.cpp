@@ -165,8 +165,12 @@ void TfmMain::CreateMenusAndToolbars() {
   file->addAction(FileSaveCmd);
   file->addAction(FileSaveAsCmd);
   file->addSeparator();
-  file->addAction(FilePrintRangeCmd);
-  file->actions().last()->setText(QStringLiteral("Set Printing Range"));
+  // The menu names the print range command "Set Printing Range".
+  auto* rangeItem = new QAction(QStringLiteral("Set Printing Range"), this);
+  rangeItem->setObjectName(QStringLiteral("mnFilePrintRange"));
+  connect(rangeItem, &QAction::triggered, FilePrintRangeCmd, &QAction::trigger);
+  connect(FilePrintRangeCmd, &QAction::changed, rangeItem, [this, rangeItem] { rangeItem->setEnabled(FilePrintRangeCmd->isEnabled()); });
+  file->addAction(rangeItem);
   file->addAction(FilePreviewCmd);
   file->addAction(FilePrintCmd);
   file->addSeparator();
@@ -180,6 +184,7 @@ void TfmMain::CreateMenusAndToolbars() {
   exitItem->setObjectName(QStringLiteral("mnFileExit"));
   exitItem->setShortcut(FileExitCmd->shortcut());
   connect(exitItem, &QAction::triggered, FileExitCmd, &QAction::trigger);
+  connect(FileExitCmd, &QAction::changed, exitItem, [this, exitItem] { exitItem->setEnabled(FileExitCmd->isEnabled()); });
   FileExitCmd->setShortcut({});
   file->addAction(exitItem);
 

@@ -11,6 +11,7 @@ TmcDesignerView::TmcDesignerView(TmcDesigner* designer, QWidget* parent)
     : QAbstractScrollArea(parent), designer_(designer) {
   setObjectName(QStringLiteral("Designer"));
   setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
   viewport()->setMouseTracking(true);
   viewport()->setAutoFillBackground(false);
   setFocusPolicy(Qt::StrongFocus);

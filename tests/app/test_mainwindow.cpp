@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+#include "TestSupport.h"
+#include "app/Folders.h"
+#include "app/Messages.h"
+#include "app/Settings.h"
+#include "app/Startup.h"
+#include "app/ui/MainWindow.h"
+#include "designer/MCDesigner.h"
+
+using namespace mc;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallShippedDatabases(test::BuildFolder());
+    ASSERT_TRUE(QFile::exists(CatalogFileName()));
+  }
+  // Starts the window with the catalog's 2 x 7 sheet as the default sheet.
+  std::unique_ptr<TfmMain> Start() {
+    TSettings s;
+    s.WriteString("DefaultSheetComp", "KalBrix");
+    s.WriteString("DefaultSheetType", "Address Labels");
+    s.WriteString("DefaultSheetCode", "KB-1438");
+    auto w = std::make_unique<TfmMain>();
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    return w;
+  }
+  test::TIsolatedUser user;
+  TScopedMessages boxes;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, StartsWithTheDefaultSheet) {
+  auto w = Start();
+  EXPECT_EQ(w->windowTitle(), "Kalbrix Tessary 6 [New Design.dgn]");
+  EXPECT_TRUE(w->Designer()->HasDesign());
+  EXPECT_EQ(w->Designer()->Sheet.CatalogLabel, "KB-1438");
+  EXPECT_NEAR(double(w->Designer()->Sheet.Width), 99.1, 1e-9);
+  // The label's columns and rows are printed in that order: 7 down, 2 across.
+  EXPECT_EQ(w->StatusText(0),
+            "Address labels 99.1 x 38.1 mm (14 per sheet): KB-1438 (A4 [210.0 x 297.0 mm], "
+            "Size: 99.10 x 38.10 mm,  Labels: 7 x 2 = 14개)");
+  EXPECT_EQ(w->StatusText(1), "Current Data : 0 / 0");
+  EXPECT_TRUE(w->FileSaveAsCmd->isEnabled());
+  EXPECT_FALSE(w->FileSaveCmd->isEnabled());  // nothing modified yet
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(MainWindowTest, FallsBackToTheFirstSheetWithoutAFullDefault) {
+  TSettings s;
+  s.WriteString("DefaultSheetComp", "KalBrix");
+  s.WriteString("DefaultSheetType", "");
+  s.WriteString("DefaultSheetCode", "KB-1438");
+  TfmMain w;
+  ASSERT_TRUE(w.StartWithDefaultSheet());
+  EXPECT_EQ(w.Designer()->Sheet.CatalogLabel, "KB-2438");
+}
+
+TEST_F(MainWindowTest, InchSheetsAreSummarisedInInches) {
+  TSettings s;
+  s.WriteString("DefaultSheetComp", "KalBrix");
+  s.WriteString("DefaultSheetType", "Address Labels");
+  s.WriteString("DefaultSheetCode", "KB-3010");
+  TfmMain w;
+  ASSERT_TRUE(w.StartWithDefaultSheet());
+  EXPECT_TRUE(w.StatusText(0).contains("(LETTER [8.5 x 11.0 Inch], Size: 2.63 x 1.00 Inch,  Labels: 10 x 3 = 30개)"))
+      << w.StatusText(0).toStdString();
+}
+
+TEST_F(MainWindowTest, FileCommandsHaveTheirCaptionsAndShortcuts) {
+  TfmMain w;
+  const struct {
+    QAction* action;
+    const char* caption;
+    QKeySequence key;
+  } cases[] = {
+      {w.FileNewCmd, "New(&N)...", QKeySequence("Ctrl+N")},
+      {w.FileOpenCmd, "Open(&O)...", QKeySequence("Ctrl+O")},
+      {w.FileSaveCmd, "Save(&S)", QKeySequence("Ctrl+S")},
+      {w.FileSaveAsCmd, "Save as(&A)...", QKeySequence()},
+      {w.FilePrintCmd, "Print(&P)...", QKeySequence("Ctrl+P")},
+      {w.FilePreviewCmd, "Print Preview(&V)", QKeySequence()},
+      {w.FilePrintRangeCmd, "Set Printing Area...", QKeySequence()},
+      {w.FileNewWorkCmd, "Wizard(&W)...", QKeySequence()},
+      {w.FileExitCmd, "Close(&X)", QKeySequence()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.action->text(), c.caption);
+    if (!c.key.isEmpty()) {
+      EXPECT_EQ(c.action->shortcut(), c.key) << c.caption;
+    }
+  }
+  QMenu* file = w.menuBar()->findChild<QMenu*>("mnFile");
+  ASSERT_TRUE(file);
+  QStringList texts;
+  for (QAction* a : file->actions()) texts << a->text();
+  EXPECT_TRUE(texts.contains("Exit(&X)"));
+  EXPECT_TRUE(texts.contains("Set Printing Range"));
+  EXPECT_TRUE(texts.contains("Recent File"));
+  QAction* exitItem = w.findChild<QAction*>("mnFileExit");
+  ASSERT_TRUE(exitItem);
+  EXPECT_EQ(exitItem->shortcut(), QKeySequence("Alt+X"));
+}
+
+TEST_F(MainWindowTest, NewAsksToSaveAModifiedDesign) {
+  auto w = Start();
+  w->Designer()->SetModified(true);
+  TCatalog catalog(CatalogFileName());
+  const TCatalogSheet cd = *catalog.FindSheet("KalBrix", "CD/DVD Labels", "KB-CD117");
+  w->ChooseSheet = [&] { return std::optional<TfmMain::SheetChoice>({cd, false}); };
+  boxes.AnswerCancel();
+  w->FileNew();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, "Will you save the design?");
+  EXPECT_EQ(boxes.boxes[0].caption, "Query");
+  EXPECT_EQ(w->Designer()->Sheet.CatalogLabel, "KB-1438");  // Cancel leaves everything
+  EXPECT_TRUE(w->Designer()->Modified());
+  boxes.AnswerNo();
+  w->FileNew();
+  EXPECT_EQ(w->Designer()->Sheet.CatalogLabel, "KB-CD117");
+  EXPECT_EQ(w->Designer()->Sheet.Style(), stEllipse);
+  EXPECT_FALSE(w->Designer()->Modified());
+  EXPECT_EQ(w->DesignFileName, w->DesignFolder + "New Design.dgn");
+  // A cancelled sheet choice changes nothing and asks nothing.
+  w->ChooseSheet = [] { return std::optional<TfmMain::SheetChoice>(); };
+  w->FileNew();
+  EXPECT_EQ(boxes.boxes.size(), 2u);
+}
+
+TEST_F(MainWindowTest, CloseClearsTheDesign) {
+  auto w = Start();
+  w->FileClose();
+  EXPECT_EQ(w->windowTitle(), "Kalbrix Tessary 6");
+  EXPECT_FALSE(w->Designer()->HasDesign());
+  EXPECT_FALSE(w->FileSaveAsCmd->isEnabled());
+  EXPECT_FALSE(w->FileCloseCmd->isEnabled());
+  EXPECT_EQ(w->StatusText(0), "");
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowCanBeCancelled) {
+  auto w = Start();
+  w->Designer()->SetModified(true);
+  boxes.AnswerCancel();
+  EXPECT_FALSE(w->close());
+  EXPECT_TRUE(w->isVisible());
+  boxes.AnswerNo();
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(MainWindowTest, SavingNewDesignAlwaysAsksForAName) {
+  auto w = Start();
+  w->Designer()->SetModified(true);
+  int asked = 0;
+  w->ChooseSaveFile = [&](const QString& start) {
+    ++asked;
+    EXPECT_EQ(start, w->DesignFileName);
+    return QString();  // cancelled
+  };
+  EXPECT_FALSE(w->FileSave());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(w->DesignFileName, w->DesignFolder + "New Design.dgn");
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(MainWindowTest, OverwriteNoOpensTheDialogAgain) {
+  auto w = Start();
+  test::TTempFolder dir;
+  QFile existing(dir.File("old.dgn"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("x");
+  existing.close();
+  QStringList answers{dir.File("old.dgn"), QString()};
+  int asked = 0;
+  w->ChooseSaveFile = [&](const QString&) { return answers.value(asked++); };
+  boxes.AnswerNo();
+  EXPECT_FALSE(w->FileSaveAs());
+  EXPECT_EQ(asked, 2);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, "There already exists " + dir.File("old.dgn") + "file. Will you overwrite the file?");
+  QFile check(dir.File("old.dgn"));
+  ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+  EXPECT_EQ(check.readAll(), "x");  // nothing written
+}
+
+TEST_F(MainWindowTest, DroppedFiles) {
+  TfmMain w;
+  w.DroppedFile("/tmp/readme.txt");
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, "There is no current design. Please select a label sheet first.");
+  ASSERT_TRUE(w.StartWithDefaultSheet());
+  w.DroppedFile("/tmp/readme.txt");  // ignored
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_TRUE(w.Designer()->HasDesign());
+}
+
+TEST_F(MainWindowTest, MissingRecentDesignIsRemoved) {
+  TSettings recent("DesignFiles");
+  recent.WriteString("1", "/nowhere/gone.dgn");
+  recent.WriteString("2", "/nowhere/other.dgn");
+  TfmMain w;
+  ASSERT_EQ(w.RecentDesigns().Files().size(), 2);
+  w.OpenRecent("/nowhere/gone.dgn");
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, "It can not find the design file.");
+  EXPECT_EQ(boxes.boxes[0].caption, "Information");
+  EXPECT_EQ(w.RecentDesigns().Files(), QStringList{"/nowhere/other.dgn"});
+}
