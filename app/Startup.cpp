@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include "app/FirstRunSetup.h"
 #include "app/Folders.h"
 #include "app/Messages.h"
 #include "app/Settings.h"
@@ -16,15 +17,8 @@ QString StartupBaseFolder() {
 }
 
 void InstallShippedDatabases(const QString& baseFolder) {
-  QDir().mkpath(TessaryFolder());
-  for (const QString& name : {QStringLiteral("Kalbrix.mdb"), QStringLiteral("empty.mdb")}) {
-    const QString target = TessaryFolder() + name;
-    const QString source = WithTrailingSlash(baseFolder) + name;
-    if (!QFileInfo::exists(target) && QFileInfo::exists(source)) {
-      QFile::copy(source, target);
-      QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    }
-  }
+  TFirstRunSetup setup(PersonalFolder(), baseFolder);
+  if (setup.Needed()) setup.Run();
 }
 
 bool CheckCatalog() {

@@ -12,8 +12,8 @@ struct TStartup {
 
 // Reads "BaseDirectory" (the program's folder when it is empty or not a folder).
 QString StartupBaseFolder();
-// Copies "Kalbrix.mdb" and "empty.mdb" from the base folder into the user's Tessary
-// folder when they are missing there; creates the folder. Failures are left to the check.
+// First-run set-up without a window: the user's folders, the shipped databases copied
+// from the base folder when missing, old folders moved. Failures are left to the check.
 void InstallShippedDatabases(const QString& baseFolder);
 // False (after the error box) when the catalog is missing: the program must end.
 bool CheckCatalog();

@@ -4,7 +4,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QSplashScreen>
 
+#include "app/FirstRunSetup.h"
 #include "app/Folders.h"
+#include "app/ui/FirstRunWindow.h"
 #include "app/Messages.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
@@ -19,7 +21,10 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariable("TESSARY_MESSAGES") != QLatin1String("console")) mc::SetDefaultMessages(&boxes);
 
   const QString base = mc::StartupBaseFolder();
-  mc::InstallShippedDatabases(base);
+  {
+    mc::TFirstRunSetup setup(mc::PersonalFolder(), base);
+    mc::RunFirstRunSetup(setup);
+  }
   if (!mc::CheckCatalog()) return 1;
 
   QPixmap splashPixmap(360, 120);

@@ -24,6 +24,7 @@
 #include "app/Settings.h"
 #include "app/SheetSummary.h"
 #include "app/Startup.h"
+#include "app/ui/EnvOptionsDialog.h"
 #include "app/ui/SheetChooser.h"
 #include "designer/MCDesigner.h"
 #include "designer/ui/MCDesignerView.h"
@@ -44,16 +45,18 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   CreateMenusAndToolbars();
   CreateStatusLine();
 
-  // Folders.
-  TSettings settings;
-  const QString base = ResolveBaseFolder(settings.ReadString(QStringLiteral("BaseDirectory")));
-  ImageFolder = base + QStringLiteral("Image/");
-  TemplateFolder = base + QStringLiteral("Template/");
-  HelpFolder = base + QStringLiteral("Help/");
-  designer_->TempFolder = TempFolder();
-  DesignFolder = ResolveDocumentsPath(
-      settings.ReadString(QStringLiteral("DefaultDesignPath"), QStringLiteral("My Documents\\Kalbrix\\AppData\\Design")));
-  for (const QString& f : {designer_->TempFolder, DesignFolder}) QDir().mkpath(f);
+  // Folders and settings.
+  Env.LoadSettings();
+  Env.ResolveFolders();
+  Env.CreateFolders();
+  Env.ResolveDefaultFolders();
+  ImageFolder = Env.ImageFolder;
+  TemplateFolder = Env.TemplateFolder;
+  HelpFolder = Env.HelpFolder;
+  DesignFolder = Env.DesignFolder;
+  designer_->TempFolder = Env.TempFolder;
+  designer_->ClipArtFolder = Env.ClipArtFolder;
+  ApplyEnvironment();
 
   // Dialog seams default to the real dialogs.
   ChooseSheet = [this]() -> std::optional<SheetChoice> {
@@ -155,6 +158,31 @@ void TfmMain::CreateActions() {
   });
 }
 
+void TfmMain::ApplyEnvironment() {
+  designer_->SetClipToLabel(Env.ClippingScreenEnabled);
+  designer_->MaxUndoLevel = Env.MaxUndoLevel;
+  designer_->SetTextGuides(Env.ShowTextBorder, Env.TextBorderLength, static_cast<TColor>(Env.TextBorderColor));
+  designer_->SetShowRuler(Env.ShowRuler);
+  basicToolbar_->setVisible(Env.ShowBasicToolbar);
+  fontToolbar_->setVisible(Env.ShowFontToolbar);
+  drawingToolbar_->setVisible(Env.ShowDrawingToolbar);
+  statusBar()->setVisible(Env.ShowStatusline);
+}
+
+void TfmMain::EnvironmentOptions() {
+  TfrmEnvSet dialog(Env, this);
+  if (designer_->HasDesign() && !designer_->Sheet.CatalogLabel.isEmpty())
+    dialog.SetCurrentSheet(TSheetNames{designer_->Sheet.CatalogCompany, designer_->Sheet.CatalogType,
+                                       designer_->Sheet.CatalogLabel});
+  dialog.exec();
+  if (dialog.Saved()) {
+    Env.ResolveFolders();
+    Env.ResolveDefaultFolders();
+    DesignFolder = Env.DesignFolder;
+    ApplyEnvironment();
+  }
+}
+
 void TfmMain::CreateMenusAndToolbars() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("File(&F)"));
   file->setObjectName(QStringLiteral("mnFile"));
@@ -193,6 +221,11 @@ void TfmMain::CreateMenusAndToolbars() {
   design->addAction(LandscapeCmd);
   design->addSeparator();
   design->addAction(SelectAllCmd);
+
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools(&T)"));
+  QAction* options = tools->addAction(QStringLiteral("Environment Options"));
+  options->setObjectName(QStringLiteral("EnvironmentOptionsCmd"));
+  connect(options, &QAction::triggered, this, &TfmMain::EnvironmentOptions);
 
   basicToolbar_ = addToolBar(QStringLiteral("Basic"));
   basicToolbar_->setObjectName(QStringLiteral("BasicToolbar"));
@@ -361,13 +394,10 @@ void TfmMain::FileNew() {
 }
 
 bool TfmMain::StartWithDefaultSheet() {
-  TSettings s;
-  const QString comp = s.ReadString(QStringLiteral("DefaultSheetComp"));
-  const QString type = s.ReadString(QStringLiteral("DefaultSheetType"));
-  const QString code = s.ReadString(QStringLiteral("DefaultSheetCode"));
+  const TSheetNames names = Env.DefaultSheet();
   TCatalog catalog(CatalogFileName());
   std::optional<TCatalogSheet> sheet;
-  if (!comp.isEmpty() && !type.isEmpty() && !code.isEmpty()) sheet = catalog.FindSheet(comp, type, code, ImageFolder);
+  if (names.Complete()) sheet = catalog.FindSheet(names.Company, names.Type, names.Code, ImageFolder);
   if (!sheet) {
     auto all = catalog.Sheets(ImageFolder);
     if (!all.empty()) sheet = all.front();
@@ -503,6 +533,12 @@ void TfmMain::closeEvent(QCloseEvent* event) {
       return;
     }
   }
+  Env.ShowBasicToolbar = basicToolbar_->isVisible();
+  Env.ShowFontToolbar = fontToolbar_->isVisible();
+  Env.ShowDrawingToolbar = drawingToolbar_->isVisible();
+  Env.ShowStatusline = statusBar()->isVisible();
+  Env.ShowRuler = designer_->ShowRuler();
+  Env.SaveViewSettings(false);
   recentDesigns_.Save();
   recentTemplates_.Save();
   event->accept();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/Environment.h"
 #include "app/RecentFiles.h"
 #include "catalog/Catalog.h"
 
@@ -29,6 +30,7 @@ class TfmMain : public QMainWindow {
 
   TmcDesigner* Designer() const { return designer_; }
   TmcDesignerView* DesignerView() const { return view_; }
+  TEnvironment Env;
   QString DesignFileName;
   QString DesignFolder;
   QString TemplateFolder;
@@ -81,6 +83,9 @@ class TfmMain : public QMainWindow {
   const TRecentFiles& RecentTemplates() const { return recentTemplates_; }
   void UpdateTitle();
   void UpdateCommands();
+  void EnvironmentOptions();
+  // Hands the settings to the designer and the window (after start and the options dialog).
+  void ApplyEnvironment();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
