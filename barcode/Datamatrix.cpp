@@ -1,0 +1,289 @@
+#include "barcode/Datamatrix.h"
+
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr std::array<const char*, 6> kEncodingNames = {"E_ASCII", "E_C40", "E_TEXT", "E_BASE256", "E_NONE", "E_AUTO"};
+constexpr std::array<const char*, 31> kFormatNames = {
+    "AUTO",     "C10X10",   "C12X12",   "C14X14",   "C16X16",   "C18X18", "C20X20", "C22X22",
+    "C24X24",   "C26X26",   "C32X32",   "C36X36",   "C40X40",   "C44X44", "C48X48", "C52X52",
+    "C64X64",   "C72X72",   "C80X80",   "C88X88",   "C96X96",   "C104X104", "C120X120", "C132X132",
+    "C144X144", "C8X18",    "C8X32",    "C12X26",   "C12X36",   "C16X36", "C16X48"};
+
+// Symbols larger than this many pixels a side are not painted through a bitmap.
+constexpr int kMaxBitmapSide = 20000;
+
+bool ParseBool(const QString& text, bool& out) {
+  const QString t = text.trimmed().toLower();
+  if (t == u"true" || t == u"1" || t == u"yes" || t == u"on") {
+    out = true;
+    return true;
+  }
+  if (t == u"false" || t == u"0" || t == u"no" || t == u"off") {
+    out = false;
+    return true;
+  }
+  return false;
+}
+
+bool ParseInt(const QString& text, int lo, int hi, int& out) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok);
+  if (!ok || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+// "#RRGGBB", a colour name ("white", or Delphi style "clWhite"), "$BBGGRR" or a decimal
+// 0x00BBGGRR value.
+bool ParseColor(const QString& text, mc::TColor& out) {
+  QString t = text.trimmed();
+  if (t.isEmpty()) return false;
+  if (t.startsWith(u'$')) {
+    bool ok = false;
+    const uint v = t.mid(1).toUInt(&ok, 16);
+    if (!ok || v > 0xFFFFFF) return false;
+    out = v;
+    return true;
+  }
+  bool ok = false;
+  const uint v = t.toUInt(&ok, 10);
+  if (ok) {
+    if (v > 0xFFFFFF) return false;
+    out = v;
+    return true;
+  }
+  if (t.size() > 2 && t.startsWith(QLatin1String("cl"), Qt::CaseInsensitive) && t[2].isUpper()) t = t.mid(2);
+  const QColor c(t);
+  if (!c.isValid()) return false;
+  out = mc::FromQColor(c);
+  return true;
+}
+
+}  // namespace
+
+TDatamatrix::TDatamatrix() = default;
+
+void TDatamatrix::SetCode(const QString& value) {
+  FCode = value;
+  Changed();
+}
+
+void TDatamatrix::SetEncoding(TEncoding value) {
+  FEncoding = value;
+  Changed();
+}
+
+void TDatamatrix::SetPreferredFormat(TFormat value) {
+  FPreferredFormat = value;
+  Changed();
+}
+
+void TDatamatrix::SetProcessTilde(bool value) {
+  FProcessTilde = value;
+  Changed();
+}
+
+void TDatamatrix::SetPixelsDot(int value) {
+  FPixelsDot = std::clamp(value, 1, 100000);
+  Changed();
+}
+
+void TDatamatrix::SetMargin(int value) {
+  FMargin = std::clamp(value, 0, 100000);
+  Changed();
+}
+
+void TDatamatrix::SetBackColor(mc::TColor value) {
+  FBackColor = value;
+  Changed();
+}
+
+void TDatamatrix::SetBarColor(mc::TColor value) {
+  FBarColor = value;
+  Changed();
+}
+
+void TDatamatrix::SetAutoFit(bool value) {
+  FAutoFit = value;
+  Changed();
+}
+
+void TDatamatrix::Prepare() {
+  if (!FRebuild) return;
+  FRebuild = false;
+  const mc::datamatrix::TUnits units = mc::datamatrix::UnitsFromCode(FCode, FProcessTilde);
+  if (units.empty()) {
+    FResult = {};
+  } else {
+    FResult = mc::datamatrix::Encode(units, FEncoding, FPreferredFormat);
+  }
+  FCalculatedFormat = FResult.Ok ? FResult.Format : TFormat::AUTO;
+}
+
+void TDatamatrix::paintBarcode(QPainter& canvas) {
+  Prepare();
+  const QColor back = mc::ToQColor(FBackColor);
+  const QColor bar = mc::ToQColor(FBarColor);
+  canvas.fillRect(QRect(FOffsetX, FOffsetY, FWidth, FHeight), back);
+  const int x0 = FMargin + FOffsetX;
+  const int y0 = FMargin + FOffsetY;
+  const mc::datamatrix::TModuleGrid& g = FResult.Grid;
+  if (g.Empty()) {
+    FCurrentX = x0;
+    FCurrentY = y0;
+    return;
+  }
+  const int pd = FPixelsDot;
+  canvas.fillRect(QRect(x0, y0, g.Cols * pd, g.Rows * pd), back);
+  for (int r = 0; r < g.Rows; ++r) {
+    const std::uint8_t* row = g.Modules.data() + static_cast<std::size_t>(r) * g.Cols;
+    for (int c = 0; c < g.Cols;) {
+      if (!row[c]) {
+        ++c;
+        continue;
+      }
+      int e = c + 1;
+      while (e < g.Cols && row[e]) ++e;
+      canvas.fillRect(QRect(x0 + c * pd, y0 + r * pd, (e - c) * pd, pd), bar);
+      c = e;
+    }
+  }
+  FCurrentX = x0 + g.Cols * pd;
+  FCurrentY = y0 + g.Rows * pd;
+}
+
+void TDatamatrix::paintBarcodeAutoSize(QPainter& canvas) {
+  const int ox = FOffsetX, oy = FOffsetY;
+  FOffsetX = FOffsetY = 0;
+  {
+    QImage scratch(100, 100, QImage::Format_RGB32);
+    QPainter p(&scratch);
+    paintBarcode(p);
+  }
+  const int w = FCurrentX + FMargin, h = FCurrentY + FMargin;
+  QImage bitmap;
+  if (w > 0 && h > 0 && w <= kMaxBitmapSide && h <= kMaxBitmapSide) bitmap = QImage(w, h, QImage::Format_RGB32);
+  if (!bitmap.isNull()) {
+    bitmap.fill(mc::ToQColor(FBackColor));
+    QPainter p(&bitmap);
+    paintBarcode(p);
+  }
+  FOffsetX = ox;
+  FOffsetY = oy;
+  const QRect target(ox, oy, FWidth, FHeight);
+  canvas.fillRect(target, mc::ToQColor(FBackColor));
+  if (bitmap.isNull()) return;
+  canvas.save();
+  canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  canvas.drawImage(target, bitmap);
+  canvas.restore();
+}
+
+void TDatamatrix::Paint(QPainter& canvas) {
+  if (FAutoFit) {
+    paintBarcodeAutoSize(canvas);
+    return;
+  }
+  if (FWidth <= 0 || FHeight <= 0 || FWidth > kMaxBitmapSide || FHeight > kMaxBitmapSide) return;
+  const int ox = FOffsetX, oy = FOffsetY;
+  FOffsetX = FOffsetY = 0;
+  QImage bitmap(FWidth, FHeight, QImage::Format_RGB32);
+  bitmap.fill(mc::ToQColor(FBackColor));
+  {
+    QPainter p(&bitmap);
+    paintBarcode(p);
+  }
+  FOffsetX = ox;
+  FOffsetY = oy;
+  canvas.drawImage(ox, oy, bitmap);
+}
+
+void TDatamatrix::Print(QPainter& canvas, int x, int y) {
+  FOffsetX = x;
+  FOffsetY = y;
+  paintBarcode(canvas);
+  FOffsetX = 0;
+  FOffsetY = 0;
+}
+
+QString TDatamatrix::EncodingName(TEncoding value) {
+  const auto i = static_cast<std::size_t>(value);
+  return i < kEncodingNames.size() ? QString::fromLatin1(kEncodingNames[i]) : QString();
+}
+
+QString TDatamatrix::FormatName(TFormat value) {
+  const auto i = static_cast<std::size_t>(value);
+  return i < kFormatNames.size() ? QString::fromLatin1(kFormatNames[i]) : QString();
+}
+
+bool TDatamatrix::SetOption(const QString& name, const QString& value) {
+  const QString n = name.trimmed().toLower();
+  if (n == u"code") {
+    SetCode(value);
+    return true;
+  }
+  if (n == u"encoding") {
+    const QString v = value.trimmed();
+    for (std::size_t i = 0; i < kEncodingNames.size(); ++i)
+      if (v.compare(QLatin1String(kEncodingNames[i]), Qt::CaseInsensitive) == 0) {
+        SetEncoding(static_cast<TEncoding>(i));
+        return true;
+      }
+    return false;
+  }
+  if (n == u"preferredformat") {
+    const QString v = value.trimmed();
+    for (std::size_t i = 0; i < kFormatNames.size(); ++i)
+      if (v.compare(QLatin1String(kFormatNames[i]), Qt::CaseInsensitive) == 0) {
+        SetPreferredFormat(static_cast<TFormat>(i));
+        return true;
+      }
+    return false;
+  }
+  int i = 0;
+  bool b = false;
+  mc::TColor c = 0;
+  if (n == u"pixelsdot") {
+    if (!ParseInt(value, 1, 1000, i)) return false;
+    SetPixelsDot(i);
+    return true;
+  }
+  if (n == u"margin") {
+    if (!ParseInt(value, 0, 10000, i)) return false;
+    SetMargin(i);
+    return true;
+  }
+  if (n == u"offsetx" || n == u"offsety") {
+    if (!ParseInt(value, -100000, 100000, i)) return false;
+    if (n == u"offsetx") SetOffsetX(i);
+    else SetOffsetY(i);
+    return true;
+  }
+  if (n == u"width" || n == u"height") {
+    if (!ParseInt(value, 0, 100000, i)) return false;
+    if (n == u"width") SetWidth(i);
+    else SetHeight(i);
+    return true;
+  }
+  if (n == u"processtilde" || n == u"rebuild" || n == u"autofit") {
+    if (!ParseBool(value, b)) return false;
+    if (n == u"processtilde") SetProcessTilde(b);
+    else if (n == u"rebuild") SetRebuild(b);
+    else SetAutoFit(b);
+    return true;
+  }
+  if (n == u"backcolor" || n == u"barcolor") {
+    if (!ParseColor(value, c)) return false;
+    if (n == u"backcolor") SetBackColor(c);
+    else SetBarColor(c);
+    return true;
+  }
+  return false;
+}
