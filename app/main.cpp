@@ -12,6 +12,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/QtMessages.h"
 #include "designer/MCDesigner.h"
+#include "objects/ui/ObjectEditors.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   splash.show();
   app.processEvents();
 
+  RegisterObjectEditors();
   mc::TfmMain window;
   window.show();
   splash.finish(&window);

@@ -119,6 +119,7 @@ void TmcDesigner::DeleteAllObjects() {
   selection_.clear();
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) delete *it;
   objects_.clear();
+  Groups.Clear();
   NextGroupId = 0;
   if (hadSelection) Q_EMIT AfterSelectedChange(0);
   SetModified(false);
@@ -188,4 +189,5 @@ void TmcDesigner::Paint(QPainter& painter) {
   if (clipToLabel_) painter.setClipPath(labelRegion_);
   for (TMCGraphic* o : objects_) o->Paint(painter);
   painter.restore();
+  PaintOverlays(painter);  // drag frames are not clipped to the label
 }

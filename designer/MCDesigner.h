@@ -4,13 +4,16 @@
 // designer/ui/MCDesignerView; everything a user does to a design goes through here.
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtGui/QPainterPath>
 #include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "designer/MCGroups.h"
 #include "designer/MCSheet.h"
+#include "objects/MCDataSet.h"
 #include "objects/MCObject.h"
 #include "objects/MCObjectTypes.h"
 
@@ -82,6 +85,7 @@ class TmcDesigner : public QObject {
   void SetTextGuides(bool show, int length, mc::TColor color);
   int MaxUndoLevel = 100;
   int NextGroupId = 0;
+  TGroups Groups;  // every group of the design, nested ones included
   // Internal clipboard: an object stream, owned by the main window.
   QByteArray* ClipboardStream = nullptr;
 
@@ -93,6 +97,22 @@ class TmcDesigner : public QObject {
   // Removes the object from the design and hands it back.
   std::unique_ptr<TMCGraphic> TakeObject(TMCGraphic* object);
   TMCGraphic* ObjectAt(int x, int y) const;
+  // Creates the object of a kind, owned by the designer, hidden, without geometry;
+  // nullptr for kinds that have no object. (designer/MCDesignerObjects.cpp)
+  TMCGraphic* CreateObject(TObjectType kind);
+  // The user drew r (client pixels) with a tool: create, ask the object (emCreate),
+  // place, show, select. nullptr (and nothing changed) when the object refused.
+  TMCGraphic* CreateObjectInteractive(TObjectType kind, const QRect& r);
+  // A drawing tool was dragged from start to end (client pixels; equal for a click, which
+  // gives the kind's default size): creates the DrawObjectType object there, starts
+  // in-place editing of a new text label, and returns to the select tool in single draw mode.
+  TMCGraphic* DrawObjectAt(const QPoint& start, const QPoint& end);
+  // Re-places the grab handles of an object (or of its group) after it changed.
+  void RefreshHandles(TMCGraphic* object);
+  // Paints what is drawn over the objects: the drag frames of moves and resizes.
+  void PaintOverlays(QPainter& painter);
+  // The text label being edited in place, if any.
+  TMCGraphic* InPlaceEditObject = nullptr;
   void DeleteAllObjects();
   void ClearDesign();
 
@@ -103,6 +123,11 @@ class TmcDesigner : public QObject {
   void ClearSelection();
   void SelectAll();
   bool IsSelected(const TMCGraphic* object) const;
+
+  // --- data ---------------------------------------------------------------
+  // The data set of the open data file that data fields follow (not owned).
+  TmcDataSet* DataSource() const { return dataSource_; }
+  void SetDataSource(TmcDataSet* dataSource);
 
   // --- pointer and files ----------------------------------------------------
   // Pointer move at client pixels: raises SetRulerPosition with millimetres from the label corner.
@@ -130,6 +155,8 @@ class TmcDesigner : public QObject {
   void Repaint();
   void LayoutChanged();
   void RulerChanged();
+  // Another data set became the data source.
+  void DataSourceChanged();
 
  private:
   std::vector<TMCGraphic*> objects_;
@@ -141,4 +168,5 @@ class TmcDesigner : public QObject {
   int scrollX_ = 0, scrollY_ = 0;
   bool modified_ = false;
   bool clipToLabel_ = true;
+  QPointer<TmcDataSet> dataSource_;
 };

@@ -1,6 +1,256 @@
-// Design file reading and writing.
+#include "files/DesignFile.h"
+
+#include <QtCore/QDir>
+#include <cmath>
+#include <QtCore/QFile>
+#include <QtCore/QSaveFile>
+
+#include "app/Messages.h"
 #include "designer/MCDesigner.h"
+#include "files/ObjectStream.h"
 
-bool TmcDesigner::SaveToFile(const QString&) { return false; }
+namespace mc {
 
-bool TmcDesigner::LoadFromFile(const QString&) { return false; }
+const char kDesignHeader[49] = "KalBrix Tessary 6 Design File                 \r\n";
+static_assert(sizeof(kDesignHeader) == 49);
+
+namespace {
+
+const char kLegacyHeader[] = "KalbrixTessary 5.0 Design File  ";  // 32 bytes
+TLegacyReader g_legacyReader = nullptr;
+
+QString PageFileName(const TmcDesigner& d, int index) {
+  return d.TempFolder + QStringLiteral("01_%1.$$$").arg(index, 3, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+void SetLegacyReader(TLegacyReader reader) { g_legacyReader = reader; }
+
+void WriteSheetRecord(TStreamWriter& w, const TmcDesigner& d) {
+  const TmcSheetInfo& r = d.SheetInfo;
+  w.String(d.Sheet.CatalogCompany);
+  w.String(d.Sheet.CatalogType);
+  w.String(d.Sheet.CatalogLabel);
+  w.String(r.LabelDescription);
+  w.Byte(r.LabelStyle);
+  w.String(r.LabelGubun);
+  w.String(r.SheetCode);
+  for (long double v : {r.SheetWidth, r.SheetHeight, r.RoundWidth, r.RoundHeight}) w.Ext(v);
+  w.UInt32(r.SheetColor);
+  w.UInt32(r.LabelColor);
+  w.Int32(r.LabelRows);
+  w.Int32(r.LabelCols);
+  for (long double v : {r.LeftMargin, r.TopMargin, r.RightMargin, r.BottomMargin, r.DistRows, r.DistCols}) w.Ext(v);
+  w.String(r.ImagePath);
+  w.Byte(r.HoleStyle);
+  for (long double v : {r.HoleLeft, r.HoleTop, r.HoleWidth, r.HoleHeight, r.HoleRoundWidth, r.HoleRoundHeight}) w.Ext(v);
+  w.Ext(r.ClipAdjustX);
+  w.Ext(r.ClipAdjustY);
+  w.String(r.ProtectCode);
+  w.Bool(d.Landscape);
+  w.String(d.DataKind);
+  w.String(d.DataFileName);
+  w.Int32(d.RangeKind);
+  w.Int32(d.RangeGroup);
+  w.String(d.MemberIndexFields);
+}
+
+void ReadSheetRecord(TStreamReader& rd, TmcDesigner& d, int version) {
+  TmcSheetInfo r = d.SheetInfo;
+  const QString company = rd.String();
+  const QString type = rd.String();
+  const QString label = rd.String();
+  r.LabelName = label;
+  r.LabelDescription = rd.String();
+  const std::uint8_t style = rd.Byte();
+  if (style > stImage) throw TReadError("The file is damaged: unknown label style " + std::to_string(style) + ".");
+  r.LabelStyle = static_cast<TmcSheetStyle>(style);
+  r.LabelGubun = version >= 150 ? rd.String() : QStringLiteral("Labels");
+  r.SheetCode = rd.String();
+  r.SheetWidth = rd.Ext();
+  r.SheetHeight = rd.Ext();
+  r.RoundWidth = rd.Ext();
+  r.RoundHeight = rd.Ext();
+  r.SheetColor = rd.UInt32();
+  r.LabelColor = rd.UInt32();
+  r.LabelRows = rd.Int32();
+  r.LabelCols = rd.Int32();
+  for (long double* v : {&r.LeftMargin, &r.TopMargin, &r.RightMargin, &r.BottomMargin, &r.DistRows, &r.DistCols}) *v = rd.Ext();
+  r.ImagePath = rd.String();
+  const std::uint8_t hole = rd.Byte();
+  if (hole > hsNone) throw TReadError("The file is damaged: unknown hole style " + std::to_string(hole) + ".");
+  r.HoleStyle = static_cast<TmcHoleStyle>(hole);
+  for (long double* v : {&r.HoleLeft, &r.HoleTop, &r.HoleWidth, &r.HoleHeight, &r.HoleRoundWidth, &r.HoleRoundHeight})
+    *v = rd.Ext();
+  if (version >= 130) {
+    r.ClipAdjustX = rd.Ext();
+    r.ClipAdjustY = rd.Ext();
+    r.ProtectCode = rd.String();
+  } else {
+    r.ClipAdjustX = 0;
+    r.ClipAdjustY = 0;
+    r.ProtectCode = QStringLiteral("0000000000");
+  }
+  const bool landscape = rd.Byte() != 0;
+  // A sheet needs at least one label each way and finite sizes; anything else is damage.
+  if (r.LabelRows < 1 || r.LabelCols < 1 || r.LabelRows > 10000 || r.LabelCols > 10000 ||
+      !std::isfinite(static_cast<double>(r.LabelWidth())) || !std::isfinite(static_cast<double>(r.LabelHeight())))
+    throw TReadError("The file is damaged: the label sheet is not valid.");
+  d.Sheet.SetCatalogNames(company, type, label);
+  r.StartCol = 0;
+  r.StartRow = 0;
+  try {
+    d.ApplySheet(r, landscape);
+  } catch (const std::runtime_error& e) {
+    throw TReadError(e.what());
+  }
+  d.DataKind = rd.String();
+  d.DataFileName = rd.String();
+  d.RangeKind = rd.Int32();
+  d.RangeGroup = rd.Int32();
+  d.MemberIndexFields = rd.String();
+}
+
+QByteArray DesignFileBytes(const TmcDesigner& d) {
+  QByteArray out;
+  TStreamWriter w(out);
+  w.Bytes(QByteArray(kDesignHeader, 48));
+  w.Int16(kFileVersion);
+  w.Byte(1);
+  WriteSheetRecord(w, d);
+  WriteAll(w, d);
+  return out;
+}
+
+namespace {
+
+// Unpacks the page blocks of a per-label file into the temporary folder.
+void ReadPageBlocks(TStreamReader& r, TmcDesigner& d) {
+  QDir().mkpath(d.TempFolder);
+  while (!r.AtEnd()) {
+    const std::int32_t index = r.Int32();
+    const std::int32_t count = r.Count(1);
+    const QByteArray block = r.Bytes(count);
+    if (index < 0 || index > 500) continue;  // not a page of this design
+    QFile f(PageFileName(d, index));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(block) != block.size())
+      throw TReadError("Cannot write the page file " + f.fileName().toStdString() + ".");
+    d.PageExists[static_cast<size_t>(index)] = true;
+  }
+}
+
+void ReadPageFile(TmcDesigner& d, int index, int pageId) {
+  QFile f(PageFileName(d, index));
+  if (!f.open(QIODevice::ReadOnly)) throw TReadError("Cannot read the page file " + f.fileName().toStdString() + ".");
+  const QByteArray bytes = f.readAll();
+  d.NewObjectPageId = pageId;
+  ReadObjects(d, bytes, false);
+}
+
+void AssemblePages(TmcDesigner& d) {
+  const int saved = d.NewObjectPageId;
+  try {
+    if (d.PageExists[0]) ReadPageFile(d, 0, 1);
+    const int last = std::min(500, d.SheetInfo.LabelRows * d.SheetInfo.LabelCols);
+    for (int n = 1; n <= last; ++n) {
+      if (!d.PageExists[static_cast<size_t>(n)]) continue;
+      ReadPageFile(d, n, 10001);
+      break;
+    }
+  } catch (...) {
+    d.NewObjectPageId = saved;
+    throw;
+  }
+  d.NewObjectPageId = saved;
+}
+
+}  // namespace
+
+TDesignReadResult ReadDesign(TmcDesigner& d, const QByteArray& bytes) {
+  TDesignReadResult result;
+  if (bytes.size() < 46) {
+    result.Error = QStringLiteral("The file is too short to be a design file.");
+    return result;
+  }
+  if (bytes.left(7).toUpper() != "KALBRIX") {
+    Messages().Information(QStringLiteral("This is not a KalBrix design file."));
+    result.Result = TDesignRead::NotDesign;
+    return result;
+  }
+  d.ClearDesign();
+  TStreamReader r(bytes, 48);
+  bool ok = false;
+  try {
+    int version = r.Int16();
+    if (version < 100) r.Seek(48);
+    result.Version = version;
+    if (version > kFileVersion &&
+        !Messages().Question(QStringLiteral("This design file has been made wirh a more latest version.\r"
+                                            "If you continue an unexpected fatal error can occur.\r"
+                                            "Do you want to continue?"),
+                             QStringLiteral("Question"))) {
+      d.SetModified(false);
+      result.Result = TDesignRead::Refused;
+      return result;
+    }
+    const int layout = version >= 200 ? r.Byte() : 1;
+    result.Layout = layout;
+    d.DesignMode = static_cast<std::uint8_t>(d.ForcedDesignMode != 0 ? d.ForcedDesignMode : layout);
+    ReadSheetRecord(r, d, version);
+    if (layout == 2) {
+      r.Skip(2);
+      ReadPageBlocks(r, d);
+      AssemblePages(d);
+      ok = true;
+    } else {
+      ReadObjects(d, r, false);  // a refused newer stream keeps the sheet and no objects
+      ok = true;
+    }
+  } catch (const TReadError& e) {
+    result.Error = QString::fromStdString(e.what());
+    ok = false;
+  }
+  d.LegacyLoaded = false;
+  d.SetModified(false);
+  Q_EMIT d.AfterLoadFromFile();
+  result.Result = ok ? TDesignRead::Ok : TDesignRead::Damaged;
+  return result;
+}
+
+}  // namespace mc
+
+bool TmcDesigner::SaveToFile(const QString& fileName) {
+  const QByteArray bytes = mc::DesignFileBytes(*this);
+  // Written beside the old file and renamed over it, so a failed save never destroys it.
+  QSaveFile f(fileName);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) return false;
+  SetModified(false);
+  return true;
+}
+
+bool TmcDesigner::LoadFromFile(const QString& fileName) {
+  QFile f(fileName);
+  if (!f.open(QIODevice::ReadOnly)) {
+    mc::Messages().Error(QStringLiteral("Cannot open %1: %2").arg(fileName, f.errorString()));
+    return false;
+  }
+  const QByteArray head = f.peek(46);
+  if (head.size() >= 32 && head.left(32) == QByteArray(mc::kLegacyHeader, 32)) {
+    f.close();
+    if (!mc::g_legacyReader) {
+      mc::Messages().Error(QStringLiteral("Designs of the older format (5.0) cannot be opened by this version."));
+      return false;
+    }
+    const bool ok = mc::g_legacyReader(*this, fileName);
+    if (ok) Q_EMIT AfterLoadFromFile();
+    LegacyLoaded = true;
+    return ok;
+  }
+  const QByteArray bytes = f.readAll();
+  f.close();
+  const mc::TDesignReadResult r = mc::ReadDesign(*this, bytes);
+  if (r.Result == mc::TDesignRead::Damaged && !r.Error.isEmpty())
+    mc::Messages().Error(QStringLiteral("%1\r\n%2").arg(fileName, r.Error));
+  return r.Result == mc::TDesignRead::Ok;
+}

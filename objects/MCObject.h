@@ -1,26 +1,258 @@
 #pragma once
-// Base of every design object.
+// Base of every design object: millimetre geometry, the conversions to the designer's
+// pixels, and the operations the designer's editing and the print engine call.
+//
+// Objects are plain classes owned by the designer and painted by it in z-order. The
+// millimetre fields are the only truth; the pixel bounds are always derived from them
+// at the designer's current zoom and scroll position.
+#include <QtCore/QPoint>
 #include <QtCore/QRect>
+#include <QtCore/QSizeF>
 #include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "app/Editors.h"
+#include "app/MCUtils.h"
 #include "objects/MCObjectTypes.h"
 
 class QPainter;
 class TmcDesigner;
+class TmcCanvas;
+
+namespace mc {
+// System colours as they may appear in stored colours (0x800000nn).
+constexpr TColor clWindow = 0x80000005;
+constexpr TColor clWindowText = 0x80000008;
+constexpr TColor clBtnFace = 0x8000000F;
+constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor clGray = 0x808080;
+constexpr TColor clMoneyGreen = 0xC0DCC0;
+// A stored colour as a plain 0x00BBGGRR value (system colours resolved).
+TColor ColorToRGB(TColor color);
+// A stored colour ready for painting.
+inline QColor ObjectColor(TColor color) { return ToQColor(ColorToRGB(color)); }
+// a * b / c rounded to the nearest integer, halves away from zero; -1 when c is 0.
+int MulDiv(int a, int b, int c);
+}  // namespace mc
+
+// Outline pen and fill brush of an object (colours 0x00BBGGRR or system colours).
+struct TMCPen {
+  mc::TColor Color = mc::clBlack;
+  TPenStyle Style = psSolid;
+  TPenMode Mode = pmCopy;
+  bool operator==(const TMCPen&) const = default;
+};
+
+struct TMCBrush {
+  mc::TColor Color = mc::clWhite;
+  TBrushStyle Style = bsSolid;
+  bool operator==(const TMCBrush&) const = default;
+};
+
+// A font as objects keep it: face name, size in points, colour, style bits (TFontStyleBit).
+struct TMCFont {
+  QString Name = QStringLiteral("Times New Roman");
+  int Size = 10;
+  mc::TColor Color = mc::clBlack;
+  std::uint8_t Style = 0;
+  bool operator==(const TMCFont&) const = default;
+
+  bool Bold() const { return Style & fsBold; }
+  bool Italic() const { return Style & fsItalic; }
+  // The font shown at a zoom: Round(Size x zoom / 100) points at ppi pixels per inch,
+  // set as a pixel size (points x ppi / 72, rounded) so that measuring does not depend
+  // on the device painted on.
+  QFont ToQFont(int zoomPercent, int ppi) const;
+  // The same at a resolution, unzoomed (printing).
+  QFont ToQFont(int ppi) const { return ToQFont(100, ppi); }
+};
+
+// Width x height in mm of an object placed with a single click.
+QSizeF DefaultObjectSize(TObjectType kind);
+
+// A rectangle from its edges (right and bottom exclusive), kept as given (no normalising).
+inline QRect RectLTRB(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
+inline int RectRight(const QRect& r) { return r.x() + r.width(); }
+inline int RectBottom(const QRect& r) { return r.y() + r.height(); }
 
 class TMCGraphic : public mc::TEditable {
  public:
-  explicit TMCGraphic(TObjectType kind) : ObjectKind(kind) {}
-  ~TMCGraphic() override = default;
+  explicit TMCGraphic(TObjectType kind);
+  ~TMCGraphic() override;
   TMCGraphic(const TMCGraphic&) = delete;
   TMCGraphic& operator=(const TMCGraphic&) = delete;
 
+  // --- identity and ownership -----------------------------------------------
   TObjectType ObjectKind = otNone;
+  // Owning designer (not owned). Set through SetDesigner so that kinds can attach to it.
   TmcDesigner* Designer = nullptr;
+  QString KindCaption;
+  int Tag = 10001;
 
-  // Screen painting in designer client pixels.
-  virtual void Paint(QPainter& /*painter*/) {}
-  virtual bool HitTest(int /*x*/, int /*y*/) const { return false; }
+  void SetDesigner(TmcDesigner* designer);
+
+  // --- geometry in millimetres (label origin = the label's top-left corner) -----
+  long double FLeft = 0;
+  long double FTop = 0;
+  long double FWidth = 0;
+  long double FHeight = 0;
+  long double FPenWidth = 0.2L;
+
+  // --- style ------------------------------------------------------------------
+  TMCPen Pen;
+  TMCBrush Brush;
+  bool PenFollowsFill = false;
+  // Repaints the object; call after changing Pen or Brush.
+  void StyleChanged();
+
+  // --- design state -----------------------------------------------------------
+  std::int32_t GroupId = 0;
+  std::int32_t Reserved = 0;
+  bool Locked = false;
+  std::int32_t PageId = 0;
+  // The bounding pixel rectangle of the object's group, stored by the designer before
+  // a resize so that the group scales as a whole; empty when the object is not grouped.
+  QRect GroupRect;
+
+  // Hidden until the designer shows it.
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+
+  // --- view -------------------------------------------------------------------
+  // The zoom the object is shown at: the designer's zoom while it has one.
+  int Zoom() const;
+  void SetZoom(int zoom);
+  TRulerUnit RulerUnit() const { return rulerUnit_; }
+  void SetRulerUnit(TRulerUnit unit);
+  int PixelsPerInch() const;
+  int ScrollX() const;
+  int ScrollY() const;
+
+  // Published geometry in the ruler unit (inches = mm / 25.4); writing stores mm.
+  long double ObjectLeft() const { return ToUnit(FLeft); }
+  long double ObjectTop() const { return ToUnit(FTop); }
+  long double ObjectWidth() const { return ToUnit(FWidth); }
+  long double ObjectHeight() const { return ToUnit(FHeight); }
+  long double PenWidth() const { return ToUnit(FPenWidth); }
+  void SetObjectLeft(long double value);
+  void SetObjectTop(long double value);
+  void SetObjectWidth(long double value);
+  void SetObjectHeight(long double value);
+  void SetPenWidth(long double value);
+
+  // Round(mm x (PixelsPerInch / 25.4 x Zoom / 100)); negative lengths give negative pixels.
+  int MmToPixels(long double mm) const;
+  // pixels / (PixelsPerInch / 25.4 x Zoom / 100), not rounded.
+  long double PixelsToMm(long double pixels) const;
+
+  // The control bounds in designer client pixels, derived from the mm geometry.
+  QRect BoundsRect() const;
+  // The pen width in pixels at the current zoom.
+  int PenWidthPixels() const { return MmToPixels(FPenWidth); }
+
+  // --- painting ---------------------------------------------------------------
+  // Paints the object at its bounds (designer client pixels) when it is visible.
+  void Paint(QPainter& painter);
+  // Paints the drag frames currently shown (the designer draws them over all objects).
+  void PaintDragFrames(QPainter& painter) const;
+  const std::vector<QRect>& DragFrames() const { return dragFrames_; }
+
   QString EditorKind() const override { return {}; }
+
+  // --- the operations the designer and the print engine call ------------------
+  // Point (designer client pixels) inside the bounds grown by 4 pixels on every side.
+  virtual bool HitTest(int x, int y) const;
+  // Called whenever the mm geometry or the view changed; kinds re-lay out here.
+  virtual void UpdateBounds();
+  // R in designer client pixels, normalised; stores the mm geometry.
+  virtual void SetBoundsRect(const QRect& r);
+  // Stores the four mm values unchanged.
+  virtual void SetObjectBounds(long double left, long double top, long double width, long double height);
+  // emCreate: false cancels the creation; emProperties: property dialog; emInPlace:
+  // in-place editing. The base answers true and does nothing.
+  virtual bool Edit(int mode);
+  // Copies the style attributes chosen by mask from source: 1 fill colour, 2 fill
+  // style, 4 outline colour, 8 outline pen mode, 16 outline style, 32 pen width.
+  virtual bool CopyStyle(const TMCGraphic& source, int mask);
+  // Records the object for printing at label origin (x, y) mm on the page.
+  virtual void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY);
+  // The control's pixel rectangle (left, top, left + width, top + height).
+  virtual QRect GetBoundsRect() const;
+  // Shows R as a reversible frame: drawing the same R twice erases it.
+  virtual void DrawDragFrame(const QRect& r);
+  virtual void BeginMove(int x, int y);
+  virtual void MoveTrack(int x, int y);
+  virtual void EndMove(int x, int y);
+  virtual void CancelMove();
+  // While Shift is held: equal horizontal and vertical travel from the drag start.
+  virtual void ConstrainToShift(int& x, int& y);
+  // Handles: 1 top-left, 2 top, 3 top-right, 4 left, 5 right, 6 bottom-left, 7 bottom,
+  // 8 bottom-right (0 none).
+  virtual void BeginResize(int x, int y, int handle);
+  virtual void ResizeTrack(int x, int y);
+  virtual void EndResize(int x, int y);
+  virtual void CancelResize();
+  // Rubber-band selection against the rectangle (left, top, left + width + 1, top + height + 1).
+  virtual bool IntersectsRect(const QRect& r, bool partial) const;
+  // Keyboard resizing and moving by pixels.
+  virtual bool ResizeBy(int dw, int dh);
+  virtual void MoveBy(int dx, int dy);
+  // Before a print run.
+  virtual void ResetCounter() {}
+  virtual void FitToLabel();
+  virtual void CenterOnLabel();
+
+  // Whether Shift is held (the keyboard state by default; tests replace it).
+  static std::function<bool()> ShiftPressed;
+
+  // Resize factors of the running resize (left, top, right, bottom edges).
+  long double ResizeFactorLeft() const { return fL_; }
+  long double ResizeFactorTop() const { return fT_; }
+  long double ResizeFactorRight() const { return fR_; }
+  long double ResizeFactorBottom() const { return fB_; }
+  // The frame rectangle a resize travel to (x, y) gives.
+  QRect ResizeFrame(int x, int y);
+
+ protected:
+  // Paints the object in its own client coordinates (0, 0) - (W, H); the painter is
+  // clipped to the client rectangle.
+  virtual void PaintControl(QPainter& painter, const QRect& client);
+  // Paints one drag frame in designer client pixels.
+  virtual void PaintDragFrame(QPainter& painter, const QRect& r) const;
+  // Kinds that follow the designer's data source or other state attach here.
+  virtual void DesignerChanged() {}
+
+  // Calls on the designer (nothing when there is none).
+  void Repaint();
+  void MarkModified();
+  void RefreshHandles();
+  bool OnDesigner() const { return Designer != nullptr; }
+  long double LabelWidth() const;
+  long double LabelHeight() const;
+
+  long double ToUnit(long double mm) const { return rulerUnit_ == ruInch ? mm / 25.4L : mm; }
+  long double FromUnit(long double v) const { return rulerUnit_ == ruInch ? v * 25.4L : v; }
+
+ private:
+  bool visible_ = false;
+  int zoom_ = 100;
+  TRulerUnit rulerUnit_ = ruMM;
+  std::vector<QRect> dragFrames_;
+
+  // Drag state.
+  bool dragging_ = false;
+  bool firstFrame_ = true;
+  QPoint dragStart_, dragLast_;
+  int handle_ = 0;
+  long double fL_ = 1, fT_ = 1, fR_ = 0, fB_ = 0;
+  QRect lastFrame_;
+  bool frameShown_ = false;
+  void EraseFrame();
+  void ShowFrame(const QRect& r);
 };

@@ -1,0 +1,124 @@
+#include "barcode/SymbolBatch.h"
+
+#include <QtCore/QTextStream>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <functional>
+
+#include "app/BatchCommands.h"
+#include "barcode/Datamatrix.h"
+#include "barcode/Maxicode.h"
+#include "barcode/MicroPDF417.h"
+#include "barcode/PDF417.h"
+
+namespace mc {
+
+namespace {
+
+// One symbol component seen through the few operations the command needs.
+struct TSymbolAdapter {
+  std::function<void(const QString&)> SetText;
+  std::function<bool(const QString&, const QString&)> SetOption;
+  std::function<void(QPainter&)> Paint;
+  std::function<QSize()> Extent;  // right and bottom edge of the last painted symbol
+  std::function<QString()> Error;
+};
+
+template <typename T>
+TSymbolAdapter Adapt(T& s) {
+  TSymbolAdapter a;
+  a.SetOption = [&s](const QString& n, const QString& v) { return s.SetOption(n, v); };
+  a.Paint = [&s](QPainter& p) { s.paintBarcode(p); };
+  a.Extent = [&s] { return QSize(s.CurrentX(), s.CurrentY()); };
+  a.Error = [&s] { return s.LastError(); };
+  return a;
+}
+
+int RunSymbol(const QStringList& args) {
+  QTextStream err(stderr);
+  QString kind, text, out;
+  QStringList options;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == QLatin1String("--symbol") && hasValue)
+      kind = args[++i].toLower();
+    else if (a == QLatin1String("--text") && hasValue)
+      text = args[++i];
+    else if (a == QLatin1String("--option") && hasValue)
+      options << args[++i];
+    else if (a == QLatin1String("-o") && hasValue)
+      out = args[++i];
+    else {
+      err << "Unknown argument: " << a << Qt::endl;
+      return 2;
+    }
+  }
+  if (out.isEmpty()) {
+    err << "Name the output with -o OUT.png" << Qt::endl;
+    return 2;
+  }
+  TPDF417 pdf;
+  TMicroPDF417 micro;
+  TDatamatrix matrix;
+  TMaxicode maxi;
+  TSymbolAdapter s;
+  if (kind == QLatin1String("pdf417")) {
+    s = Adapt(pdf);
+    s.SetText = [&](const QString& t) { pdf.Code = t; };
+  } else if (kind == QLatin1String("micropdf417")) {
+    s = Adapt(micro);
+    s.SetText = [&](const QString& t) { micro.Code = t; };
+  } else if (kind == QLatin1String("datamatrix")) {
+    s = Adapt(matrix);
+    s.SetText = [&](const QString& t) { matrix.SetCode(t); };
+  } else if (kind == QLatin1String("maxicode")) {
+    s = Adapt(maxi);
+    s.SetText = [&](const QString& t) { maxi.setData(t); };
+  } else {
+    err << "Unknown symbol kind: " << kind << " (pdf417, micropdf417, datamatrix, maxicode)" << Qt::endl;
+    return 2;
+  }
+  s.SetText(text);
+  for (const QString& o : options) {
+    const int eq = o.indexOf(QLatin1Char('='));
+    if (eq <= 0 || !s.SetOption(o.left(eq), o.mid(eq + 1))) {
+      err << "Option not accepted: " << o << Qt::endl;
+      return 2;
+    }
+  }
+  // Paint once to learn the symbol's extent, then onto an image that holds it and its margins.
+  QImage scratch(100, 100, QImage::Format_RGB32);
+  {
+    QPainter p(&scratch);
+    s.Paint(p);
+  }
+  if (!s.Error().isEmpty()) {
+    err << s.Error() << Qt::endl;
+    return 1;
+  }
+  const QSize extent = s.Extent();
+  QImage img(std::max(1, extent.width() + 10), std::max(1, extent.height() + 10), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    s.Paint(p);
+  }
+  if (!img.save(out)) {
+    err << "Cannot write " << out << Qt::endl;
+    return 2;
+  }
+  err << "Symbol " << extent.width() << " x " << extent.height() << " pixels written to " << out << Qt::endl;
+  return 0;
+}
+
+}  // namespace
+
+void RegisterSymbolBatchCommands() {
+  RegisterBatchCommand(QStringLiteral("--symbol"),
+                       QStringLiteral("--symbol pdf417|micropdf417|datamatrix|maxicode --text TEXT "
+                                      "[--option NAME=VALUE ...] -o OUT.png"),
+                       [](const QStringList& a) { return a.value(0) == QLatin1String("--symbol") ? RunSymbol(a) : -1; });
+}
+
+}  // namespace mc

@@ -1,0 +1,94 @@
+// The designer's object factory and the objects' calls back into the designer.
+#include <QtGui/QPainter>
+#include <memory>
+
+#include "designer/MCDesigner.h"
+#include "objects/MCLabel.h"
+#include "objects/MCWordArt.h"
+
+TMCGraphic* TmcDesigner::CreateObject(TObjectType kind) {
+  std::unique_ptr<TMCGraphic> object;
+  switch (kind) {
+    case otLabel:
+      object = std::make_unique<TMCLabel>();
+      break;
+    case otMemo:
+      object = std::make_unique<TMCMemo>();
+      break;
+    case otData:
+      object = std::make_unique<TMCData>();
+      break;
+    case otWordArt:
+      object = std::make_unique<TMCWordArt>();
+      break;
+    case otFxLabel:
+      object = std::make_unique<TMCFxLabel>();
+      break;
+    default:
+      return nullptr;
+  }
+  object->SetDesigner(this);
+  object->SetZoom(zoom_);
+  object->SetRulerUnit(rulerUnit_);
+  object->PageId = NewObjectPageId;
+  TMCGraphic* created = object.get();
+  AddObject(std::move(object));
+  return created;
+}
+
+TMCGraphic* TmcDesigner::CreateObjectInteractive(TObjectType kind, const QRect& r) {
+  TMCGraphic* object = CreateObject(kind);
+  if (!object) return nullptr;
+  if (!object->Edit(emCreate)) {
+    TakeObject(object);  // the returned owner frees it
+    return nullptr;
+  }
+  object->SetBoundsRect(r);
+  if (kind == otLabel || kind == otData || kind == otFxLabel) {
+    auto* text = static_cast<TMCCustomLabel*>(object);
+    text->SetAutoSize(false);
+    text->SetWordWrap(true);
+    text->ReflowLines();
+  }
+  object->Show();
+  ClearSelection();
+  Select(object);
+  SetModified(true);
+  // The undo history records the creation here once the designer keeps one.
+  return object;
+}
+
+TMCGraphic* TmcDesigner::DrawObjectAt(const QPoint& start, const QPoint& end) {
+  const TObjectType kind = DrawObjectType;
+  TMCGraphic* object = nullptr;
+  if (kind != otNone) {
+    if (start == end) {
+      const QSizeF size = DefaultObjectSize(kind);
+      object = CreateObjectInteractive(kind, QRect(start.x(), start.y(), MmToPixels(size.width()), MmToPixels(size.height())));
+      if (auto* fx = dynamic_cast<TMCFxLabel*>(object)) fx->SetAlignment(taCenter);
+    } else {
+      object = CreateObjectInteractive(kind, QRect(start.x(), start.y(), end.x() - start.x(), end.y() - start.y()));
+    }
+    if (object && object->ObjectKind == otLabel) object->Edit(emInPlace);
+    if (SingleDrawMode) {
+      DrawObjectType = otNone;
+      Q_EMIT AfterDrawObjectTypeChange(otNone);
+    }
+  }
+  return object;
+}
+
+void TmcDesigner::RefreshHandles(TMCGraphic*) {
+  // The grab handles are painted from the objects' current bounds.
+  Q_EMIT Repaint();
+}
+
+void TmcDesigner::PaintOverlays(QPainter& painter) {
+  for (TMCGraphic* o : objects_) o->PaintDragFrames(painter);
+}
+
+void TmcDesigner::SetDataSource(TmcDataSet* dataSource) {
+  if (dataSource_ == dataSource) return;
+  dataSource_ = dataSource;
+  Q_EMIT DataSourceChanged();
+}

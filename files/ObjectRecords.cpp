@@ -1,0 +1,266 @@
+#include "files/ObjectRecords.h"
+
+#include "designer/MCDesigner.h"
+#include "files/ObjectStream.h"
+#include "objects/MCLabel.h"
+#include "objects/MCObject.h"
+#include "objects/MCWordArt.h"
+
+namespace mc {
+
+namespace {
+
+// Stored enumeration bytes outside their range take the first value.
+template <typename E>
+E EnumOr(std::uint8_t v, std::uint8_t last, E def) {
+  return v <= last ? static_cast<E>(v) : def;
+}
+
+// --- primitives shared by the records ----------------------------------------
+
+void WriteFont(TFieldWriter& w, const TMCFont& f) {
+  w.String("Font.Name", f.Name);
+  w.Byte("Font.Size", static_cast<std::uint8_t>(std::clamp(f.Size, 0, 255)));
+  w.Colour("Font.Color", f.Color);
+  w.Byte("Font.Style", f.Style);
+}
+
+TMCFont ReadFont(TStreamReader& r) {
+  TMCFont f;
+  f.Name = r.String();
+  f.Size = r.Byte();
+  f.Color = r.UInt32();
+  f.Style = r.Byte() & 0x0F;
+  return f;
+}
+
+// --- common header ----------------------------------------------------------
+
+void WriteHeader(TFieldWriter& w, const TMCGraphic& o) {
+  w.Ext("Left", o.FLeft);
+  w.Ext("Top", o.FTop);
+  w.Ext("Width", o.FWidth);
+  w.Ext("Height", o.FHeight);
+  w.Colour("Brush.Color", o.Brush.Color);
+  w.Byte("Brush.Style", o.Brush.Style);
+  w.Colour("Pen.Color", o.Pen.Color);
+  w.Byte("Pen.Style", o.Pen.Style);
+  w.Ext("Pen.Width", o.FPenWidth);
+  w.Bool("PenFollowsFill", o.PenFollowsFill);
+  w.Int32("GroupId", o.GroupId);
+  w.Int32("Reserved", o.Reserved);
+  w.Bool("Locked", o.Locked);
+  w.Int32("PageId", o.PageId);
+}
+
+struct THeaderBounds {
+  long double Left, Top, Width, Height;
+};
+
+THeaderBounds ReadHeader(TStreamReader& r, TMCGraphic& o, const TRecordContext& c) {
+  THeaderBounds b{r.Ext(), r.Ext(), r.Ext(), r.Ext()};
+  o.Brush.Color = r.UInt32();
+  o.Brush.Style = EnumOr<TBrushStyle>(r.Byte(), 7, bsSolid);
+  o.Pen.Color = r.UInt32();
+  o.Pen.Style = EnumOr<TPenStyle>(r.Byte(), 6, psSolid);
+  o.FPenWidth = r.Ext();
+  o.PenFollowsFill = r.Bool();
+  const std::int32_t group = r.Int32();
+  o.GroupId = c.GroupIds ? c.GroupIds->Map(group) : group;
+  if (c.Version > 142) {
+    o.Reserved = r.Int32();
+    o.Locked = r.Bool();
+  }
+  if (c.Version >= 200) {
+    const std::int32_t page = r.Int32();
+    if (page != 0) o.PageId = page;
+  }
+  return b;
+}
+
+// --- text records: the fields from AutoSize to Font --------------------------
+
+void WriteTextFields(TFieldWriter& w, const TMCCustomLabel& o) {
+  w.Bool("AutoSize", o.AutoSize());
+  w.Bool("WordWrap", o.WordWrap());
+  w.Byte("Alignment", o.Alignment());
+  w.Bool("Transparent", o.Transparent());
+  w.Colour("Color", o.Color());
+  w.Byte("Layout", o.Layout());
+  w.Bool("WordWrapGubun", o.WordWrapGubun());
+  w.Int32("WordWrapBase", o.WordWrapBase());
+  w.Ext("RowDist", o.RowDist());
+  WriteFont(w, o.Font());
+}
+
+void ReadTextFields(TStreamReader& r, TMCCustomLabel& o, const TRecordContext& c, bool applyAutoSize) {
+  const bool autoSize = r.Bool();
+  o.SetAutoSize(applyAutoSize && autoSize);
+  o.SetWordWrap(r.Bool());
+  o.SetAlignment(EnumOr<TAlignment>(r.Byte(), 2, taLeftJustify));
+  o.SetTransparent(r.Bool());
+  o.SetColor(r.UInt32());
+  o.SetLayout(EnumOr<TTextLayout>(r.Byte(), 2, tlTop));
+  if (c.Version >= 220) {
+    o.SetWordWrapGubun(r.Bool());
+    o.SetWordWrapBase(r.Int32());
+    o.SetRowDist(r.Ext());
+  } else {
+    o.SetWordWrapGubun(false);
+    o.SetWordWrapBase(1);
+    o.SetRowDist(0);
+  }
+  o.SetFont(ReadFont(r));
+}
+
+// --- bodies, one reader next to its writer -------------------------------------
+
+void WriteLabel(TFieldWriter& w, const TMCLabel& o) {
+  w.String("Caption", o.Caption());
+  WriteTextFields(w, o);
+}
+void ReadLabel(TStreamReader& r, TMCLabel& o, const TRecordContext& c) {
+  o.SetCaption(r.String());
+  ReadTextFields(r, o, c, false);  // text labels always load with AutoSize off
+}
+
+void WriteData(TFieldWriter& w, const TMCData& o) {
+  w.String("DataField", o.DataField());
+  WriteTextFields(w, o);
+}
+void ReadData(TStreamReader& r, TMCData& o, const TRecordContext& c) {
+  o.SetDataField(r.String());
+  ReadTextFields(r, o, c, true);
+}
+
+void WriteFxLabel(TFieldWriter& w, const TMCFxLabel& o) {
+  WriteTextFields(w, o);
+  w.String("TokenStr", o.TokenStr);
+  w.Int32("StartNo", o.StartNo);
+  w.Int32("EndNo", o.EndNo);
+  w.Int32("StepNo", o.StepNo);
+  w.Int32("Reserved1", o.Reserved1);
+  w.Byte("Reserved2", o.Reserved2);
+}
+void ReadFxLabel(TStreamReader& r, TMCFxLabel& o, const TRecordContext& c) {
+  ReadTextFields(r, o, c, true);
+  o.TokenStr = r.String();
+  o.StartNo = r.Int32();
+  o.EndNo = r.Int32();
+  o.StepNo = r.Int32();
+  o.Reserved1 = r.Int32();
+  o.Reserved2 = r.Byte();
+  o.Digits = 1;
+  o.SetCaption(o.ExpandTokens(o.TokenStr, o.StartNo));
+}
+
+void WriteWordArt(TFieldWriter& w, const TMCWordArt& o) {
+  w.Byte("WordartType", o.WordartType);
+  w.String("Caption", o.Caption());
+  w.Bool("AutoSize", o.AutoSize());
+  w.Bool("WordWrap", o.WordWrap());
+  w.Byte("Alignment", o.Alignment());
+  w.Bool("Transparent", o.Transparent());
+  w.Colour("Color", o.Color());
+  w.Byte("Layout", o.TMCCustomLabel::Layout());
+  WriteFont(w, o.Font());
+  w.Int32("Angle", o.Angle);
+  w.Int32("RotateAngle", o.RotateAngle);
+  w.Byte("ArcDirection", o.ArcDirection);
+  w.Bool("ShowGuide", o.ShowGuide);
+  w.Bool("ShowShadow", o.ShowShadow);
+  w.Colour("ShadowColor", o.ShadowColor);
+  w.Int32("ShadowAngle", o.ShadowAngle);
+  w.Ext("ShadowDistance", o.ShadowDistance);
+  w.Bool("Shadow3D", o.Shadow3D);
+  w.Colour("Shadow3DColor", o.Shadow3DColor);
+  w.Int32("Total3DStep", o.Total3DStep);
+}
+void ReadWordArt(TStreamReader& r, TMCWordArt& o, const TRecordContext&) {
+  o.WordartType = EnumOr<TWordArtType>(r.Byte(), 1, wtLine);
+  o.SetCaption(r.String());
+  o.SetAutoSize(r.Bool());
+  o.SetWordWrap(r.Bool());
+  o.SetAlignment(EnumOr<TAlignment>(r.Byte(), 2, taLeftJustify));
+  o.SetTransparent(r.Bool());
+  o.SetColor(r.UInt32());
+  o.SetLayout(EnumOr<TTextLayout>(r.Byte(), 2, tlTop));
+  o.SetFont(ReadFont(r));
+  o.Angle = r.Int32();
+  o.RotateAngle = r.Int32();
+  o.ArcDirection = EnumOr<TArcDirection>(r.Byte(), 1, adCW);
+  o.ShowGuide = r.Bool();
+  o.ShowShadow = r.Bool();
+  o.ShadowColor = r.UInt32();
+  o.ShadowAngle = r.Int32();
+  o.ShadowDistance = r.Ext();
+  o.Shadow3D = r.Bool();
+  o.Shadow3DColor = r.UInt32();
+  o.Total3DStep = r.Int32();
+}
+
+bool IsTextTag(std::uint8_t tag) { return tag == otLabel || tag == otData || tag == otWordArt || tag == otFxLabel; }
+
+}  // namespace
+
+std::uint8_t RecordTag(const TMCGraphic& o) {
+  switch (o.ObjectKind) {
+    case otArrow: return otLine;
+    case otClipArt: return otImage;
+    case otRoundRect: return otRect;
+    default: return o.ObjectKind;
+  }
+}
+
+bool IsRecordTag(std::uint8_t tag) {
+  switch (tag) {
+    case otLabel: case otMemo: case otData: case otWordArt: case otFxLabel:
+      return true;
+    default:
+      return false;  // the other kinds read their records once they exist
+  }
+}
+
+void WriteObjectFields(TFieldWriter& w, const TMCGraphic& o) {
+  WriteHeader(w, o);
+  switch (RecordTag(o)) {
+    case otLabel: WriteLabel(w, static_cast<const TMCLabel&>(o)); break;
+    case otMemo: break;
+    case otData: WriteData(w, static_cast<const TMCData&>(o)); break;
+    case otFxLabel: WriteFxLabel(w, static_cast<const TMCFxLabel&>(o)); break;
+    case otWordArt: WriteWordArt(w, static_cast<const TMCWordArt&>(o)); break;
+    default: break;
+  }
+}
+
+void WriteObjectRecord(TStreamWriter& w, const TMCGraphic& o) {
+  TBinaryFieldWriter fields(w);
+  WriteObjectFields(fields, o);
+}
+
+TMCGraphic* ReadObjectRecord(TStreamReader& r, std::uint8_t tag, const TRecordContext& c) {
+  TMCGraphic* o = c.Designer->CreateObject(static_cast<TObjectType>(tag));
+  if (!o) throw TReadError("The file holds an object of an unknown kind " + std::to_string(tag) + ".");
+  try {
+    auto* text = dynamic_cast<TMCCustomLabel*>(o);
+    if (text) text->Loading = true;
+    const THeaderBounds b = ReadHeader(r, *o, c);
+    if (!IsTextTag(tag)) o->SetObjectBounds(b.Left, b.Top, b.Width, b.Height);
+    switch (tag) {
+      case otLabel: ReadLabel(r, static_cast<TMCLabel&>(*o), c); break;
+      case otMemo: break;
+      case otData: ReadData(r, static_cast<TMCData&>(*o), c); break;
+      case otFxLabel: ReadFxLabel(r, static_cast<TMCFxLabel&>(*o), c); break;
+      case otWordArt: ReadWordArt(r, static_cast<TMCWordArt&>(*o), c); break;
+      default: break;
+    }
+    if (text) text->Loading = false;
+    if (IsTextTag(tag)) o->SetObjectBounds(b.Left, b.Top, b.Width, b.Height);
+  } catch (...) {
+    c.Designer->TakeObject(o);  // the half-read object goes again
+    throw;
+  }
+  return o;
+}
+
+}  // namespace mc

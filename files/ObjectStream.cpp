@@ -1,0 +1,142 @@
+#include "files/ObjectStream.h"
+
+#include <algorithm>
+
+#include "app/Messages.h"
+#include "designer/MCDesigner.h"
+#include "files/ObjectRecords.h"
+#include "objects/MCObject.h"
+
+namespace mc {
+
+std::int32_t TGroupIdMap::Map(std::int32_t stored) {
+  if (stored == 0) return 0;
+  auto it = ids_.find(stored);
+  if (it != ids_.end()) return it->second;
+  const std::int32_t fresh = ++designer_.NextGroupId;
+  ids_.emplace(stored, fresh);
+  return fresh;
+}
+
+void WriteObject(TStreamWriter& w, const TMCGraphic& object) {
+  w.Byte(RecordTag(object));
+  WriteObjectRecord(w, object);
+}
+
+namespace {
+
+void WriteGroupRecord(TStreamWriter& w, const TMCGroup& group) {
+  std::vector<const TMCGroup*> all;
+  group.CollectDepthFirst(all);
+  w.Byte(kGroupTag);
+  w.Int32(static_cast<std::int32_t>(all.size()));
+  for (const TMCGroup* g : all) {
+    w.Int32(g->Id);
+    w.Int32(g->ParentGroup ? g->ParentGroup->Id : 0);
+  }
+}
+
+void ReadGroupRecord(TStreamReader& r, TmcDesigner& d, TGroupIdMap& ids) {
+  const std::int32_t n = r.Count(8);
+  std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+  pairs.reserve(static_cast<size_t>(n));
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t id = ids.Map(r.Int32());
+    const std::int32_t parent = ids.Map(r.Int32());
+    pairs.emplace_back(id, parent);
+  }
+  std::vector<std::unique_ptr<TMCGroup>> made;
+  for (const auto& [id, parent] : pairs) {
+    auto g = std::make_unique<TMCGroup>();
+    g->Id = id;
+    made.push_back(std::move(g));
+  }
+  for (size_t i = 0; i < made.size(); ++i) {
+    TMCGroup* g = made[i].get();
+    for (TMCGraphic* o : d.Objects())
+      if (o->GroupId == g->Id && g->Id != 0) g->Objects.push_back(o);
+    for (size_t j = 0; j < made.size(); ++j) {
+      if (j == i || pairs[j].second != g->Id || g->Id == 0 || made[j]->ParentGroup) continue;
+      made[j]->ParentGroup = g;
+      g->Groups.push_back(made[j].get());
+    }
+  }
+  for (auto& g : made) d.Groups.Add(std::move(g));
+}
+
+std::vector<TMCGraphic*> SelectedObjects(const TmcDesigner& d) {
+  std::vector<TMCGraphic*> out;
+  for (TMCGraphic* o : d.Selection()) {
+    if (const TMCGroup* g = d.Groups.OutermostOf(o))
+      g->CollectObjects(out);
+    else
+      out.push_back(o);
+  }
+  return out;
+}
+
+}  // namespace
+
+void WriteAll(TStreamWriter& w, const TmcDesigner& d) {
+  w.Int16(kStreamVersion);
+  for (const TMCGraphic* o : d.Objects()) WriteObject(w, *o);
+  for (const TMCGroup* g : d.Groups.TopLevel()) WriteGroupRecord(w, *g);
+}
+
+void WriteSelection(TStreamWriter& w, const TmcDesigner& d) {
+  w.Int16(kStreamVersion);
+  const std::vector<TMCGraphic*> selected = SelectedObjects(d);
+  for (const TMCGraphic* o : d.Objects())
+    if (std::find(selected.begin(), selected.end(), o) != selected.end()) WriteObject(w, *o);
+  std::vector<const TMCGroup*> groups;
+  for (TMCGraphic* o : d.Selection())
+    if (const TMCGroup* g = d.Groups.OutermostOf(o); g && std::find(groups.begin(), groups.end(), g) == groups.end())
+      groups.push_back(g);
+  for (const TMCGroup* g : groups) WriteGroupRecord(w, *g);
+}
+
+bool ReadObjects(TmcDesigner& d, TStreamReader& r, bool selectRead) {
+  TGroupIdMap ids(d);
+  const std::int16_t version = r.Int16();
+  if (version > kStreamVersion &&
+      !Messages().Question(QStringLiteral("This design file has been made with a more latest version.\r\n"
+                                          "If you continue an unexpected fatal error can occur.\r\n"
+                                          "Do you want to continue?"),
+                           QStringLiteral("Question"))) {
+    d.SetModified(true);
+    return false;
+  }
+  const TRecordContext context{version, &d, &ids};
+  std::vector<TMCGraphic*> read;
+  auto finish = [&] {
+    if (selectRead) d.ClearSelection();
+    for (TMCGraphic* o : read) {
+      o->PageId = d.NewObjectPageId;
+      o->Show();
+      if (selectRead) d.Select(o);
+    }
+    d.SetModified(true);
+  };
+  try {
+    while (!r.AtEnd()) {
+      const std::uint8_t tag = r.Byte();
+      if (tag == kGroupTag)
+        ReadGroupRecord(r, d, ids);
+      else if (IsRecordTag(tag))
+        read.push_back(ReadObjectRecord(r, tag, context));
+      // any other byte is skipped on its own
+    }
+  } catch (...) {
+    finish();
+    throw;
+  }
+  finish();
+  return true;
+}
+
+bool ReadObjects(TmcDesigner& d, const QByteArray& stream, bool selectRead) {
+  TStreamReader r(stream);
+  return ReadObjects(d, r, selectRead);
+}
+
+}  // namespace mc

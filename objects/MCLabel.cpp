@@ -1,0 +1,621 @@
+#include "objects/MCLabel.h"
+
+#include <QtCore/QTextBoundaryFinder>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPainter>
+#include <algorithm>
+
+#include "designer/MCDesigner.h"
+#include "objects/MCDataSet.h"
+
+namespace {
+
+const QString kEnterContents = QStringLiteral("Enter contents");
+
+bool IsBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
+
+QString TrimRight(const QString& s) {
+  qsizetype n = s.size();
+  while (n > 0 && IsBlankOrControl(s[n - 1])) --n;
+  return s.left(n);
+}
+
+QString TrimLeft(const QString& s) {
+  qsizetype i = 0;
+  while (i < s.size() && IsBlankOrControl(s[i])) ++i;
+  return s.mid(i);
+}
+
+// Positions after each grapheme cluster of s.
+std::vector<qsizetype> ClusterEnds(const QString& s) {
+  std::vector<qsizetype> ends;
+  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
+  qsizetype p = finder.toNextBoundary();
+  while (p > 0) {
+    ends.push_back(p);
+    p = finder.toNextBoundary();
+  }
+  if (ends.empty() || ends.back() != s.size()) ends.push_back(s.size());
+  return ends;
+}
+
+Qt::Alignment HorizontalFlag(TAlignment a) {
+  switch (a) {
+    case taRightJustify:
+      return Qt::AlignRight;
+    case taCenter:
+      return Qt::AlignHCenter;
+    default:
+      return Qt::AlignLeft;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TMCCustomLabel
+
+TMCCustomLabel::TMCCustomLabel(TObjectType kind) : TMCGraphic(kind) { Brush.Style = bsClear; }
+
+TMCCustomLabel::~TMCCustomLabel() = default;
+
+void TMCCustomLabel::Changed(bool modify) {
+  if (modify) MarkModified();
+  Repaint();
+}
+
+void TMCCustomLabel::SetCaption(const QString& caption) {
+  if (caption == FCaption) return;
+  FCaption = caption;
+  ReflowLines();
+  AdjustBounds();
+  Changed(true);
+}
+
+void TMCCustomLabel::ShowCaption(const QString& caption) {
+  if (caption == FCaption) return;
+  FCaption = caption;
+  ReflowLines();
+  AdjustBounds();
+  Changed(false);
+}
+
+void TMCCustomLabel::SetColor(mc::TColor color) {
+  if (color == FColor) return;
+  FColor = color;
+  Changed(true);
+}
+
+void TMCCustomLabel::SetFont(const TMCFont& font) {
+  FFont = font;
+  ReflowLines();
+  AdjustBounds();
+  Changed(true);
+  RefreshHandles();
+}
+
+void TMCCustomLabel::SetFontName(const QString& name) {
+  TMCFont f = FFont;
+  f.Name = name;
+  SetFont(f);
+}
+
+void TMCCustomLabel::SetFontSize(int size) {
+  TMCFont f = FFont;
+  f.Size = size;
+  SetFont(f);
+}
+
+void TMCCustomLabel::SetFontStyle(std::uint8_t style) {
+  TMCFont f = FFont;
+  f.Style = style;
+  SetFont(f);
+}
+
+void TMCCustomLabel::SetFontColor(mc::TColor color) {
+  TMCFont f = FFont;
+  f.Color = color;
+  SetFont(f);
+}
+
+void TMCCustomLabel::SetAlignment(TAlignment alignment) {
+  if (alignment == FAlignment) return;
+  FAlignment = alignment;
+  Changed(true);
+}
+
+void TMCCustomLabel::SetLayout(TTextLayout layout) {
+  if (layout == FLayout) return;
+  FLayout = layout;
+  Changed(true);
+}
+
+void TMCCustomLabel::SetTransparent(bool transparent) {
+  if (transparent == FTransparent) return;
+  FTransparent = transparent;
+  Changed(true);
+}
+
+void TMCCustomLabel::SetAutoSize(bool autoSize) {
+  if (autoSize == FAutoSize) return;
+  FAutoSize = autoSize;
+  MarkModified();
+  AdjustBounds();
+  Repaint();
+}
+
+void TMCCustomLabel::SetWordWrap(bool wordWrap) {
+  if (wordWrap == FWordWrap) return;
+  FWordWrap = wordWrap;
+  AdjustBounds();
+  Changed(true);
+}
+
+void TMCCustomLabel::SetWordWrapGubun(bool byWord) {
+  if (byWord == FWordWrapGubun) return;
+  FWordWrapGubun = byWord;
+  ReflowLines();
+  Changed(true);
+}
+
+void TMCCustomLabel::SetWordWrapBase(int base) {
+  if (base == FWordWrapBase) return;
+  FWordWrapBase = base;
+  Changed(true);
+}
+
+void TMCCustomLabel::SetRowDist(long double mm) {
+  if (mm == FRowDist) return;
+  FRowDist = mm;
+  Changed(true);
+}
+
+void TMCCustomLabel::SetShowAccelChar(bool show) {
+  if (show == FShowAccelChar) return;
+  FShowAccelChar = show;
+  Repaint();
+}
+
+QFont TMCCustomLabel::ScreenFont() const { return FFont.ToQFont(Zoom(), PixelsPerInch()); }
+
+int TMCCustomLabel::TextHeightM() const { return QFontMetrics(ScreenFont()).height(); }
+
+QStringList TMCCustomLabel::SplitParagraphs(const QString& text) {
+  QStringList paragraphs;
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  while (i < n) {
+    const qsizetype start = i;
+    while (i < n && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n')) ++i;
+    paragraphs.append(text.mid(start, i - start));
+    if (i < n && text[i] == QLatin1Char('\r')) ++i;
+    if (i < n && text[i] == QLatin1Char('\n')) ++i;
+  }
+  return paragraphs;
+}
+
+QStringList TMCCustomLabel::WrapParagraph(const QString& paragraph, const QFont& font, qreal width, bool wordMode) {
+  // Exact (unrounded) advances, so that a line that fits here is laid out on one line
+  // when it is drawn.
+  const QFontMetricsF metrics(font);
+  QStringList lines;
+  QString rest = paragraph;
+  while (!rest.isEmpty()) {
+    const std::vector<qsizetype> ends = ClusterEnds(rest);
+    qsizetype fit = 0;
+    for (qsizetype end : ends) {
+      if (metrics.horizontalAdvance(rest.left(end)) > width) break;
+      fit = end;
+    }
+    qsizetype take = fit;
+    if (fit == 0) {
+      take = ends.front();  // not even one character fits: take one whole character
+    } else if (wordMode && fit < rest.size()) {
+      for (qsizetype i = fit - 1; i >= 0; --i) {
+        if (rest[i] == QLatin1Char(' ')) {
+          take = i + 1;
+          break;
+        }
+      }
+    }
+    lines.append(TrimRight(rest.left(take)));
+    rest = TrimLeft(rest.mid(take));
+  }
+  return lines;
+}
+
+void TMCCustomLabel::ReflowLines() {
+  const QFont font = ScreenFont();
+  TextLines = SplitParagraphs(GetDisplayText());
+  DisplayLines.clear();
+  const int width = BoundsRect().width();
+  for (const QString& paragraph : TextLines) {
+    if (paragraph.isEmpty())
+      DisplayLines.append(QString());
+    else
+      DisplayLines.append(WrapParagraph(paragraph, font, width, FWordWrapGubun));
+  }
+  layoutWidth_ = width;
+  layoutZoom_ = Zoom();
+  layoutPpi_ = PixelsPerInch();
+}
+
+void TMCCustomLabel::EnsureLayout() {
+  if (layoutWidth_ != BoundsRect().width() || layoutZoom_ != Zoom() || layoutPpi_ != PixelsPerInch()) ReflowLines();
+}
+
+int TMCCustomLabel::MeasuredHeight(int lines, int h, int p, int base) {
+  if (lines <= 0) return 0;
+  const long long height = base == 1 ? static_cast<long long>(h) * lines + static_cast<long long>(p) * (lines - 1)
+                                     : h + static_cast<long long>(p) * (lines - 1);
+  return static_cast<int>(std::clamp<long long>(height, 0, INT32_MAX));
+}
+
+int TMCCustomLabel::MeasureTextHeight() {
+  EnsureLayout();
+  return MeasuredHeight(static_cast<int>(DisplayLines.size()), TextHeightM(), LineIntervalPixels(), FWordWrapBase);
+}
+
+void TMCCustomLabel::AdjustBounds() {
+  if (!FAutoSize || Loading) return;
+  ReflowLines();
+  const int height = MeasureTextHeight();
+  // Only the height follows the text: the width is not measured, so the left edge (and
+  // for right-aligned text the right edge) stays exactly where it is in millimetres.
+  FHeight = PixelsToMm(height);
+  UpdateBounds();
+}
+
+void TMCCustomLabel::UpdateBounds() {
+  EnsureLayout();
+  TMCGraphic::UpdateBounds();
+}
+
+TMCTextProperties TMCCustomLabel::TextProperties() const {
+  TMCTextProperties p;
+  p.Alignment = FAlignment;
+  p.Layout = FLayout;
+  p.Transparent = FTransparent;
+  p.AutoSize = FAutoSize;
+  p.WordWrapGubun = FWordWrapGubun;
+  p.WordWrapBase = FWordWrapBase;
+  p.RowDist = FRowDist;
+  p.Font = FFont;
+  p.Color = FColor;
+  return p;
+}
+
+void TMCCustomLabel::ApplyTextProperties(const TMCTextProperties& p) {
+  FAlignment = p.Alignment;
+  FLayout = p.Layout;
+  FTransparent = p.Transparent;
+  FWordWrapGubun = p.WordWrapGubun;
+  FWordWrapBase = p.WordWrapBase == 2 ? 2 : 1;
+  FRowDist = p.RowDist;
+  FFont = p.Font;
+  FColor = p.Color;
+  FAutoSize = p.AutoSize;
+  FWordWrap = !p.AutoSize;
+  AdjustBounds();
+  ReflowLines();
+  Repaint();
+  RefreshHandles();
+  MarkModified();
+}
+
+bool TMCCustomLabel::CopyStyle(const TMCGraphic& source, int mask) {
+  const auto* s = dynamic_cast<const TMCCustomLabel*>(&source);
+  if (!s) return true;
+  if (mask & 1) FColor = s->FColor;
+  if (mask & 2) FFont.Name = s->FFont.Name;
+  if (mask & 4) FFont.Size = s->FFont.Size;
+  if (mask & 8) FFont.Style = s->FFont.Style;
+  if (mask & 16) FFont.Color = s->FFont.Color;
+  if (mask & 32) FAlignment = s->FAlignment;
+  if (mask & 64) FLayout = s->FLayout;
+  if (mask & 128) FTransparent = s->FTransparent;
+  if (mask & 256) FAutoSize = s->FAutoSize;
+  if (mask & 512) FWordWrap = s->FWordWrap;
+  if (mask & 1024) FRowDist = s->FRowDist;
+  ReflowLines();
+  AdjustBounds();
+  Repaint();
+  return true;
+}
+
+void TMCCustomLabel::EndResize(int x, int y) {
+  if (Locked) return;
+  TMCGraphic::EndResize(x, y);
+  AdjustBounds();
+  ReflowLines();
+  RefreshHandles();
+}
+
+bool TMCCustomLabel::ResizeBy(int dw, int dh) {
+  if (Locked || FAutoSize) return false;
+  return TMCGraphic::ResizeBy(dw, dh);
+}
+
+void TMCCustomLabel::FitToLabel() {
+  FAutoSize = false;
+  TMCGraphic::FitToLabel();
+  ReflowLines();
+}
+
+void TMCCustomLabel::PaintControl(QPainter& painter, const QRect& client) {
+  EnsureLayout();
+  if (!FTransparent) painter.fillRect(client, mc::ObjectColor(FColor));
+  PaintText(painter, client);
+  PaintGuides(painter, client);
+}
+
+void TMCCustomLabel::PaintText(QPainter& painter, const QRect& client) {
+  const QFont font = ScreenFont();
+  painter.setFont(font);
+  painter.setPen(mc::ObjectColor(FFont.Color));
+  const int h = QFontMetrics(font).height();
+  const int p = LineIntervalPixels();
+  int y = 0;
+  if (FLayout != tlTop) {
+    const int t = MeasuredHeight(static_cast<int>(DisplayLines.size()), h, p, FWordWrapBase);
+    const int offset = FLayout == tlBottom ? client.height() - t : (client.height() - t) / 2;
+    if (offset > 0) y = offset;
+  }
+  // The display lines are already broken to the width, so no line is wrapped again
+  // here (the word-break flag only matters to a line wider than the object, which is one
+  // character that cannot be broken anyway).
+  int flags = HorizontalFlag(FAlignment) | Qt::AlignTop | Qt::TextExpandTabs | Qt::TextDontClip;
+  if (FShowAccelChar) flags |= Qt::TextShowMnemonic;
+  for (const QString& line : DisplayLines) {
+    painter.drawText(QRect(0, y, client.width(), h), flags, line);
+    y += FWordWrapBase == 1 ? h + p : p;
+  }
+}
+
+void TMCCustomLabel::PaintGuides(QPainter& painter, const QRect& client) const {
+  if (!Designer || !Designer->ShowTextGuides) return;
+  const int w = client.width(), h = client.height();
+  const int l = Designer->TextGuideLength;
+  int f, e;
+  if (l == 999) {
+    f = w - 1;
+    e = h - 1;
+  } else {
+    f = l < w ? l : w - 1;
+    e = l < h ? l : h - 1;
+  }
+  const QColor c = mc::ObjectColor(Designer->TextGuideColor);
+  if (f > 0) {
+    painter.fillRect(0, 0, f, 1, c);
+    painter.fillRect(w - f, 0, f, 1, c);
+    painter.fillRect(0, h - 1, f, 1, c);
+    painter.fillRect(w - f, h - 1, f, 1, c);
+  }
+  if (e > 0) {
+    painter.fillRect(0, 0, 1, e, c);
+    painter.fillRect(w - 1, 0, 1, e, c);
+    painter.fillRect(0, h - e, 1, e, c);
+    painter.fillRect(w - 1, h - e, 1, e, c);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TMCLabel
+
+TMCLabel::TMCLabel() : TMCCustomLabel(otLabel) {
+  KindCaption = QStringLiteral("Label");
+  FCaption = kEnterContents;
+}
+
+TMCLabel::~TMCLabel() {
+  if (Designer && Designer->InPlaceEditObject == this) Designer->InPlaceEditObject = nullptr;
+}
+
+bool TMCLabel::Edit(int mode) {
+  switch (mode) {
+    case emCreate:
+      return true;
+    case emProperties:
+      return mc::Editors().Edit(*this, emProperties);
+    case emInPlace:
+      if (FEditing) return true;
+      BeginInPlaceEdit();
+      // The editor lives until it loses the focus; one that could not start ends here.
+      if (!mc::Editors().Edit(*this, emInPlace)) EndInPlaceEdit();
+      return true;
+    default:
+      return true;
+  }
+}
+
+void TMCLabel::BeginInPlaceEdit() {
+  if (FEditing) return;
+  FEditing = true;
+  Hide();
+  if (Designer) {
+    Designer->Deselect(this);
+    Designer->InPlaceEditObject = this;
+  }
+}
+
+void TMCLabel::InPlaceTextChanged(const QString& text) {
+  if (!FEditing) return;
+  SetCaption(text);
+}
+
+void TMCLabel::EndInPlaceEdit() {
+  if (!FEditing) return;
+  FEditing = false;
+  if (Designer && Designer->InPlaceEditObject == this) Designer->InPlaceEditObject = nullptr;
+  Show();
+  // The undo history records the change here once the designer keeps one.
+}
+
+QRect TMCLabel::InPlaceEditorRect() const {
+  const QRect b = BoundsRect();
+  return QRect(b.x(), b.y(), b.width(), b.height() + 5);
+}
+
+// ---------------------------------------------------------------------------
+// TMCMemo
+
+TMCMemo::TMCMemo() : TMCCustomLabel(otMemo) {
+  KindCaption = QStringLiteral("Memo");
+  FCaption = kEnterContents;
+}
+
+// ---------------------------------------------------------------------------
+// TMCData
+
+TMCData::TMCData() : TMCCustomLabel(otData), link_(std::make_unique<TmcFieldDataLink>()) {
+  KindCaption = QStringLiteral("Data");
+  link_->ActiveChange = [this] { Rebind(); };
+  link_->DataChange = [this] { RecordChanged(); };
+}
+
+TMCData::~TMCData() = default;
+
+void TMCData::DesignerChanged() {
+  QObject::disconnect(sourceChanged_);
+  if (Designer) {
+    sourceChanged_ = QObject::connect(Designer, &TmcDesigner::DataSourceChanged, link_.get(), [this] {
+      link_->SetDataSet(Designer ? Designer->DataSource() : nullptr);
+      Rebind();
+    });
+  }
+  link_->SetDataSet(Designer ? Designer->DataSource() : nullptr);
+  Rebind();
+}
+
+void TMCData::SetDataField(const QString& field) {
+  const bool changed = field != FDataField;
+  FDataField = field;
+  Rebind();
+  if (changed) MarkModified();
+}
+
+void TMCData::Rebind() {
+  if (!link_->Active()) {
+    link_->SetFieldName(QString());
+    ShowCaption(QLatin1Char('[') + FDataField + QLatin1Char(']'));
+  } else if (FDataField.isEmpty() || !link_->DataSet()->HasColumn(FDataField)) {
+    link_->SetFieldName(QString());
+    ShowCaption(QLatin1Char('[') + FDataField + QStringLiteral("] ERROR !!"));
+  } else {
+    link_->SetFieldName(FDataField);
+    RecordChanged();
+  }
+}
+
+void TMCData::RecordChanged() {
+  if (!link_->Bound()) return;
+  ShowCaption(link_->DisplayText());
+  if (FAutoSize) RefreshHandles();
+}
+
+QStringList TMCData::SelectableColumns() const {
+  QStringList columns;
+  if (!link_->Active()) return columns;
+  for (const QString& c : link_->DataSet()->ColumnNames()) {
+    if (c.compare(QLatin1String("Checked"), Qt::CaseInsensitive) == 0 ||
+        c.compare(QLatin1String("Member_No"), Qt::CaseInsensitive) == 0 ||
+        c.compare(QLatin1String("Group_No"), Qt::CaseInsensitive) == 0)
+      continue;
+    columns.append(c);
+  }
+  return columns;
+}
+
+bool TMCData::Edit(int mode) {
+  if (!link_->Active()) return false;
+  const bool confirmed = mc::Editors().Edit(*this, mode);
+  return mode == emCreate ? confirmed : true;
+}
+
+void TMCData::ApplyFieldProperties(const QString& field, const TMCTextProperties& properties) {
+  SetDataField(field);
+  ApplyTextProperties(properties);
+}
+
+// ---------------------------------------------------------------------------
+// TMCFxLabel
+
+TMCFxLabel::TMCFxLabel() : TMCCustomLabel(otFxLabel) { KindCaption = QStringLiteral("UDF Label"); }
+
+bool TMCFxLabel::Edit(int mode) { return mc::Editors().Edit(*this, mode); }
+
+QString TMCFxLabel::TimeSeparator(const QLocale& locale) {
+  const QString format = locale.timeFormat(QLocale::ShortFormat);
+  qsizetype i = 0;
+  while (i < format.size() && format[i] != QLatin1Char('h') && format[i] != QLatin1Char('H')) ++i;
+  while (i < format.size() && (format[i] == QLatin1Char('h') || format[i] == QLatin1Char('H'))) ++i;
+  for (; i < format.size() && format[i] != QLatin1Char('m'); ++i) {
+    const QChar c = format[i];
+    if (!c.isLetter() && c != QLatin1Char('\'') && !c.isSpace()) return QString(c);
+  }
+  return QStringLiteral(":");
+}
+
+QString TMCFxLabel::ExpandTokens(const QString& text, std::int32_t n, int digits, const QDateTime& now,
+                                 const QLocale& locale) {
+  QString s = text;
+  const int d = std::clamp(digits, 1, 9);
+  const long long v = n;
+  QString number = QString::number(v < 0 ? -v : v).rightJustified(d, QLatin1Char('0'));
+  if (v < 0) number.prepend(QLatin1Char('-'));
+  const QDate date = now.date();
+  const QTime time = now.time();
+  const QString sep = TimeSeparator(locale);
+  auto two = [](int x) { return QString::number(x).rightJustified(2, QLatin1Char('0')); };
+  s.replace(QStringLiteral("{SERIALNO}"), number);
+  s.replace(QStringLiteral("{DATE:1}"), two(date.year() % 100) + QLatin1Char('-') + two(date.month()) +
+                                            QLatin1Char('-') + two(date.day()));
+  s.replace(QStringLiteral("{DATE:2}"), QString::number(date.year()).rightJustified(4, QLatin1Char('0')) +
+                                            QLatin1Char('-') + two(date.month()) + QLatin1Char('-') +
+                                            two(date.day()));
+  s.replace(QStringLiteral("{DATE:3}"), locale.toString(date, QLocale::LongFormat));
+  s.replace(QStringLiteral("{TIME:1}"), two(time.hour()) + sep + two(time.minute()));
+  const int h12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+  s.replace(QStringLiteral("{TIME:2}"), (time.hour() < 12 ? QStringLiteral("AM ") : QStringLiteral("PM ")) + two(h12) +
+                                            sep + two(time.minute()));
+  s.replace(QStringLiteral("{TIME:3}"), two(time.hour()) + sep + two(time.minute()) + sep + two(time.second()));
+  return s;
+}
+
+QString TMCFxLabel::ExpandTokens(const QString& text, std::int32_t n) const {
+  return ExpandTokens(text, n, Digits, QDateTime::currentDateTime(), QLocale());
+}
+
+void TMCFxLabel::UpdateCaption() { SetCaption(ExpandTokens(TokenStr, StartNo)); }
+
+QString TMCFxLabel::NextPrintCaption() {
+  const QString text = ExpandTokens(TokenStr, CurrentNo);
+  if (AdvanceAfterPrint)  // wraps around like a 32-bit counter
+    CurrentNo = static_cast<std::int32_t>(static_cast<std::uint32_t>(CurrentNo) + static_cast<std::uint32_t>(StepNo));
+  return text;
+}
+
+void TMCFxLabel::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+                       long double clipAdjustY) {
+  TMCCustomLabel::Print(canvas, x, y, clipAdjustX, clipAdjustY);
+  NextPrintCaption();
+}
+
+TMCFxProperties TMCFxLabel::FxProperties() const {
+  TMCFxProperties p;
+  p.TokenStr = TokenStr;
+  p.Digits = Digits;
+  p.StartNo = StartNo;
+  p.StepNo = StepNo;
+  p.Text = TextProperties();
+  return p;
+}
+
+void TMCFxLabel::ApplyFxProperties(const TMCFxProperties& p) {
+  TokenStr = p.TokenStr;
+  Digits = std::clamp(p.Digits, 1, 9);
+  StartNo = p.StartNo;
+  StepNo = p.StepNo;
+  FCaption = ExpandTokens(TokenStr, StartNo);
+  ApplyTextProperties(p.Text);
+}

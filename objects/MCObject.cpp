@@ -1,0 +1,450 @@
+#include "objects/MCObject.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPaintEngine>
+#include <QtGui/QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "designer/MCDesigner.h"
+
+namespace mc {
+
+TColor ColorToRGB(TColor color) {
+  if ((color & 0xFF000000u) != 0x80000000u) return color & 0x00FFFFFFu;
+  // The classic Windows scheme; only these system colours occur in designs.
+  switch (color & 0xFFu) {
+    case 0:  // scroll bar
+      return 0xC8C8C8;
+    case 1:  // background
+      return 0x000000;
+    case 4:  // menu
+    case 15:  // button face
+      return 0xF0F0F0;
+    case 5:  // window
+    case 14:  // highlight text
+      return 0xFFFFFF;
+    case 13:  // highlight
+      return 0xD77800;
+    case 16:  // button shadow
+      return 0xA0A0A0;
+    case 17:  // grey text
+      return 0x6D6D6D;
+    case 20:  // button highlight
+      return 0xFFFFFF;
+    default:  // window text, menu text, caption text, frames
+      return 0x000000;
+  }
+}
+
+int MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  const long long p = static_cast<long long>(a) * b;
+  const long long q = c;
+  const long long absP = p < 0 ? -p : p;
+  const long long absQ = q < 0 ? -q : q;
+  const long long r = (absP + absQ / 2) / absQ;
+  return static_cast<int>(((p < 0) != (q < 0)) ? -r : r);
+}
+
+}  // namespace mc
+
+QFont TMCFont::ToQFont(int zoomPercent, int ppi) const {
+  QFont f(Name);
+  const long long points = mc::Round(static_cast<long double>(Size) * zoomPercent / 100.0L);
+  f.setPixelSize(std::max(1, mc::MulDiv(static_cast<int>(points), ppi, 72)));
+  f.setBold(Style & fsBold);
+  f.setItalic(Style & fsItalic);
+  f.setUnderline(Style & fsUnderline);
+  f.setStrikeOut(Style & fsStrikeOut);
+  return f;
+}
+
+QSizeF DefaultObjectSize(TObjectType kind) {
+  switch (kind) {
+    case otLabel:
+      return {31, 3.5};
+    case otMemo:
+      return {30, 20};
+    case otData:
+      return {30, 3.5};
+    case otBarcode:
+      return {30, 20};
+    case otZipBarcode:
+      return {69.1, 4.3};
+    case otImage:
+      return {50, 50};
+    case otWordArt:
+      return {50, 40};
+    case otFxLabel:
+      return {40, 3.5};
+    case otClipArt:
+      return {30, 20};
+    case otGradRect:
+      return {50, 30};
+    case otTable:
+      return {80, 40};
+    case ot2DBarcode:
+      return {30, 20};
+    case otLine:
+    case otArrow:
+    case otRect:
+    case otEllipse:
+    case otRoundRect:
+      return {20, 20};
+    default:
+      return {0, 0};
+  }
+}
+
+std::function<bool()> TMCGraphic::ShiftPressed = [] {
+  return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
+};
+
+TMCGraphic::TMCGraphic(TObjectType kind) : ObjectKind(kind) { Brush.Style = bsSolid; }
+
+TMCGraphic::~TMCGraphic() = default;
+
+void TMCGraphic::SetDesigner(TmcDesigner* designer) {
+  if (Designer == designer) return;
+  Designer = designer;
+  DesignerChanged();
+}
+
+void TMCGraphic::StyleChanged() { Repaint(); }
+
+void TMCGraphic::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  Repaint();
+}
+
+int TMCGraphic::Zoom() const { return Designer ? Designer->Zoom() : zoom_; }
+
+void TMCGraphic::SetZoom(int zoom) {
+  if (zoom <= 0) return;
+  zoom_ = zoom;
+  UpdateBounds();
+}
+
+void TMCGraphic::SetRulerUnit(TRulerUnit unit) {
+  rulerUnit_ = unit;
+  Repaint();
+}
+
+int TMCGraphic::PixelsPerInch() const { return Designer ? Designer->PixelsPerInch() : mc::PixelsPerInch(); }
+int TMCGraphic::ScrollX() const { return Designer ? Designer->ScrollX() : 0; }
+int TMCGraphic::ScrollY() const { return Designer ? Designer->ScrollY() : 0; }
+
+void TMCGraphic::SetObjectLeft(long double value) {
+  FLeft = FromUnit(value);
+  UpdateBounds();
+}
+void TMCGraphic::SetObjectTop(long double value) {
+  FTop = FromUnit(value);
+  UpdateBounds();
+}
+void TMCGraphic::SetObjectWidth(long double value) {
+  FWidth = FromUnit(value);
+  UpdateBounds();
+}
+void TMCGraphic::SetObjectHeight(long double value) {
+  FHeight = FromUnit(value);
+  UpdateBounds();
+}
+void TMCGraphic::SetPenWidth(long double value) {
+  FPenWidth = FromUnit(value);
+  UpdateBounds();
+}
+
+int TMCGraphic::MmToPixels(long double mm) const {
+  const long double factor = static_cast<long double>(PixelsPerInch()) / 25.4L * Zoom() / 100.0L;
+  return static_cast<int>(mc::Round(mm * factor));
+}
+
+long double TMCGraphic::PixelsToMm(long double pixels) const {
+  const long double factor = static_cast<long double>(PixelsPerInch()) / 25.4L * Zoom() / 100.0L;
+  return pixels / factor;
+}
+
+QRect TMCGraphic::BoundsRect() const {
+  return QRect(MmToPixels(FLeft) - ScrollX(), MmToPixels(FTop) - ScrollY(), MmToPixels(FWidth), MmToPixels(FHeight));
+}
+
+void TMCGraphic::Paint(QPainter& painter) {
+  if (!visible_) return;
+  const QRect bounds = BoundsRect();
+  if (bounds.width() <= 0 || bounds.height() <= 0) return;
+  painter.save();
+  painter.translate(bounds.topLeft());
+  const QRect client(0, 0, bounds.width(), bounds.height());
+  painter.setClipRect(client, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  PaintControl(painter, client);
+  painter.restore();
+}
+
+void TMCGraphic::PaintControl(QPainter&, const QRect&) {}
+
+void TMCGraphic::PaintDragFrames(QPainter& painter) const {
+  for (const QRect& r : dragFrames_) PaintDragFrame(painter, r);
+}
+
+void TMCGraphic::PaintDragFrame(QPainter& painter, const QRect& r) const {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  QPen pen(Qt::black, 0, Qt::DotLine);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster)
+    painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+  const QRect n = r.normalized();
+  painter.drawRect(QRectF(n.x() + 0.5, n.y() + 0.5, std::max(0, n.width() - 1), std::max(0, n.height() - 1)));
+  painter.restore();
+}
+
+void TMCGraphic::Repaint() {
+  if (Designer) Q_EMIT Designer->Repaint();
+}
+
+void TMCGraphic::MarkModified() {
+  if (Designer) Designer->SetModified(true);
+}
+
+void TMCGraphic::RefreshHandles() {
+  if (Designer) Designer->RefreshHandles(this);
+}
+
+long double TMCGraphic::LabelWidth() const { return Designer ? Designer->Sheet.Width : 0; }
+long double TMCGraphic::LabelHeight() const { return Designer ? Designer->Sheet.Height : 0; }
+
+bool TMCGraphic::HitTest(int x, int y) const {
+  if (!visible_) return false;
+  const QRect b = BoundsRect();
+  return x >= b.x() - 4 && x < RectRight(b) + 4 && y >= b.y() - 4 && y < RectBottom(b) + 4;
+}
+
+void TMCGraphic::UpdateBounds() { Repaint(); }
+
+void TMCGraphic::SetBoundsRect(const QRect& r) {
+  int left = r.x(), top = r.y(), right = RectRight(r), bottom = RectBottom(r);
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  FLeft = PixelsToMm(left + ScrollX());
+  FTop = PixelsToMm(top + ScrollY());
+  FWidth = PixelsToMm(right - left);
+  FHeight = PixelsToMm(bottom - top);
+  UpdateBounds();
+}
+
+void TMCGraphic::SetObjectBounds(long double left, long double top, long double width, long double height) {
+  FLeft = left;
+  FTop = top;
+  FWidth = width;
+  FHeight = height;
+  UpdateBounds();
+}
+
+bool TMCGraphic::Edit(int) { return true; }
+
+bool TMCGraphic::CopyStyle(const TMCGraphic& source, int mask) {
+  if (mask & 1) Brush.Color = source.Brush.Color;
+  if (mask & 2) Brush.Style = source.Brush.Style;
+  if (mask & 4) Pen.Color = source.Pen.Color;
+  if (mask & 8) Pen.Mode = source.Pen.Mode;
+  if (mask & 16) Pen.Style = source.Pen.Style;
+  if (mask & 32) FPenWidth = source.FPenWidth;
+  StyleChanged();
+  return true;
+}
+
+void TMCGraphic::Print(TmcCanvas&, long double, long double, long double, long double) {}
+
+QRect TMCGraphic::GetBoundsRect() const { return BoundsRect(); }
+
+void TMCGraphic::DrawDragFrame(const QRect& r) {
+  auto it = std::find(dragFrames_.begin(), dragFrames_.end(), r);
+  if (it != dragFrames_.end())
+    dragFrames_.erase(it);
+  else
+    dragFrames_.push_back(r);
+  Repaint();
+}
+
+void TMCGraphic::ShowFrame(const QRect& r) {
+  DrawDragFrame(r);
+  lastFrame_ = r;
+  frameShown_ = true;
+}
+
+void TMCGraphic::EraseFrame() {
+  if (!frameShown_) return;
+  DrawDragFrame(lastFrame_);
+  frameShown_ = false;
+}
+
+void TMCGraphic::BeginMove(int x, int y) {
+  if (Locked) return;
+  EraseFrame();
+  dragging_ = true;
+  firstFrame_ = true;
+  dragStart_ = dragLast_ = QPoint(x, y);
+}
+
+void TMCGraphic::MoveTrack(int x, int y) {
+  if (!dragging_) return;
+  if (QPoint(x, y) == dragLast_ && !firstFrame_) return;
+  if (!firstFrame_) EraseFrame();
+  firstFrame_ = false;
+  ShowFrame(GetBoundsRect().translated(x - dragStart_.x(), y - dragStart_.y()));
+  dragLast_ = QPoint(x, y);
+}
+
+void TMCGraphic::EndMove(int x, int y) {
+  if (!dragging_) return;
+  dragging_ = false;
+  EraseFrame();
+  if (Locked) return;
+  SetBoundsRect(GetBoundsRect().translated(x - dragStart_.x(), y - dragStart_.y()));
+}
+
+void TMCGraphic::CancelMove() {
+  if (!dragging_) return;
+  dragging_ = false;
+  EraseFrame();
+}
+
+void TMCGraphic::ConstrainToShift(int& x, int& y) {
+  if (!ShiftPressed || !ShiftPressed()) return;
+  const int dx = x - dragStart_.x(), dy = y - dragStart_.y();
+  const int m = std::min(std::abs(dx), std::abs(dy));
+  x = dragStart_.x() + (dx < 0 ? -m : dx > 0 ? m : 0);
+  y = dragStart_.y() + (dy < 0 ? -m : dy > 0 ? m : 0);
+}
+
+void TMCGraphic::BeginResize(int x, int y, int handle) {
+  if (Locked) return;
+  EraseFrame();
+  dragging_ = true;
+  firstFrame_ = true;
+  dragStart_ = dragLast_ = QPoint(x, y);
+  handle_ = handle;
+  const QRect b = GetBoundsRect();
+  const QRect& g = GroupRect;
+  if (GroupId != 0 && g.width() > 0 && g.height() > 0) {
+    const long double gr = RectRight(g), gb = RectBottom(g);
+    fL_ = (gr - b.x()) / g.width();
+    fT_ = (gb - b.y()) / g.height();
+    fR_ = (gr - b.x() - b.width()) / g.width();
+    fB_ = (gb - b.y() - b.height()) / g.height();
+  } else {
+    fL_ = 1;
+    fT_ = 1;
+    fR_ = 0;
+    fB_ = 0;
+  }
+  if (handle == 3 || handle == 5) {
+    fL_ = 1 - fL_;
+    fR_ = 1 - fR_;
+  } else if (handle == 6 || handle == 7) {
+    fT_ = 1 - fT_;
+    fB_ = 1 - fB_;
+  } else if (handle == 8) {
+    fL_ = 1 - fL_;
+    fT_ = 1 - fT_;
+    fR_ = 1 - fR_;
+    fB_ = 1 - fB_;
+  }
+}
+
+QRect TMCGraphic::ResizeFrame(int x, int y) {
+  int dx = 0, dy = 0;
+  switch (handle_) {
+    case 2:
+    case 7:
+      dy = y - dragStart_.y();
+      break;
+    case 4:
+    case 5:
+      dx = x - dragStart_.x();
+      break;
+    case 1:
+    case 3:
+    case 6:
+    case 8:
+      ConstrainToShift(x, y);
+      dx = x - dragStart_.x();
+      dy = y - dragStart_.y();
+      break;
+    default:
+      break;
+  }
+  const QRect b = GetBoundsRect();
+  const int l = b.x() + static_cast<int>(mc::Round(dx * fL_));
+  const int t = b.y() + static_cast<int>(mc::Round(dy * fT_));
+  const int r = RectRight(b) + static_cast<int>(mc::Round(dx * fR_));
+  const int bt = RectBottom(b) + static_cast<int>(mc::Round(dy * fB_));
+  return RectLTRB(l, t, r, bt);
+}
+
+void TMCGraphic::ResizeTrack(int x, int y) {
+  if (!dragging_) return;
+  if (QPoint(x, y) == dragLast_ && !firstFrame_) return;
+  if (!firstFrame_) EraseFrame();
+  firstFrame_ = false;
+  ShowFrame(ResizeFrame(x, y));
+  dragLast_ = QPoint(x, y);
+}
+
+void TMCGraphic::EndResize(int x, int y) {
+  if (!dragging_) return;
+  dragging_ = false;
+  EraseFrame();
+  if (Locked) return;
+  const QRect frame = ResizeFrame(x, y);
+  firstFrame_ = true;
+  SetBoundsRect(frame);
+}
+
+void TMCGraphic::CancelResize() {
+  if (!dragging_) return;
+  dragging_ = false;
+  EraseFrame();
+}
+
+bool TMCGraphic::IntersectsRect(const QRect& r, bool partial) const {
+  const QRect b = BoundsRect();
+  const int ol = b.x(), ot = b.y(), orr = RectRight(b) + 1, ob = RectBottom(b) + 1;
+  const int rl = r.x(), rt = r.y(), rr = RectRight(r), rb = RectBottom(r);
+  if (partial) return std::max(ol, rl) < std::min(orr, rr) && std::max(ot, rt) < std::min(ob, rb);
+  return ol >= rl && ot >= rt && orr <= rr && ob <= rb;
+}
+
+bool TMCGraphic::ResizeBy(int dw, int dh) {
+  if (Locked || (dw == 0 && dh == 0)) return false;
+  const QRect b = BoundsRect();
+  const int w = b.width() + dw, h = b.height() + dh;
+  if (w < 0 || h < 0) return false;
+  FWidth = PixelsToMm(w);
+  FHeight = PixelsToMm(h);
+  UpdateBounds();
+  return true;
+}
+
+void TMCGraphic::MoveBy(int dx, int dy) {
+  if (Locked || (dx == 0 && dy == 0)) return;
+  const QRect b = BoundsRect();
+  FLeft = PixelsToMm(b.x() + dx + ScrollX());
+  FTop = PixelsToMm(b.y() + dy + ScrollY());
+  UpdateBounds();
+}
+
+void TMCGraphic::FitToLabel() {
+  SetObjectBounds(0, 0, LabelWidth(), LabelHeight());
+  RefreshHandles();
+}
+
+void TMCGraphic::CenterOnLabel() {
+  SetObjectBounds((LabelWidth() - FWidth) / 2, (LabelHeight() - FHeight) / 2, FWidth, FHeight);
+  RefreshHandles();
+}

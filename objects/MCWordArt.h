@@ -1,0 +1,127 @@
+#pragma once
+// Word art: one line of text drawn rotated on a straight baseline, or set character by
+// character around a circle, with an optional flat or stepped shadow. The layout is a
+// free function so that printed pages draw it by the same rules at their resolution.
+#include <QtGui/QPolygon>
+#include <functional>
+#include <vector>
+
+#include "objects/MCLabel.h"
+
+class QFontMetrics;
+
+// What shapes a word art drawing.
+struct TWordArtSpec {
+  QString Text;
+  TWordArtType WordartType = wtLine;
+  int Angle = 30;
+  int RotateAngle = 0;
+  TArcDirection ArcDirection = adCW;
+  bool ShowGuide = false;
+  bool ShowShadow = false;
+  mc::TColor ShadowColor = 0xC0C0C0;
+  int ShadowAngle = 315;
+  long double ShadowDistance = 1.0L;
+  bool Shadow3D = false;
+  mc::TColor Shadow3DColor = mc::clBlack;
+  int Total3DStep = 100;
+  mc::TColor TextColor = mc::clBlack;
+};
+
+// One piece of text to draw: its cell's top-left corner relative to the drawing
+// rectangle, its escapement in tenths of a degree counter-clockwise, and its colour.
+struct TWordArtPiece {
+  QString Text;
+  QPoint Pos;
+  int Escapement = 0;
+  mc::TColor Color = mc::clBlack;
+  bool Shadow = false;
+};
+
+struct TWordArtLayout {
+  // In drawing order (shadows before the text they belong to).
+  std::vector<TWordArtPiece> Pieces;
+  // Line layout: the text's origin and its rotated box P0..P3.
+  QPoint Origin;
+  QPolygon TextBox;
+  // Arc layout: the radius (centre (r, r)), the text height, and the angular span of
+  // the text in tenths of a degree, from SpanEnd counter-clockwise to SpanStart.
+  int Radius = 0;
+  int TextHeight = 0;
+  int TextWidth = 0;
+  int SpanStart = 0;
+  int SpanEnd = 0;
+  bool FullCircle = false;
+  bool Empty = true;
+};
+
+// blend(c1, c2, n, k): c1 when n <= 1 or k <= 1, c2 when k >= n, otherwise each of red,
+// green and blue c1 + MulDiv(k, c2 - c1, n).
+mc::TColor BlendColor(mc::TColor c1, mc::TColor c2, int n, int k);
+
+// Lays the text out in a w x h rectangle with the drawing font's metrics; mmToPixels
+// converts the shadow distance.
+TWordArtLayout LayoutWordArt(const TWordArtSpec& spec, int w, int h, const QFontMetrics& metrics,
+                             const std::function<int(long double)>& mmToPixels);
+// Draws a layout with font into the rectangle at the painter's origin (guides included
+// when the spec asks for them).
+void PaintWordArt(QPainter& painter, const TWordArtLayout& layout, const TWordArtSpec& spec, const QFont& font);
+
+// The settings of the "Wordart Property" dialog.
+struct TMCWordArtProperties {
+  QString Caption;
+  TWordArtType WordartType = wtLine;
+  TMCFont Font;
+  int Angle = 30;
+  TAlignment Alignment = taLeftJustify;
+  int RotateAngle = 0;
+  TArcDirection ArcDirection = adCW;
+  bool ShowGuide = false;
+  bool ShowShadow = false;
+  int ShadowAngle = 315;
+  long double ShadowDistance = 1.0L;
+  mc::TColor ShadowColor = 0xC0C0C0;
+  bool Shadow3D = false;
+  mc::TColor Shadow3DColor = mc::clBlack;
+  int Total3DStep = 100;
+};
+
+class TMCWordArt : public TMCCustomLabel {
+ public:
+  TMCWordArt();
+  QString EditorKind() const override { return QStringLiteral("Wordart Property"); }
+  // Every mode opens the dialog and answers its result.
+  bool Edit(int mode) override;
+
+  TWordArtType WordartType = wtLine;
+  int Angle = 30;
+  int RotateAngle = 0;
+  TArcDirection ArcDirection = adCW;
+  bool ShowGuide = false;
+  bool ShowShadow = false;
+  mc::TColor ShadowColor = 0xC0C0C0;
+  int ShadowAngle = 315;
+  long double ShadowDistance = 1.0L;
+  bool Shadow3D = false;
+  mc::TColor Shadow3DColor = mc::clBlack;
+  int Total3DStep = 100;
+  // Repaints after a change of the fields above.
+  void Changed() { Repaint(); }
+
+  TWordArtSpec Spec() const;
+  // The layout in a w x h rectangle at the current zoom.
+  TWordArtLayout Layout(int w, int h) const;
+
+  TMCWordArtProperties WordArtProperties() const;
+  void ApplyWordArtProperties(const TMCWordArtProperties& properties);
+
+  bool HitTest(int x, int y) const override;
+  void FitToLabel() override;
+  void CenterOnLabel() override;
+  // The size is the drawing box; it never follows the text.
+  void AdjustBounds() override {}
+
+ protected:
+  void PaintControl(QPainter& painter, const QRect& client) override;
+  void PaintDragFrame(QPainter& painter, const QRect& r) const override;
+};

@@ -1,0 +1,85 @@
+#include "objects/ui/ObjectEditors.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFontDialog>
+#include <algorithm>
+
+#include "app/Editors.h"
+#include "designer/MCDesigner.h"
+#include "designer/ui/MCDesignerView.h"
+#include "objects/MCLabel.h"
+#include "objects/MCWordArt.h"
+#include "objects/ui/MCMemoBox.h"
+#include "objects/ui/TextPropertyDialog.h"
+#include "objects/ui/WordArtPropertyDialog.h"
+
+namespace {
+
+QWidget* DialogParent() { return QApplication::activeWindow(); }
+
+// The design surface showing a designer, if a window shows it.
+QWidget* SurfaceOf(const TmcDesigner* designer) {
+  if (!designer) return nullptr;
+  for (QWidget* w : QApplication::allWidgets()) {
+    auto* view = qobject_cast<TmcDesignerView*>(w);
+    if (view && view->Designer() == designer) return view->Surface();
+  }
+  return nullptr;
+}
+
+bool RunTextDialog(TMCCustomLabel& object, TfmTextProperty::TKind kind, int mode) {
+  TfmTextProperty dialog(object, kind, mode, DialogParent());
+  if (dialog.exec() != QDialog::Accepted) return false;
+  dialog.ApplyToObject();
+  return true;
+}
+
+}  // namespace
+
+bool ChooseObjectFont(TMCFont& font, QWidget* parent) {
+  QFont current(font.Name);
+  current.setPointSize(std::max(1, font.Size));
+  current.setBold(font.Style & fsBold);
+  current.setItalic(font.Style & fsItalic);
+  current.setUnderline(font.Style & fsUnderline);
+  current.setStrikeOut(font.Style & fsStrikeOut);
+  bool ok = false;
+  const QFont f = QFontDialog::getFont(&ok, current, parent);
+  if (!ok) return false;
+  font.Name = f.family();
+  font.Size = std::clamp(f.pointSize(), 1, 255);
+  font.Style = static_cast<std::uint8_t>((f.bold() ? fsBold : 0) | (f.italic() ? fsItalic : 0) |
+                                         (f.underline() ? fsUnderline : 0) | (f.strikeOut() ? fsStrikeOut : 0));
+  return true;
+}
+
+void RegisterObjectEditors() {
+  auto& registry = mc::EditorRegistry();
+  registry.Register(QStringLiteral("Text Property"), [](mc::TEditable& target, int mode) {
+    auto* label = dynamic_cast<TMCLabel*>(&target);
+    if (!label) return false;
+    if (mode == emInPlace) {
+      QWidget* surface = SurfaceOf(label->Designer);
+      if (!surface) return false;
+      new TmcMemoBox(*label, surface);  // frees itself when it loses the focus
+      return true;
+    }
+    return RunTextDialog(*label, TfmTextProperty::tkText, mode);
+  });
+  registry.Register(QStringLiteral("UDF Label Property"), [](mc::TEditable& target, int mode) {
+    auto* fx = dynamic_cast<TMCFxLabel*>(&target);
+    return fx && RunTextDialog(*fx, TfmTextProperty::tkFxLabel, mode);
+  });
+  registry.Register(QStringLiteral("Field Property"), [](mc::TEditable& target, int mode) {
+    auto* data = dynamic_cast<TMCData*>(&target);
+    return data && RunTextDialog(*data, TfmTextProperty::tkField, mode);
+  });
+  registry.Register(QStringLiteral("Wordart Property"), [](mc::TEditable& target, int) {
+    auto* art = dynamic_cast<TMCWordArt*>(&target);
+    if (!art) return false;
+    TfmWordArtProperty dialog(*art, DialogParent());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.ApplyToObject();
+    return true;
+  });
+}

@@ -1,0 +1,480 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtTest/QSignalSpy>
+#include <random>
+
+#include "TestSupport.h"
+#include "app/Messages.h"
+#include "designer/MCDesigner.h"
+#include "files/DesignFile.h"
+#include "files/ObjectRecords.h"
+#include "files/ObjectStream.h"
+#include "objects/MCLabel.h"
+#include "objects/MCWordArt.h"
+
+using namespace mc;
+
+namespace {
+
+TmcSheetInfo Sheet() {
+  TmcSheetInfo r;
+  r.LabelName = "KB-1438";
+  r.LabelDescription = "주소 라벨 99.1 x 38.1";
+  r.LabelGubun = "Cards";
+  r.SheetCode = "A4";
+  r.SheetWidth = 210;
+  r.SheetHeight = 297;
+  r.RoundWidth = 2;
+  r.RoundHeight = 1.5L;
+  r.SheetColor = 0x00FFEEDD;
+  r.LabelColor = 0x00CCBBAA;
+  r.LabelRows = 2;
+  r.LabelCols = 7;
+  r.LeftMargin = 4.65L;
+  r.TopMargin = 15.15L;
+  r.RightMargin = 4.65L;
+  r.BottomMargin = 15.15L;
+  r.DistRows = 2.5L;
+  r.DistCols = 0.1L;
+  r.ImagePath = " /nowhere/pic.bmp ";
+  r.HoleStyle = hsEllipse;
+  r.HoleLeft = 3;
+  r.HoleTop = 4;
+  r.HoleWidth = 5;
+  r.HoleHeight = 6;
+  r.HoleRoundWidth = 0.5L;
+  r.HoleRoundHeight = 0.25L;
+  r.ClipAdjustX = 1.25L;
+  r.ClipAdjustY = 0.75L;
+  r.ProtectCode = "1234567890";
+  return r;
+}
+
+void Prepare(TmcDesigner& d, bool landscape = true) {
+  d.Sheet.SetCatalogNames("KalBrix", "Address Labels", "KB-1438");
+  d.ApplySheet(Sheet(), landscape);
+  d.DataKind = "OWN";
+  d.DataFileName = "/data/members.mdb";
+  d.RangeKind = 2;
+  d.RangeGroup = 5;
+  d.MemberIndexFields = "Name;Zip";
+}
+
+// Adds one text object of each kind that has a record.
+void AddTextObjects(TmcDesigner& d) {
+  auto* label = static_cast<TMCLabel*>(d.CreateObject(otLabel));
+  label->SetObjectBounds(5, 6, 40, 10);
+  label->SetCaption("Hello 세계");
+  label->SetAlignment(taCenter);
+  label->SetWordWrap(true);
+  label->SetRowDist(0.5L);
+  TMCFont f;
+  f.Name = "Arial";
+  f.Size = 14;
+  f.Style = fsBold | fsItalic;
+  f.Color = 0xFF;
+  label->SetFont(f);
+  label->Locked = true;
+  auto* memo = d.CreateObject(otMemo);
+  memo->SetObjectBounds(1, 1, 20, 8);
+  auto* data = static_cast<TMCData*>(d.CreateObject(otData));
+  data->SetDataField("Name");
+  data->SetObjectBounds(2, 20, 30, 6);
+  auto* fx = static_cast<TMCFxLabel*>(d.CreateObject(otFxLabel));
+  fx->TokenStr = "No. {SERIALNO}";
+  fx->StartNo = 7;
+  fx->EndNo = 99;
+  fx->StepNo = 2;
+  fx->SetObjectBounds(3, 28, 30, 6);
+  auto* art = static_cast<TMCWordArt*>(d.CreateObject(otWordArt));
+  art->SetCaption("ARC");
+  art->WordartType = wtArc;
+  art->Angle = 120;
+  art->ShowShadow = true;
+  art->ShadowDistance = 0.7L;
+  art->SetObjectBounds(10, 10, 30, 20);
+  for (TMCGraphic* o : d.Objects()) o->Show();
+}
+
+QByteArray Save(const TmcDesigner& d) { return DesignFileBytes(d); }
+
+}  // namespace
+
+class DesignFileTest : public ::testing::Test {
+ protected:
+  test::TIsolatedUser user;
+  TScopedMessages boxes;
+  test::TTempFolder dir;
+};
+
+TEST_F(DesignFileTest, EmptyDesignLayout) {
+  TmcDesigner d;
+  Prepare(d);
+  const QByteArray bytes = Save(d);
+  EXPECT_EQ(bytes.left(48), QByteArray("KalBrix Tessary 6 Design File                 \r\n"));
+  EXPECT_EQ(bytes.mid(48, 3), QByteArray("\xDC\x00\x01", 3));
+  QByteArray sheet;
+  TStreamWriter w(sheet);
+  WriteSheetRecord(w, d);
+  EXPECT_EQ(bytes.size(), 48 + 2 + 1 + sheet.size() + 2);
+  EXPECT_EQ(bytes.right(2), QByteArray("\xDC\x00", 2));  // the object stream is the version word alone
+}
+
+TEST_F(DesignFileTest, SheetOrientationAndDataSettingsComeBack) {
+  TmcDesigner d;
+  Prepare(d);
+  const QString file = dir.File("a.dgn");
+  ASSERT_TRUE(d.SaveToFile(file));
+  TmcDesigner e;
+  QSignalSpy loaded(&e, &TmcDesigner::AfterLoadFromFile);
+  ASSERT_TRUE(e.LoadFromFile(file));
+  EXPECT_EQ(loaded.count(), 1);
+  TmcSheetInfo expected = Sheet();
+  expected.LabelName = "KB-1438";
+  EXPECT_EQ(e.SheetInfo, expected);
+  EXPECT_TRUE(e.Landscape);
+  EXPECT_EQ(e.Sheet.CatalogCompany, "KalBrix");
+  EXPECT_EQ(e.Sheet.CatalogType, "Address Labels");
+  EXPECT_EQ(e.Sheet.CatalogLabel, "KB-1438");
+  EXPECT_EQ(e.Sheet.Width, Sheet().LabelHeight());  // laid out turned
+  EXPECT_TRUE(e.HasDesign());
+  EXPECT_EQ(e.DataKind, "OWN");
+  EXPECT_EQ(e.DataFileName, "/data/members.mdb");
+  EXPECT_EQ(e.RangeKind, 2);
+  EXPECT_EQ(e.RangeGroup, 5);
+  EXPECT_EQ(e.MemberIndexFields, "Name;Zip");
+  EXPECT_FALSE(e.Modified());
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(DesignFileTest, TextObjectsRoundTripByteForByte) {
+  TmcDesigner d;
+  Prepare(d, false);
+  AddTextObjects(d);
+  const QString first = dir.File("first.dgn"), second = dir.File("second.dgn");
+  ASSERT_TRUE(d.SaveToFile(first));
+  TmcDesigner e;
+  ASSERT_TRUE(e.LoadFromFile(first));
+  ASSERT_EQ(e.ObjectCount(), d.ObjectCount());
+  for (int i = 0; i < d.ObjectCount(); ++i) {
+    const TMCGraphic* a = d.Objects()[i];
+    const TMCGraphic* b = e.Objects()[i];
+    EXPECT_EQ(a->ObjectKind, b->ObjectKind);
+    EXPECT_NEAR(double(a->FLeft), double(b->FLeft), 1e-12) << i;
+    EXPECT_NEAR(double(a->FTop), double(b->FTop), 1e-12) << i;
+    EXPECT_NEAR(double(a->FWidth), double(b->FWidth), 1e-12) << i;
+    EXPECT_NEAR(double(a->FHeight), double(b->FHeight), 1e-12) << i;
+    EXPECT_TRUE(b->Visible());
+  }
+  auto* label = static_cast<TMCLabel*>(e.Objects()[0]);
+  EXPECT_EQ(label->Caption(), "Hello 세계");
+  EXPECT_EQ(label->Alignment(), taCenter);
+  EXPECT_EQ(label->Font().Name, "Arial");
+  EXPECT_EQ(label->Font().Style, fsBold | fsItalic);
+  EXPECT_TRUE(label->Locked);
+  EXPECT_EQ(static_cast<TMCData*>(e.Objects()[2])->DataField(), "Name");
+  auto* fx = static_cast<TMCFxLabel*>(e.Objects()[3]);
+  EXPECT_EQ(fx->Caption(), "No. 7");
+  EXPECT_EQ(fx->EndNo, 99);
+  auto* art = static_cast<TMCWordArt*>(e.Objects()[4]);
+  EXPECT_EQ(art->WordartType, wtArc);
+  EXPECT_EQ(art->Angle, 120);
+  EXPECT_EQ(art->ShadowDistance, 0.7L);
+  ASSERT_TRUE(e.SaveToFile(second));
+  QFile a(first), b(second);
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+TEST_F(DesignFileTest, TextLabelsLoadWithAutoSizeOff) {
+  TmcDesigner d;
+  Prepare(d, false);
+  auto* label = static_cast<TMCLabel*>(d.CreateObject(otLabel));
+  label->SetObjectBounds(5, 6, 40, 10);
+  label->SetCaption("x");
+  label->SetAutoSize(true);
+  const long double width = label->FWidth;
+  TmcDesigner e;
+  ASSERT_EQ(ReadDesign(e, Save(d)).Result, TDesignRead::Ok);
+  auto* back = static_cast<TMCLabel*>(e.Objects()[0]);
+  EXPECT_FALSE(back->AutoSize());
+  EXPECT_NEAR(double(back->FWidth), double(width), 1e-9);
+}
+
+TEST_F(DesignFileTest, MakerWordDecides) {
+  TmcDesigner d;
+  Prepare(d);
+  QByteArray bytes = Save(d);
+  QByteArray mixed = bytes;
+  mixed.replace(0, 7, "kAlBrIx");
+  TmcDesigner e;
+  EXPECT_EQ(ReadDesign(e, mixed).Result, TDesignRead::Ok);
+  QByteArray wrong = bytes;
+  wrong[6] = 'Y';
+  TmcDesigner f;
+  Prepare(f);
+  EXPECT_EQ(ReadDesign(f, wrong).Result, TDesignRead::NotDesign);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, "This is not a KalBrix design file.");
+  EXPECT_EQ(boxes.boxes[0].caption, "Information");
+  EXPECT_TRUE(f.HasDesign());  // untouched
+}
+
+TEST_F(DesignFileTest, OlderVersionsUseDefaults) {
+  // Build a version-120 file by hand: no LabelGubun, no clip adjustments, no protect code.
+  QByteArray bytes(kDesignHeader, 48);
+  TStreamWriter w(bytes);
+  w.Int16(120);  // no layout byte before version 200
+  w.String("C");
+  w.String("T");
+  w.String("L");
+  w.String("desc");
+  w.Byte(stRectangle);
+  w.String("A4");
+  for (long double v : {210.0L, 297.0L, 0.0L, 0.0L}) w.Ext(v);
+  w.UInt32(0xFFFFFF);
+  w.UInt32(0xFFFFFF);
+  w.Int32(2);
+  w.Int32(8);
+  for (long double v : {5.0L, 14.0L, 5.0L, 10.0L, 2.5L, 0.0L}) w.Ext(v);
+  w.String("");
+  w.Byte(hsNone);
+  for (int i = 0; i < 6; ++i) w.Ext(0);
+  w.Byte(0);  // portrait
+  w.String("");
+  w.String("");
+  w.Int32(3);
+  w.Int32(0);
+  w.String("");
+  w.Int16(220);
+  TmcDesigner d;
+  Prepare(d);  // a previous design with other values
+  const TDesignReadResult r = ReadDesign(d, bytes);
+  ASSERT_EQ(r.Result, TDesignRead::Ok) << r.Error.toStdString();
+  EXPECT_EQ(d.SheetInfo.LabelGubun, "Labels");
+  EXPECT_EQ(d.SheetInfo.ClipAdjustX, 0.0L);
+  EXPECT_EQ(d.SheetInfo.ClipAdjustY, 0.0L);
+  EXPECT_EQ(d.SheetInfo.ProtectCode, "0000000000");
+  EXPECT_EQ(d.SheetInfo.LabelWidth(), 98.75L);
+
+  // Version 99 or lower: no version word and no layout byte; the sheet record starts at 48.
+  QByteArray old = bytes;
+  old.remove(48, 2);
+  // The first string length (1) reads as version 1 and is stepped back over.
+  TmcDesigner e;
+  const TDesignReadResult r2 = ReadDesign(e, old);
+  ASSERT_EQ(r2.Result, TDesignRead::Ok) << r2.Error.toStdString();
+  EXPECT_EQ(e.Sheet.CatalogCompany, "C");
+  EXPECT_EQ(e.SheetInfo.LabelGubun, "Labels");
+}
+
+TEST_F(DesignFileTest, NewerVersionAsksFirst) {
+  TmcDesigner d;
+  Prepare(d);
+  QByteArray bytes = Save(d);
+  bytes[48] = char(221 & 0xFF);
+  bytes[49] = 0;
+  TmcDesigner e;
+  boxes.AnswerNo();
+  EXPECT_EQ(ReadDesign(e, bytes).Result, TDesignRead::Refused);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, "Question");
+  EXPECT_EQ(boxes.boxes[0].text,
+            "This design file has been made wirh a more latest version.\rIf you continue an unexpected fatal error "
+            "can occur.\rDo you want to continue?");
+  EXPECT_FALSE(e.HasDesign());
+  EXPECT_FALSE(e.Modified());
+  boxes.AnswerYes();
+  EXPECT_EQ(ReadDesign(e, bytes).Result, TDesignRead::Ok);
+}
+
+TEST_F(DesignFileTest, PerLabelPagesAssembleIntoOneDesign) {
+  TmcDesigner src;
+  Prepare(src, false);
+  auto pageStream = [&](const QString& caption) {
+    TmcDesigner p;
+    p.ApplySheet(Sheet(), false);
+    auto* l = static_cast<TMCLabel*>(p.CreateObject(otLabel));
+    l->SetObjectBounds(1, 1, 10, 5);
+    l->SetCaption(caption);
+    QByteArray s;
+    TStreamWriter w(s);
+    WriteAll(w, p);
+    return s;
+  };
+  QByteArray bytes(kDesignHeader, 48);
+  TStreamWriter w(bytes);
+  w.Int16(220);
+  w.Byte(2);
+  WriteSheetRecord(w, src);
+  w.Int16(220);
+  const struct {
+    int index;
+    QString caption;
+  } pages[] = {{4, "page 4"}, {0, "common"}, {6, "page 6"}, {777, "ignored"}};
+  for (const auto& p : pages) {
+    const QByteArray s = pageStream(p.caption);
+    w.Int32(p.index);
+    w.Int32(static_cast<std::int32_t>(s.size()));
+    w.Bytes(s);
+  }
+  TmcDesigner d;
+  d.TempFolder = dir.Path() + "temp/";
+  d.ForcedDesignMode = 1;
+  const TDesignReadResult r = ReadDesign(d, bytes);
+  ASSERT_EQ(r.Result, TDesignRead::Ok) << r.Error.toStdString();
+  EXPECT_EQ(r.Layout, 2);
+  EXPECT_EQ(d.DesignMode, 1);
+  ASSERT_EQ(d.ObjectCount(), 2);
+  EXPECT_EQ(static_cast<TMCLabel*>(d.Objects()[0])->Caption(), "common");
+  EXPECT_EQ(d.Objects()[0]->PageId, 1);
+  EXPECT_EQ(static_cast<TMCLabel*>(d.Objects()[1])->Caption(), "page 4");
+  EXPECT_EQ(d.Objects()[1]->PageId, 10001);
+  EXPECT_EQ(d.NewObjectPageId, 10001);
+  EXPECT_TRUE(QFile::exists(d.TempFolder + "01_000.$$$"));
+  EXPECT_TRUE(QFile::exists(d.TempFolder + "01_004.$$$"));
+  EXPECT_TRUE(QFile::exists(d.TempFolder + "01_006.$$$"));
+  EXPECT_EQ(QDir(d.TempFolder).entryList(QDir::Files).size(), 3);  // index 777 skipped
+  EXPECT_TRUE(d.PageExists[4]);
+  // Saving writes layout 1 with all of them.
+  const QByteArray again = Save(d);
+  EXPECT_EQ(again[50], '\x01');
+  TmcDesigner e;
+  ASSERT_EQ(ReadDesign(e, again).Result, TDesignRead::Ok);
+  EXPECT_EQ(e.ObjectCount(), 2);
+}
+
+TEST_F(DesignFileTest, GroupsSurviveAndPasteTwiceGivesTwoGroups) {
+  TmcDesigner d;
+  Prepare(d, false);
+  AddTextObjects(d);
+  auto outer = std::make_unique<TMCGroup>();
+  outer->Id = 7;
+  auto inner = std::make_unique<TMCGroup>();
+  inner->Id = 3;
+  inner->ParentGroup = outer.get();
+  for (int i : {0, 1}) {
+    d.Objects()[i]->GroupId = 3;
+    inner->Objects.push_back(d.Objects()[i]);
+  }
+  d.Objects()[2]->GroupId = 7;
+  outer->Objects.push_back(d.Objects()[2]);
+  outer->Groups.push_back(inner.get());
+  d.Groups.Add(std::move(outer));
+  d.Groups.Add(std::move(inner));
+  QByteArray stream;
+  TStreamWriter w(stream);
+  WriteAll(w, d);
+  TmcDesigner e;
+  e.ApplySheet(Sheet(), false);
+  ASSERT_TRUE(ReadObjects(e, stream, true));
+  ASSERT_TRUE(ReadObjects(e, stream, true));
+  EXPECT_EQ(e.ObjectCount(), 10);
+  ASSERT_EQ(e.Groups.Count(), 4);
+  EXPECT_EQ(e.Groups.TopLevel().size(), 2u);
+  for (TMCGroup* top : e.Groups.TopLevel()) {
+    std::vector<TMCGraphic*> members;
+    top->CollectObjects(members);
+    EXPECT_EQ(members.size(), 3u);
+    ASSERT_EQ(top->Groups.size(), 1u);
+    EXPECT_EQ(top->Groups[0]->Objects.size(), 2u);
+  }
+  // The two pasted groups got distinct ids.
+  EXPECT_NE(e.Groups.TopLevel()[0]->Id, e.Groups.TopLevel()[1]->Id);
+  EXPECT_EQ(e.Selection().size(), 5u);  // the second paste is selected
+}
+
+TEST_F(DesignFileTest, FailedSaveKeepsTheOldFile) {
+  TmcDesigner d;
+  Prepare(d);
+  const QString file = dir.File("keep.dgn");
+  QFile old(file);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old design");
+  old.close();
+  d.SetModified(true);
+  EXPECT_FALSE(d.SaveToFile(dir.Path() + "missing/folder/x.dgn"));
+  EXPECT_TRUE(d.Modified());
+  // A save into a folder that cannot be written fails and leaves the file alone.
+  QFile::setPermissions(dir.Path(), QFile::ReadOwner | QFile::ExeOwner);
+  d.SetModified(true);
+  const bool saved = d.SaveToFile(file);
+  QFile::setPermissions(dir.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (saved) GTEST_SKIP() << "running with rights that ignore folder permissions";
+  EXPECT_TRUE(d.Modified());
+  QFile check(file);
+  ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+  EXPECT_EQ(check.readAll(), "old design");
+}
+
+TEST_F(DesignFileTest, DamagedFilesNeverCrash) {
+  TmcDesigner d;
+  Prepare(d, false);
+  AddTextObjects(d);
+  const QByteArray good = Save(d);
+  boxes.DefaultAnswer = ycYes;
+  // Every truncation.
+  for (qsizetype n = 0; n < good.size(); n += (n < 300 ? 1 : 7)) {
+    TmcDesigner e;
+    const TDesignReadResult r = ReadDesign(e, good.left(n));
+    EXPECT_NE(r.Result, TDesignRead::Ok) << n;
+  }
+  // Random corruption: reads either succeed or fail cleanly.
+  std::mt19937 rng(1234);
+  for (int round = 0; round < 400; ++round) {
+    QByteArray bad = good;
+    for (int k = 0; k < 4; ++k) bad[qsizetype(rng() % bad.size())] = char(rng() & 0xFF);
+    TmcDesigner e;
+    e.TempFolder = dir.Path();
+    (void)ReadDesign(e, bad);
+  }
+  // A huge count right where the sheet record starts.
+  TmcDesigner e;
+  EXPECT_EQ(ReadDesign(e, good.left(51) + QByteArray("\xFF\xFF\xFF\x7F", 4)).Result, TDesignRead::Damaged);
+}
+
+TEST_F(DesignFileTest, BatchDumpAndResave) {
+  TmcDesigner d;
+  Prepare(d, false);
+  AddTextObjects(d);
+  const QString file = dir.File("b.dgn");
+  ASSERT_TRUE(d.SaveToFile(file));
+  QProcess p;
+  p.start(test::BuildFolder() + "tessary-batch", {"--dump", file});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QJsonObject root = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+  EXPECT_EQ(root["version"].toInt(), 220);
+  EXPECT_EQ(root["layout"].toInt(), 1);
+  EXPECT_EQ(root["sheet"].toObject()["LabelDescription"].toString(), "주소 라벨 99.1 x 38.1");
+  EXPECT_EQ(root["data"].toObject()["MemberIndexFields"].toString(), "Name;Zip");
+  const QJsonArray objects = root["objects"].toArray();
+  ASSERT_EQ(objects.size(), 5);
+  EXPECT_EQ(objects[0].toObject()["kind"].toString(), "otLabel");
+  EXPECT_DOUBLE_EQ(objects[0].toObject()["left"].toDouble(), 5.0);
+  EXPECT_EQ(objects[4].toObject()["kind"].toString(), "otWordArt");
+
+  QFile junk(dir.File("junk.dgn"));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write(QByteArray(100, 'x'));
+  junk.close();
+  p.start(test::BuildFolder() + "tessary-batch", {"--dump", junk.fileName()});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_TRUE(p.readAllStandardError().contains("This is not a KalBrix design file."));
+
+  const QString out = dir.File("resaved.dgn");
+  p.start(test::BuildFolder() + "tessary-batch", {"--resave", file, out});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0);
+  QFile a(file), b(out);
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(a.readAll(), b.readAll());
+}

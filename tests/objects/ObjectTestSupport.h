@@ -1,0 +1,37 @@
+#pragma once
+// Shared set-up of the object tests: a designer showing one 90 x 60 mm label at 96
+// pixels per inch, and helpers to create objects on it.
+#include <gtest/gtest.h>
+
+#include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
+
+#include "designer/MCDesigner.h"
+#include "objects/MCLabel.h"
+#include "objects/MCWordArt.h"
+
+namespace objtest {
+
+// A designer with a 90 x 60 mm rectangular label, zoom 100, no scrolling.
+void SetUpDesigner(TmcDesigner& designer, long double width = 90, long double height = 60);
+
+// Creates an object of the kind on the designer and casts it.
+template <class T>
+T* Create(TmcDesigner& designer, TObjectType kind) {
+  auto* o = dynamic_cast<T*>(designer.CreateObject(kind));
+  EXPECT_NE(o, nullptr);
+  return o;
+}
+
+// The number of pixels of img inside rect that differ from background.
+int CountDifferent(const QImage& img, const QRect& rect, QRgb background);
+// The bounding rectangle of the pixels that differ from background (empty when none).
+QRect InkBounds(const QImage& img, QRgb background);
+
+class DesignerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetUpDesigner(designer); }
+  TmcDesigner designer;
+};
+
+}  // namespace objtest
