@@ -30,12 +30,12 @@ class Painting : public objtest::DesignerTest {
     objtest::DesignerTest::SetUp();
     designer.ShowTextGuides = false;
   }
-  QImage Render(bool overlays = false, QSize size = QSize(420, 300)) {
+  // The designer paints the drag frames over the objects itself.
+  QImage Render(bool /*overlays*/ = false, QSize size = QSize(420, 300)) {
     QImage img(size, QImage::Format_RGB32);
     img.fill(kBackground);
     QPainter p(&img);
     designer.Paint(p);
-    if (overlays) designer.PaintOverlays(p);
     return img;
   }
   TMCLabel* Label(const QRect& r, const QString& caption) {
