@@ -5,11 +5,13 @@
 #include "app/BatchCommands.h"
 #include "barcode/SymbolBatch.h"
 #include "files/DesignBatch.h"
+#include "print/mcPrintBatch.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   mc::RegisterFileBatchCommands();
   mc::RegisterSymbolBatchCommands();
+  mc::RegisterPrintBatchCommands();
   return mc::RunBatch(QCoreApplication::arguments().mid(1));
 }

@@ -1,0 +1,216 @@
+// Printing benchmarks.
+//
+// BM_Record100kLabelsWithPicture: 100,000 labels, each with a text box and one shared
+//   picture, recorded by the print engine into a preview (no drawing). Reports labels per
+//   second, the peak resident memory of the process and the memory the pages hold.
+// BM_AddressLabelsToPdf: an address design (five data fields, a numbered label and a
+//   rectangle) on an A4 3 x 8 sheet merged with generated records into a PDF file, as
+//   `tessary-batch DESIGN --data FILE -o OUT.pdf` does. Reports labels per second.
+//
+// Run: ./print_bench [--benchmark_filter=...]
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <fstream>
+#include <string>
+
+#include "designer/MCDesigner.h"
+#include "objects/MCMemoryDataSet.h"
+#include "print/mcObjectPrint.h"
+#include "print/mcPreview.h"
+#include "print/mcPrintEngine.h"
+
+namespace {
+
+// Peak resident set size of the process in MB.
+double PeakRssMb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss / 1024.0;
+}
+
+// Current resident set size in MB.
+double RssMb() {
+  std::ifstream f("/proc/self/statm");
+  long pages = 0, resident = 0;
+  f >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1048576.0);
+}
+
+TmcSheetInfo Sheet3x8() {
+  TmcSheetInfo s;
+  s.SheetCode = QStringLiteral("A4");
+  s.SheetWidth = 210;
+  s.SheetHeight = 297;
+  s.LabelRows = 3;
+  s.LabelCols = 8;
+  s.LeftMargin = 7;
+  s.RightMargin = 7;
+  s.TopMargin = 15;
+  s.BottomMargin = 15;
+  s.DistRows = 2.5L;
+  return s;
+}
+
+class TText : public TMCGraphic {
+ public:
+  TText(long double top, std::function<QString()> text) : TMCGraphic(otLabel), text_(std::move(text)) {
+    FLeft = 3;
+    FTop = top;
+    FWidth = 55;
+    FHeight = 4;
+  }
+  void Print(TmcCanvas& canvas, long double x, long double y, long double ax, long double ay) override {
+    canvas.Brush = TmcBrushRec{mc::clWhite, bsClear};
+    canvas.Font = TmcFont{mc::clBlack, QStringLiteral("Arial"), 9, 0};
+    TmcClipShape outer, inner;
+    mc::LabelClipPair(Designer->Sheet, x, y, ax, ay, outer, inner);
+    canvas.LabelTextBox(text_(), taLeftJustify, x + FLeft, y + FTop, x + FLeft + FWidth, y + FTop + FHeight, tlTop,
+                        false, true, true, 1, 0, ucMillimeters, outer, inner);
+  }
+
+ private:
+  std::function<QString()> text_;
+};
+
+class TPicture : public TMCGraphic {
+ public:
+  explicit TPicture(QImage image) : TMCGraphic(otImage), image_(std::move(image)) {
+    FLeft = 45;
+    FTop = 10;
+    FWidth = 15;
+    FHeight = 15;
+  }
+  void Print(TmcCanvas& canvas, long double x, long double y, long double ax, long double ay) override {
+    TmcClipShape outer, inner;
+    mc::LabelClipPair(Designer->Sheet, x, y, ax, ay, outer, inner);
+    canvas.LabelStretchDraw(image_, ucMillimeters, x + FLeft, y + FTop, x + FLeft + FWidth, y + FTop + FHeight, outer,
+                            inner, false);
+  }
+
+ private:
+  QImage image_;
+};
+
+class TRect : public TMCGraphic {
+ public:
+  TRect() : TMCGraphic(otRect) {
+    FLeft = 1;
+    FTop = 1;
+    FWidth = 61;
+    FHeight = 31;
+  }
+  void Print(TmcCanvas& canvas, long double x, long double y, long double ax, long double ay) override {
+    canvas.Brush = TmcBrushRec{mc::clWhite, bsClear};
+    canvas.Pen = TmcPenRec{mc::clBlack, psSolid, 1};
+    canvas.PenWidth = 0.2L;
+    TmcClipShape outer, inner;
+    mc::LabelClipPair(Designer->Sheet, x, y, ax, ay, outer, inner);
+    canvas.LabelRectangle(ucMillimeters, outer, x + FLeft, y + FTop, x + FLeft + FWidth, y + FTop + FHeight, inner);
+  }
+};
+
+// A numbered label as the real one records it: the template expanded with the running number.
+class TNumbered : public TMCGraphic {
+ public:
+  TNumbered() : TMCGraphic(otFxLabel) {}
+  int n = 1;
+  void ResetCounter() override { n = 1; }
+  void Print(TmcCanvas& canvas, long double x, long double y, long double ax, long double ay) override {
+    TmcClipShape outer, inner;
+    mc::LabelClipPair(Designer->Sheet, x, y, ax, ay, outer, inner);
+    canvas.LabelTextBox(QStringLiteral("No. %1").arg(n++, 5, 10, QLatin1Char('0')), taRightJustify, x + 40, y + 27,
+                        x + 60, y + 31, tlTop, false, true, true, 1, 0, ucMillimeters, outer, inner);
+  }
+};
+
+void BM_Record100kLabelsWithPicture(benchmark::State& state) {
+  const int labels = static_cast<int>(state.range(0));
+  QImage picture(800, 600, QImage::Format_RGB32);
+  picture.fill(Qt::darkBlue);
+  double held = 0;
+  int pages = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TmcDesigner designer;
+    designer.ApplySheet(Sheet3x8(), false);
+    int k = 0;
+    designer.AddObject(std::make_unique<TText>(3, [&k] { return QStringLiteral("Label number %1").arg(++k); }));
+    designer.AddObject(std::make_unique<TPicture>(picture));
+    TmcPrintSettings settings;
+    settings.LabelCount = labels;
+    auto preview = std::make_unique<TmcPreview>();
+    const double before = RssMb();
+    state.ResumeTiming();
+    TmcPrintEngine engine(designer, settings);
+    engine.PrintToPreview(*preview, true, false, false);
+    state.PauseTiming();
+    held = RssMb() - before;
+    pages = preview->PageCount();
+    preview.reset();
+    state.ResumeTiming();
+  }
+  state.counters["labels_per_s"] = benchmark::Counter(static_cast<double>(labels) * state.iterations(),
+                                                      benchmark::Counter::kIsRate);
+  state.counters["pages"] = pages;
+  state.counters["pages_MB"] = held;
+  state.counters["peak_rss_MB"] = PeakRssMb();
+}
+BENCHMARK(BM_Record100kLabelsWithPicture)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_AddressLabelsToPdf(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
+  const QStringList columns{QStringLiteral("Name"), QStringLiteral("Company"), QStringLiteral("Street"),
+                            QStringLiteral("City"), QStringLiteral("Zip")};
+  TmcMemoryDataSet data;
+  data.SetColumns(columns);
+  for (int i = 0; i < records; ++i)
+    data.AppendRecord({QStringLiteral("Member %1 Kim").arg(i), QStringLiteral("Company %1 Ltd.").arg(i % 97),
+                       QStringLiteral("%1 Main Street").arg(i % 500 + 1), QStringLiteral("Seoul"),
+                       QStringLiteral("%1").arg(10000 + i % 89999)});
+  data.Open();
+  qint64 bytes = 0;
+  for (auto _ : state) {
+    TmcDesigner designer;
+    designer.ApplySheet(Sheet3x8(), false);
+    designer.SetDataSource(&data);
+    for (int c = 0; c < columns.size(); ++c) {
+      const QString column = columns[c];
+      designer.AddObject(std::make_unique<TText>(2 + 5 * c, [&data, column] { return data.DisplayText(column); }));
+    }
+    designer.AddObject(std::make_unique<TNumbered>());
+    designer.AddObject(std::make_unique<TRect>());
+    TmcPrintSettings settings;
+    settings.PrintUnit = 3;
+    TmcPreview preview;
+    preview.Header.Visible = preview.Footer.Visible = false;
+    TmcPrintEngine engine(designer, settings);
+    engine.PrintToPreview(preview, false, false, false);
+    if (!preview.SavePdf(pdf)) state.SkipWithError("PDF not written");
+    bytes = QFile(pdf).size();
+  }
+  state.counters["labels_per_s"] = benchmark::Counter(static_cast<double>(records) * state.iterations(),
+                                                      benchmark::Counter::kIsRate);
+  state.counters["pdf_MB"] = bytes / 1048576.0;
+  state.counters["peak_rss_MB"] = PeakRssMb();
+}
+BENCHMARK(BM_AddressLabelsToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  mc::SetPixelsPerInch(96);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,290 @@
+#include "print/mcPrintBatch.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTextStream>
+
+#include "app/BatchCommands.h"
+#include "app/Environment.h"
+#include "app/Folders.h"
+#include "app/Messages.h"
+#include "app/Settings.h"
+#include "designer/MCDesigner.h"
+#include "objects/MCDataSet.h"
+#include "print/mcPageDump.h"
+#include "print/mcPreview.h"
+#include "print/mcPrintEngine.h"
+
+namespace mc {
+
+namespace {
+
+TBatchDataOpener& Opener() {
+  static TBatchDataOpener opener;
+  return opener;
+}
+
+const char* const kUsage =
+    "[print] DESIGN (-o OUT.pdf | -o DIR --png [--dpi N] | --dump-pages [-o OUT.json]) "
+    "[--unit labels|sheets|data] [--count N] [--start-row R --start-col C] [--data FILE] "
+    "[--all | --from N --to M] [--repeat N [--repeat-each]] [--cutting-lines] [--first-page-only] "
+    "[--printer-adjust]";
+
+struct TJob {
+  QString design;
+  QString output;
+  bool png = false;
+  int dpi = 300;
+  bool dump = false;
+  QString unit;
+  int count = 1;
+  bool countGiven = false;
+  int startRow = 1, startCol = 1;
+  QString dataFile;
+  bool all = false;
+  int from = 0, to = 0;
+  bool fromGiven = false, toGiven = false;
+  int repeat = 0;
+  bool repeatEach = false;
+  bool cuttingLines = false;
+  bool firstPageOnly = false;
+  bool printerAdjust = false;
+};
+
+// Parses the job; answers an empty string or the usage error.
+QString Parse(const QStringList& args, TJob& job) {
+  int i = 0;
+  auto value = [&](const QString& option, QString& out) -> QString {
+    if (i + 1 >= args.size()) return option + QStringLiteral(" needs a value");
+    out = args[++i];
+    return {};
+  };
+  auto number = [&](const QString& option, int& out, int min, int max) -> QString {
+    QString text;
+    if (QString e = value(option, text); !e.isEmpty()) return e;
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v < min || v > max)
+      return QStringLiteral("%1 needs a number from %2 to %3, not \"%4\"").arg(option).arg(min).arg(max).arg(text);
+    out = v;
+    return {};
+  };
+  for (; i < args.size(); ++i) {
+    const QString& a = args[i];
+    QString e;
+    if (a == QLatin1String("-o")) {
+      e = value(a, job.output);
+    } else if (a == QLatin1String("--png")) {
+      job.png = true;
+    } else if (a == QLatin1String("--dpi")) {
+      e = number(a, job.dpi, 1, 2400);
+    } else if (a == QLatin1String("--dump-pages")) {
+      job.dump = true;
+    } else if (a == QLatin1String("--unit")) {
+      e = value(a, job.unit);
+      if (e.isEmpty() && job.unit != QLatin1String("labels") && job.unit != QLatin1String("sheets") &&
+          job.unit != QLatin1String("data"))
+        e = QStringLiteral("--unit is labels, sheets or data, not \"%1\"").arg(job.unit);
+    } else if (a == QLatin1String("--count")) {
+      e = number(a, job.count, 0, 99999999);
+      job.countGiven = true;
+    } else if (a == QLatin1String("--start-row")) {
+      e = number(a, job.startRow, 1, 100000);
+    } else if (a == QLatin1String("--start-col")) {
+      e = number(a, job.startCol, 1, 100000);
+    } else if (a == QLatin1String("--data")) {
+      e = value(a, job.dataFile);
+    } else if (a == QLatin1String("--all")) {
+      job.all = true;
+    } else if (a == QLatin1String("--from")) {
+      e = number(a, job.from, 1, INT32_MAX);
+      job.fromGiven = true;
+    } else if (a == QLatin1String("--to")) {
+      e = number(a, job.to, 1, INT32_MAX);
+      job.toGiven = true;
+    } else if (a == QLatin1String("--repeat")) {
+      e = number(a, job.repeat, 1, 100000);
+    } else if (a == QLatin1String("--repeat-each")) {
+      job.repeatEach = true;
+    } else if (a == QLatin1String("--cutting-lines")) {
+      job.cuttingLines = true;
+    } else if (a == QLatin1String("--first-page-only")) {
+      job.firstPageOnly = true;
+    } else if (a == QLatin1String("--printer-adjust")) {
+      job.printerAdjust = true;
+    } else if (a.startsWith(QLatin1Char('-'))) {
+      e = QStringLiteral("unknown option %1").arg(a);
+    } else if (job.design.isEmpty()) {
+      job.design = a;
+    } else {
+      e = QStringLiteral("more than one design given (%1)").arg(a);
+    }
+    if (!e.isEmpty()) return e;
+  }
+  if (job.design.isEmpty()) return QStringLiteral("no design given");
+  if (!job.dump && job.output.isEmpty()) return QStringLiteral("-o OUT.pdf, -o DIR --png or --dump-pages is needed");
+  if (job.png && job.dump) return QStringLiteral("--png and --dump-pages exclude each other");
+  if (job.all && (job.fromGiven || job.toGiven)) return QStringLiteral("--all excludes --from and --to");
+  if (job.repeatEach && job.repeat == 0) return QStringLiteral("--repeat-each needs --repeat N");
+  if (job.unit.isEmpty()) job.unit = job.dataFile.isEmpty() ? QStringLiteral("labels") : QStringLiteral("data");
+  if (job.unit == QLatin1String("data") && job.dataFile.isEmpty())
+    return QStringLiteral("--unit data needs --data FILE");
+  return {};
+}
+
+// The settings the program keeps, read without writing defaults.
+void ReadSettings(TmcPreview& preview, TmcPrintSettings& settings, bool printerAdjust) {
+  TSettings s;
+  auto flag = [&s](const char* name, bool def) {
+    const QString n = QLatin1String(name);
+    return s.Exists(n) ? s.ReadFlag(n, def) : def;
+  };
+  preview.ClippingEnabled = flag("ClippingEnabled", true);
+  preview.ClippingInner = flag("ClippingInner", true);
+  preview.ClippingOuter = flag("ClippingOuter", true);
+  if (!preview.ClippingInner && !preview.ClippingOuter) preview.ClippingEnabled = false;
+  if (s.Exists(QStringLiteral("ImagePrintMode"))) preview.ImagePrintMode = s.ReadInteger(QStringLiteral("ImagePrintMode"));
+  if (s.Exists(QStringLiteral("LabelOutline_Width")))
+    settings.LabelOutlineWidth = s.ReadReal(QStringLiteral("LabelOutline_Width"));
+  if (s.Exists(QStringLiteral("LabelOutline_Color")))
+    settings.LabelOutlineColor = static_cast<TColor>(s.ReadInteger(QStringLiteral("LabelOutline_Color")));
+  if (printerAdjust) {
+    TEnvironment env;
+    auto real = [&s](const char* name, double& out) {
+      if (s.Exists(QLatin1String(name))) out = s.ReadReal(QLatin1String(name));
+    };
+    if (s.Exists(QStringLiteral("ActivePrinter"))) env.ActivePrinter = s.ReadString(QStringLiteral("ActivePrinter"));
+    real("Printer1_LeftMargin", env.Printer1_LeftMargin);
+    real("Printer1_TopMargin", env.Printer1_TopMargin);
+    real("Printer2_LeftMargin", env.Printer2_LeftMargin);
+    real("Printer2_TopMargin", env.Printer2_TopMargin);
+    settings.PrintLeftAdjust = env.ActiveLeftMargin();
+    settings.PrintTopAdjust = env.ActiveTopMargin();
+  }
+}
+
+int Run(const TJob& job, QTextStream& err) {
+  TmcDesigner designer;
+  designer.TempFolder = TempFolder();
+  {
+    TScopedMessages boxes;
+    const bool ok = designer.LoadFromFile(job.design);
+    for (const auto& b : boxes.boxes) err << b.caption << ": " << b.text << Qt::endl;
+    if (!ok) {
+      err << "Cannot read the design " << job.design << "." << Qt::endl;
+      return 1;
+    }
+  }
+
+  std::unique_ptr<TmcDataSet> data;
+  if (!job.dataFile.isEmpty()) {
+    if (!Opener()) {
+      err << "Cannot open the data file " << job.dataFile
+          << ": this build has no data file support yet (the data module is not linked in)." << Qt::endl;
+      return 1;
+    }
+    QString error;
+    data = Opener()(job.dataFile, &error);
+    if (!data) {
+      err << "Cannot open the data file " << job.dataFile << (error.isEmpty() ? QString() : ": " + error) << "."
+          << Qt::endl;
+      return 1;
+    }
+    designer.SetDataSource(data.get());
+  }
+
+  TmcPreview preview;
+  preview.Header.Visible = false;
+  preview.Footer.Visible = false;
+  preview.Margins.Visible = false;
+  preview.SetOrientation(designer.Landscape ? mcLandscape : mcPortrait);
+  preview.SetPaperSize(TmcPreview::PaperForSheetCode(designer.SheetInfo.SheetCode));
+  preview.Title = QStringLiteral("Kalbrix Design File [%1]").arg(QFileInfo(job.design).fileName());
+
+  TmcPrintSettings settings;
+  ReadSettings(preview, settings, job.printerAdjust);
+  preview.PrintCuttingLine = job.cuttingLines;
+  settings.PrintUnit = job.unit == QLatin1String("labels") ? 1 : job.unit == QLatin1String("sheets") ? 2 : 3;
+  settings.LabelCount = job.count;
+  settings.SheetCount = job.count;
+  settings.PrintStartRow = job.startRow - 1;
+  settings.PrintStartCol = job.startCol - 1;
+  settings.PrintAllData = job.all || (!job.fromGiven && !job.toGiven);
+  const int from = job.fromGiven ? job.from : 1;
+  const int to = job.toGiven ? std::max(job.to, from) : INT32_MAX;  // "To" is raised to "From"
+  settings.StartRecNo = from;
+  settings.DataCount = static_cast<int>(std::min<long long>(static_cast<long long>(to) - from + 1, INT32_MAX));
+  settings.DataRepeat = job.repeat > 0;
+  settings.RepeatCount = std::max(1, job.repeat);
+  settings.RepeatEach = job.repeatEach;
+
+  TmcPrintEngine engine(designer, settings);
+  try {
+    engine.PrintToPreview(preview, job.cuttingLines, job.printerAdjust, job.firstPageOnly);
+  } catch (const TmcPrintError& e) {
+    err << e.Message() << Qt::endl;
+    return 1;
+  }
+
+  if (job.dump) {
+    QFile out;
+    if (job.output.isEmpty()) {
+      if (!out.open(stdout, QIODevice::WriteOnly)) return 1;
+    } else {
+      out.setFileName(job.output);
+      if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        err << "Cannot write " << job.output << ": " << out.errorString() << Qt::endl;
+        return 1;
+      }
+    }
+    if (!WritePagesJson(preview, engine.LabelsPrinted(), out)) {
+      err << "Cannot write the page dump." << Qt::endl;
+      return 1;
+    }
+  } else if (job.png) {
+    QString error;
+    if (!preview.SavePngs(job.output, job.dpi, &error)) {
+      err << error << Qt::endl;
+      return 1;
+    }
+  } else {
+    QString error;
+    if (!preview.SavePdf(job.output, &error)) {
+      err << error << Qt::endl;
+      return 1;
+    }
+  }
+  err << "Pages: " << preview.PageCount() << ", labels: " << engine.LabelsPrinted() << Qt::endl;
+  return 0;
+}
+
+}  // namespace
+
+void SetBatchDataOpener(TBatchDataOpener opener) { Opener() = std::move(opener); }
+
+int RunPrintBatch(const QStringList& argsIn, QTextStream& err) {
+  QStringList args = argsIn;
+  if (args.isEmpty()) return -1;
+  if (args.first() == QLatin1String("print")) {
+    args.removeFirst();
+  } else if (args.first().startsWith(QLatin1Char('-')) ||
+             !(args.contains(QStringLiteral("-o")) || args.contains(QStringLiteral("--dump-pages")))) {
+    return -1;
+  }
+  TJob job;
+  const QString error = Parse(args, job);
+  if (!error.isEmpty()) {
+    err << "tessary-batch: " << error << Qt::endl << "usage: tessary-batch " << kUsage << Qt::endl;
+    return 2;
+  }
+  return Run(job, err);
+}
+
+void RegisterPrintBatchCommands() {
+  RegisterBatchCommand(QStringLiteral("print"), QString::fromLatin1(kUsage), [](const QStringList& args) {
+    QTextStream err(stderr);
+    return RunPrintBatch(args, err);
+  });
+}
+
+}  // namespace mc

@@ -1,0 +1,31 @@
+#pragma once
+// tessary-batch print jobs: a design merged and laid out by the print engine, written as a
+// PDF file, as one PNG per page, or as the JSON dump of the recorded pages.
+//
+//   tessary-batch [print] DESIGN (-o OUT.pdf | -o DIR --png [--dpi N] | --dump-pages [-o OUT.json])
+//       [--unit labels|sheets|data] [--count N] [--start-row R --start-col C]
+//       [--data FILE] [--all | --from N --to M] [--repeat N [--repeat-each]]
+//       [--cutting-lines] [--first-page-only] [--printer-adjust]
+#include <QtCore/QStringList>
+#include <functional>
+#include <memory>
+
+class QTextStream;
+class TmcDataSet;
+
+namespace mc {
+
+// Opens a data file for "--data"; the data module installs it. Answers the data set
+// (owned by the caller, open, on its first record) or nullptr with the reason in error.
+using TBatchDataOpener = std::function<std::unique_ptr<TmcDataSet>(const QString& fileName, QString* error)>;
+void SetBatchDataOpener(TBatchDataOpener opener);
+
+// Registers the print job with the batch command registry (called from the batch program).
+void RegisterPrintBatchCommands();
+
+// One job; -1 when the arguments are not a print job, otherwise the exit code
+// (0 done, 1 the design or the data could not be used or the output not written, 2 usage).
+// Messages and the page and label counts go to err.
+int RunPrintBatch(const QStringList& args, QTextStream& err);
+
+}  // namespace mc

@@ -1,0 +1,271 @@
+#include "print/ui/fmPreview.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QPageLayout>
+#include <QtGui/QPainter>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include "app/Messages.h"
+#include "print/ui/mcPreviewView.h"
+
+namespace mc {
+
+int PrintToPrinter(TmcPreview& preview, QPrinter& printer, int fromPage, int toPage) {
+  const std::int32_t w = preview.PaperWidth().Value(), h = preview.PaperHeight().Value();
+  if (w > 0 && h > 0) {
+    const QPageSize size(QSizeF(std::min(w, h) / 100.0, std::max(w, h) / 100.0), QPageSize::Millimeter);
+    printer.setPageSize(size);
+  }
+  printer.setPageOrientation(preview.Orientation() == mcLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  printer.setDocName(preview.Title);
+  printer.setFullPage(false);
+  QPainter painter;
+  if (!painter.begin(&printer)) return 0;
+  const int ppi = printer.resolution();
+  // The unprintable margins: page coordinates stay measured from the paper edge.
+  const QPoint offset = printer.pageLayout().paintRectPixels(ppi).topLeft();
+  const int sent = preview.PrintPages(printer, painter, ppi, offset, fromPage, toPage);
+  painter.end();
+  return sent;
+}
+
+}  // namespace mc
+
+TfmPreview::TfmPreview(QWidget* parent)
+    : QDialog(parent), preview_(std::make_unique<TmcPreview>()), printer_(std::make_unique<QPrinter>()) {
+  setObjectName(QStringLiteral("TfmPreview"));
+  setWindowTitle(QStringLiteral("Print Preview"));
+  setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+  resize(900, 760);
+
+  preview_->Header.Visible = false;
+  preview_->Footer.Visible = false;
+  preview_->Margins.Visible = false;
+
+  mcPreview = new TmcPreviewView(preview_.get(), this);
+  mcPreview->setObjectName(QStringLiteral("mcPreview"));
+  mcPreview->MaxZoom = 400;
+  mcPreview->MinZoom = 20;
+  mcPreview->ZoomIncrement = 20;
+  mcPreview->Shadow.Width = 2;
+
+  auto action = [this](const QString& text, const char* name) {
+    auto* a = new QAction(text, this);
+    a->setObjectName(QLatin1String(name));
+    addAction(a);
+    return a;
+  };
+  actPageAll = action(QStringLiteral("Page All"), "actPageAll");
+  act100 = action(QStringLiteral("100%"), "act100");
+  actWidth = action(QStringLiteral("Width"), "actWidth");
+  actFirstPage = action(QStringLiteral("First Page"), "actFirstPage");
+  actPrevPage = action(QStringLiteral("Prev Page"), "actPrevPage");
+  actNextPage = action(QStringLiteral("Next Page"), "actNextPage");
+  actLastPage = action(QStringLiteral("Last Page"), "actLastPage");
+  actPrinterSetup = action(QStringLiteral("Printer Setup"), "actPrinterSetup");
+  actPrint = action(QStringLiteral("Print"), "actPrint");
+  actPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  actSavePdf = action(QStringLiteral("Save as PDF..."), "actSavePdf");
+  actSavePdf->setToolTip(QStringLiteral("Save all pages as one PDF file"));
+  actTwoPages = action(QStringLiteral("Two Pages"), "actTwoPages");
+  actTwoPages->setCheckable(true);
+  actTwoPages->setToolTip(QStringLiteral("Show the page and the next one side by side"));
+  actPrevPage->setShortcut(QKeySequence(Qt::Key_PageUp));
+  actNextPage->setShortcut(QKeySequence(Qt::Key_PageDown));
+
+  auto button = [this](const QString& text, const char* name) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+  };
+  btnZToFit = button(QStringLiteral("Print Preview"), "btnZToFit");
+  btnZToFit->setCheckable(true);
+  btnZToFit->setChecked(true);
+  btnZMinus = button(QStringLiteral("Zoom Out"), "btnZMinus");
+  btnZPlus = button(QStringLiteral("Zoom In"), "btnZPlus");
+  auto* btnPrevPage = button(QString(), "btnPrevPage");
+  btnPrevPage->setDefaultAction(actPrevPage);
+  auto* btnNextPage = button(QString(), "btnNextPage");
+  btnNextPage->setDefaultAction(actNextPage);
+  auto* btnTwoPages = button(QString(), "btnTwoPages");
+  btnTwoPages->setDefaultAction(actTwoPages);
+  auto* btnSetup = button(QString(), "btnPrinterSetup");
+  btnSetup->setDefaultAction(actPrinterSetup);
+  btnPrnLine = button(QStringLiteral("Print Cutting Line"), "btnPrnLine");
+  btnPrnLine->setCheckable(true);
+  auto* btnPrint = button(QString(), "btnPrint");
+  btnPrint->setDefaultAction(actPrint);
+  auto* btnSavePdf = button(QString(), "btnSavePdf");
+  btnSavePdf->setDefaultAction(actSavePdf);
+  auto* btClose = button(QStringLiteral("Close"), "btClose");
+  pnDspPrt = new QLabel(this);
+  pnDspPrt->setObjectName(QStringLiteral("pnDspPrt"));
+  pnDspPrt->setFrameShape(QFrame::StyledPanel);
+
+  auto* top = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{btnZToFit, btnZMinus, btnZPlus, btnPrevPage, btnNextPage, btnTwoPages, btnSetup,
+                                                    btnPrnLine, btnPrint, btnSavePdf, btClose})
+    top->addWidget(w);
+  top->addStretch(1);
+  top->addWidget(pnDspPrt);
+  statusBar = new QStatusBar(this);
+  statusBar->setObjectName(QStringLiteral("StatusBar"));
+  statusBar->setSizeGripEnabled(false);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 0);
+  layout->addLayout(top);
+  layout->addWidget(mcPreview, 1);
+  layout->addWidget(statusBar);
+
+  connect(actPageAll, &QAction::triggered, this, [this] {
+    btnZToFit->setChecked(true);
+    FitHeight();
+  });
+  connect(btnZToFit, &QToolButton::clicked, actPageAll, &QAction::trigger);
+  connect(btnZPlus, &QToolButton::clicked, this, [this] {
+    btnZToFit->setChecked(false);
+    mcPreview->ZoomIn();
+  });
+  connect(btnZMinus, &QToolButton::clicked, this, [this] {
+    btnZToFit->setChecked(false);
+    mcPreview->ZoomOut();
+  });
+  connect(act100, &QAction::triggered, this, [this] {
+    btnZToFit->setChecked(false);
+    mcPreview->SetZoom(100);
+  });
+  connect(actWidth, &QAction::triggered, this, [this] {
+    btnZToFit->setChecked(false);
+    mcPreview->ZoomToWidth();
+  });
+  connect(mcPreview, &TmcPreviewView::ZoomChanged, this, [this](int, int) {
+    // A zoom by the mouse releases the fit.
+    if (!fitting_) btnZToFit->setChecked(false);
+  });
+  connect(actFirstPage, &QAction::triggered, this, [this] { preview_->FirstPage(); });
+  connect(actPrevPage, &QAction::triggered, this, [this] { preview_->PrevPage(); });
+  connect(actNextPage, &QAction::triggered, this, [this] { preview_->NextPage(); });
+  connect(actLastPage, &QAction::triggered, this, [this] { preview_->LastPage(); });
+  connect(actTwoPages, &QAction::toggled, this, [this](bool on) {
+    mcPreview->SetPagesShown(on ? 2 : 1);
+    if (btnZToFit->isChecked()) FitHeight();
+  });
+  connect(actPrinterSetup, &QAction::triggered, this, &TfmPreview::PrinterSetup);
+  connect(actPrint, &QAction::triggered, this, &TfmPreview::PrintPages);
+  connect(actSavePdf, &QAction::triggered, this, &TfmPreview::SavePdf);
+  connect(btnPrnLine, &QToolButton::toggled, this, &TfmPreview::SetPrintCuttingLine);
+  connect(btClose, &QToolButton::clicked, this, &QDialog::close);
+  connect(preview_.get(), &TmcPreview::PageChange, this, [this](int) { UpdateNavigation(); });
+  connect(preview_.get(), &TmcPreview::NewPageAdded, this, [this] { UpdateNavigation(); });
+
+  ChoosePrinter = [](QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    return dialog.exec() == QDialog::Accepted;
+  };
+  SetupPrinter = ChoosePrinter;
+  ChoosePdfFile = [](QWidget* parent) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save as PDF"), QString(),
+                                        QStringLiteral("PDF files (*.pdf)"));
+  };
+  ShowPrinterName();
+  UpdateNavigation();
+}
+
+TfmPreview::~TfmPreview() = default;
+
+void TfmPreview::ShowPrinterName() {
+  const QString name = printer_->printerName();
+  pnDspPrt->setText(name.isEmpty() ? QStringLiteral("(no printer)") : name);
+}
+
+QString TfmPreview::StatusText() const {
+  QString text = QStringLiteral("Page: %1 of %2").arg(preview_->PageNumber()).arg(preview_->PageCount());
+  if (!NoteText.isEmpty()) text += QStringLiteral(" [") + NoteText + QLatin1Char(']');
+  return text;
+}
+
+void TfmPreview::UpdateNavigation() {
+  const int page = preview_->PageNumber(), count = preview_->PageCount();
+  if (count <= 1) {
+    for (QAction* a : {actFirstPage, actPrevPage, actNextPage, actLastPage}) a->setEnabled(false);
+  } else {
+    actFirstPage->setEnabled(page > 1);
+    actPrevPage->setEnabled(page > 1);
+    actNextPage->setEnabled(page < count);
+    actLastPage->setEnabled(page < count);
+  }
+  statusBar->showMessage(StatusText());
+}
+
+void TfmPreview::FitHeight() {
+  fitting_ = true;
+  mcPreview->ZoomToHeight();
+  fitting_ = false;
+}
+
+void TfmPreview::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FitHeight();
+  mcPreview->setFocus();
+  UpdateNavigation();
+}
+
+void TfmPreview::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (btnZToFit && btnZToFit->isChecked()) FitHeight();
+}
+
+void TfmPreview::SetPrintCuttingLine(bool on) {
+  if (btnPrnLine->isChecked() != on) btnPrnLine->setChecked(on);
+  preview_->PrintCuttingLine = on;
+  if (PrintCuttingLineChanged) PrintCuttingLineChanged(on);
+}
+
+void TfmPreview::PrinterSetup() {
+  if (SetupPrinter && SetupPrinter(*printer_, this)) ShowPrinterName();
+}
+
+bool TfmPreview::PrintPages() {
+  printer_->setPageOrientation(preview_->Orientation() == mcLandscape ? QPageLayout::Landscape
+                                                                      : QPageLayout::Portrait);
+  printer_->setDocName(preview_->Title);
+  if (!ChoosePrinter || !ChoosePrinter(*printer_, this)) return false;
+  hide();
+  preview_->ClippingEnabled = ClippingEnabledSetting;
+  if (Regenerate && !Regenerate(*preview_, true)) {
+    close();
+    return false;
+  }
+  if (parentWidget()) parentWidget()->window()->raise();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int sent = mc::PrintToPrinter(*preview_, *printer_, 1, preview_->PageCount());
+  QApplication::restoreOverrideCursor();
+  close();
+  return sent > 0;
+}
+
+bool TfmPreview::SavePdf() {
+  const QString file = ChoosePdfFile ? ChoosePdfFile(this) : QString();
+  if (file.isEmpty()) return false;
+  // Every page, also when the preview showed only the first one.
+  if (Regenerate && !Regenerate(*preview_, false)) return false;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QString error;
+  const bool ok = preview_->SavePdf(file, &error);
+  QApplication::restoreOverrideCursor();
+  if (!ok) mc::Messages().Error(error);
+  UpdateNavigation();
+  mcPreview->Render();
+  return ok;
+}

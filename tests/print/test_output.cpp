@@ -1,0 +1,289 @@
+// Output of recorded pages: PDF, PNG, the JSON page dump, and the batch print job.
+#include <gtest/gtest.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTextStream>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+
+#include "PrintTestSupport.h"
+#include "TestSupport.h"
+#include "app/Settings.h"
+#include "print/mcPageDump.h"
+#include "print/mcPageObjects.h"
+#include "print/mcPrintBatch.h"
+
+using namespace printtest;
+
+namespace {
+
+// The output of a poppler tool, or a null string when the tool is missing.
+QString Poppler(const QString& tool, const QStringList& args) {
+  const QString exe = QStandardPaths::findExecutable(tool);
+  if (exe.isEmpty()) return {};
+  QProcess p;
+  p.start(exe, args);
+  if (!p.waitForFinished(60000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfPages(const QString& file) {
+  const QString info = Poppler(QStringLiteral("pdfinfo"), {file});
+  for (const QString& line : info.split(QLatin1Char('\n')))
+    if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+  return -1;
+}
+
+class OutputTest : public ::testing::Test {
+ protected:
+  mc::test::TTempFolder tmp;
+  TmcPreview preview;
+  void SetUp() override {
+    preview.Header.Visible = preview.Footer.Visible = false;
+    TmcCanvas& c = preview.Canvas();
+    c.Font = TmcFont{mc::clBlack, QStringLiteral("Arial"), 12, 0};
+    c.Brush = TmcBrushRec{mc::clWhite, bsClear};
+    for (int p = 1; p <= 3; ++p) {
+      if (p > 1) preview.NewPage();
+      c.TextOut(QStringLiteral("Tessary page {PAGE} of {NUMPAGES}"), ucMillimeters, 20, 20);
+      c.Brush = TmcBrushRec{mc::clBlack, bsSolid};
+      c.LabelRectangle(ucMillimeters, TmcClipShape{}, 20, 40, 60, 60, TmcClipShape{});
+      c.Brush = TmcBrushRec{mc::clWhite, bsClear};
+    }
+  }
+};
+
+TEST_F(OutputTest, PdfHoldsEveryPageAsText) {
+  const QString file = tmp.File(QStringLiteral("out.pdf"));
+  QString error;
+  ASSERT_TRUE(preview.SavePdf(file, &error)) << error.toStdString();
+  ASSERT_TRUE(QFile::exists(file));
+  if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+  EXPECT_EQ(PdfPages(file), 3);
+  const QString info = Poppler(QStringLiteral("pdfinfo"), {file});
+  EXPECT_TRUE(info.contains(QLatin1String("595 x 842 pts"))) << info.toStdString();
+  // Vector text, not page pictures: the words come back out.
+  const QString text = Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+  EXPECT_TRUE(text.contains(QLatin1String("Tessary page 1 of 3")));
+  EXPECT_TRUE(text.contains(QLatin1String("Tessary page 3 of 3")));
+}
+
+TEST_F(OutputTest, LandscapePdfAndCopies) {
+  preview.SetOrientation(mcLandscape);
+  const QString file = tmp.File(QStringLiteral("land.pdf"));
+  ASSERT_TRUE(preview.SavePdf(file));
+  // Two copies of pages 1..3 on a paged device: six pages.
+  const QString copies = tmp.File(QStringLiteral("copies.pdf"));
+  {
+    QPdfWriter writer(copies);
+    writer.setResolution(300);
+    QPainter painter(&writer);
+    preview.PrintCopies = 2;
+    std::vector<int> progress;
+    EXPECT_EQ(preview.PrintPages(writer, painter, 300, {}, 1, 3,
+                                 [&progress](int printed, int) {
+                                   progress.push_back(printed);
+                                   return true;
+                                 }),
+              6);
+    EXPECT_EQ(progress, std::vector<int>({1, 2, 3, 4, 5, 6}));
+    EXPECT_FALSE(preview.Printing);
+  }
+  if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+  EXPECT_TRUE(Poppler(QStringLiteral("pdfinfo"), {file}).contains(QLatin1String("842 x 595 pts")));
+  EXPECT_EQ(PdfPages(copies), 6);
+}
+
+TEST_F(OutputTest, PdfFailuresAreReported) {
+  QString error;
+  EXPECT_FALSE(preview.SavePdf(tmp.File(QStringLiteral("missing/folder/out.pdf")), &error));
+  EXPECT_FALSE(error.isEmpty());
+  preview.SetPaperSize(TmcPaperSize::Custom);  // 0 x 0
+  EXPECT_FALSE(preview.SavePdf(tmp.File(QStringLiteral("x.pdf")), &error));
+  EXPECT_EQ(error, QStringLiteral("The paper size is empty."));
+}
+
+TEST_F(OutputTest, PngPerPageAtTheResolution) {
+  QStringList files;
+  QString error;
+  ASSERT_TRUE(preview.SavePngs(tmp.File(QStringLiteral("png")), 100, &error, &files)) << error.toStdString();
+  ASSERT_EQ(files.size(), 3);
+  EXPECT_TRUE(files[0].endsWith(QLatin1String("page-0001.png")));
+  QImage img(files[2]);
+  EXPECT_EQ(img.size(), QSize(827, 1169));  // 210 x 297 mm at 100 ppi
+  EXPECT_EQ(static_cast<int>(std::lround(img.dotsPerMeterX() * 0.0254)), 100);
+  EXPECT_TRUE(IsBlack(img, 100, 200));  // inside the rectangle (20..60 x 40..60 mm)
+}
+
+TEST_F(OutputTest, JsonDumpListsEveryObject) {
+  TmcClipShape outer{ckEllipse, 1, 2, 3, 4, 0, 0};
+  preview.Canvas().LabelLine(ucMillimeters, outer, 1, 2, 3, 4, TmcClipShape{});
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(mc::WritePagesJson(preview, 7, buffer));
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(buffer.data(), &error);
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+  const QJsonObject root = doc.object();
+  EXPECT_EQ(root[QStringLiteral("pageCount")].toInt(), 3);
+  EXPECT_EQ(root[QStringLiteral("labelCount")].toInt(), 7);
+  EXPECT_EQ(root[QStringLiteral("paper")].toObject()[QStringLiteral("width")].toInt(), 21000);
+  const QJsonArray pages = root[QStringLiteral("pages")].toArray();
+  ASSERT_EQ(pages.size(), 3);
+  const QJsonArray objects = pages[2].toObject()[QStringLiteral("objects")].toArray();
+  ASSERT_EQ(objects.size(), 3);
+  const QJsonObject text = objects[0].toObject();
+  EXPECT_EQ(text[QStringLiteral("class")].toString(), QStringLiteral("TmcTextObject"));
+  EXPECT_EQ(text[QStringLiteral("kind")].toInt(), 1);
+  EXPECT_EQ(text[QStringLiteral("x1")].toInt(), 2000);
+  EXPECT_EQ(text[QStringLiteral("text")].toString(), QStringLiteral("Tessary page {PAGE} of {NUMPAGES}"));
+  EXPECT_EQ(text[QStringLiteral("pageNumber")].toInt(), 3);
+  EXPECT_EQ(text[QStringLiteral("font")].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Arial"));
+  const QJsonObject rect = objects[1].toObject();
+  EXPECT_EQ(rect[QStringLiteral("kind")].toInt(), 4);
+  EXPECT_EQ(rect[QStringLiteral("y2")].toInt(), 6000);
+  EXPECT_EQ(rect[QStringLiteral("outerClip")].toObject()[QStringLiteral("kind")].toInt(), 2);
+  const QJsonObject line = objects[2].toObject();
+  EXPECT_EQ(line[QStringLiteral("outerClip")].toObject()[QStringLiteral("kind")].toInt(), 1);
+  EXPECT_EQ(line[QStringLiteral("outerClip")].toObject()[QStringLiteral("x2")].toDouble(), 3.0);
+}
+
+// --- the batch print job ------------------------------------------------------
+
+class BatchTest : public ::testing::Test {
+ protected:
+  mc::test::TIsolatedUser user;
+  mc::test::TTempFolder tmp;
+  QString err;
+  int Batch(const QStringList& args) {
+    err.clear();
+    QTextStream stream(&err);
+    return mc::RunPrintBatch(args, stream);
+  }
+  // A saved design with the 3 x 8 sheet and no objects.
+  QString Design(bool landscape = false) {
+    TmcDesigner d;
+    d.ApplySheet(Sheet3x8(), landscape);
+    const QString file = tmp.File(landscape ? QStringLiteral("land.dgn") : QStringLiteral("sheet.dgn"));
+    EXPECT_TRUE(d.SaveToFile(file));
+    return file;
+  }
+  QJsonObject Dump(QStringList args) {
+    const QString out = tmp.File(QStringLiteral("dump.json"));
+    args << QStringLiteral("--dump-pages") << QStringLiteral("-o") << out;
+    EXPECT_EQ(Batch(args), 0) << err.toStdString();
+    QFile f(out);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QJsonDocument::fromJson(f.readAll()).object();
+  }
+};
+
+TEST_F(BatchTest, ArgumentsThatAreNotAPrintJob) {
+  EXPECT_EQ(Batch({}), -1);
+  EXPECT_EQ(Batch({QStringLiteral("--dump"), QStringLiteral("x.dgn")}), -1);
+  EXPECT_EQ(Batch({QStringLiteral("x.dgn")}), -1);
+}
+
+TEST_F(BatchTest, UsageErrors) {
+  const QString design = QStringLiteral("x.dgn");
+  EXPECT_EQ(Batch({QStringLiteral("print"), design}), 2);
+  EXPECT_TRUE(err.contains(QLatin1String("usage: tessary-batch")));
+  EXPECT_EQ(Batch({design, QStringLiteral("-o")}), 2);
+  EXPECT_EQ(Batch({design, QStringLiteral("-o"), QStringLiteral("a.pdf"), QStringLiteral("--unit"),
+                   QStringLiteral("pages")}),
+            2);
+  EXPECT_EQ(Batch({design, QStringLiteral("-o"), QStringLiteral("a.pdf"), QStringLiteral("--count"),
+                   QStringLiteral("-3")}),
+            2);
+  EXPECT_EQ(Batch({design, QStringLiteral("-o"), QStringLiteral("a.pdf"), QStringLiteral("--all"),
+                   QStringLiteral("--from"), QStringLiteral("2")}),
+            2);
+  EXPECT_EQ(Batch({design, QStringLiteral("-o"), QStringLiteral("a.pdf"), QStringLiteral("--bogus")}), 2);
+  EXPECT_TRUE(err.contains(QLatin1String("unknown option --bogus")));
+  EXPECT_EQ(Batch({design, QStringLiteral("-o"), QStringLiteral("d"), QStringLiteral("--png"), QStringLiteral("--dpi"),
+                   QStringLiteral("0")}),
+            2);
+}
+
+TEST_F(BatchTest, MissingDesignAndMissingDataSupport) {
+  EXPECT_EQ(Batch({tmp.File(QStringLiteral("none.dgn")), QStringLiteral("-o"), tmp.File(QStringLiteral("a.pdf"))}),
+            1);
+  EXPECT_TRUE(err.contains(QLatin1String("Cannot read the design")));
+  mc::SetBatchDataOpener({});
+  EXPECT_EQ(Batch({Design(), QStringLiteral("--data"), QStringLiteral("members.mdb"), QStringLiteral("-o"),
+                   tmp.File(QStringLiteral("a.pdf"))}),
+            1);
+  EXPECT_TRUE(err.contains(QLatin1String("Cannot open the data file members.mdb"))) << err.toStdString();
+}
+
+TEST_F(BatchTest, SheetsWithStartPositionAndCuttingLines) {
+  const QJsonObject root = Dump({Design(), QStringLiteral("--unit"), QStringLiteral("sheets"), QStringLiteral("--count"),
+                                 QStringLiteral("2"), QStringLiteral("--start-row"), QStringLiteral("2"),
+                                 QStringLiteral("--start-col"), QStringLiteral("3"), QStringLiteral("--cutting-lines")});
+  EXPECT_EQ(root[QStringLiteral("pageCount")].toInt(), 2);
+  EXPECT_EQ(root[QStringLiteral("labelCount")].toInt(), 43);
+  EXPECT_TRUE(err.contains(QLatin1String("Pages: 2, labels: 43"))) << err.toStdString();
+  const QJsonArray pages = root[QStringLiteral("pages")].toArray();
+  const QJsonArray first = pages[0].toObject()[QStringLiteral("objects")].toArray();
+  ASSERT_EQ(first.size(), 24);  // the outlines of every position
+  EXPECT_TRUE(first[0].toObject()[QStringLiteral("cuttingLine")].toBool());
+  EXPECT_EQ(first[0].toObject()[QStringLiteral("x1")].toInt(), 700);
+}
+
+TEST_F(BatchTest, FirstPageOnlyAndLandscape) {
+  const QJsonObject root = Dump({Design(true), QStringLiteral("--count"), QStringLiteral("100"),
+                                 QStringLiteral("--first-page-only")});
+  EXPECT_EQ(root[QStringLiteral("pageCount")].toInt(), 1);
+  EXPECT_EQ(root[QStringLiteral("labelCount")].toInt(), 24);
+  EXPECT_EQ(root[QStringLiteral("paper")].toObject()[QStringLiteral("orientation")].toString(),
+            QStringLiteral("landscape"));
+}
+
+TEST_F(BatchTest, PdfAndPngFiles) {
+  const QString design = Design();
+  const QString pdf = tmp.File(QStringLiteral("labels.pdf"));
+  ASSERT_EQ(Batch({design, QStringLiteral("-o"), pdf, QStringLiteral("--count"), QStringLiteral("30"),
+                   QStringLiteral("--cutting-lines")}),
+            0)
+      << err.toStdString();
+  EXPECT_TRUE(err.contains(QLatin1String("Pages: 2, labels: 30")));
+  if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+    EXPECT_EQ(PdfPages(pdf), 2);
+    EXPECT_TRUE(Poppler(QStringLiteral("pdfinfo"), {pdf}).contains(QLatin1String("Kalbrix Design File [sheet.dgn]")));
+  }
+  const QString dir = tmp.File(QStringLiteral("pages"));
+  ASSERT_EQ(Batch({QStringLiteral("print"), design, QStringLiteral("-o"), dir, QStringLiteral("--png"),
+                   QStringLiteral("--dpi"), QStringLiteral("50"), QStringLiteral("--count"), QStringLiteral("25"),
+                   QStringLiteral("--cutting-lines")}),
+            0)
+      << err.toStdString();
+  const QStringList files = QDir(dir).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+  EXPECT_EQ(files, QStringList({"page-0001.png", "page-0002.png"}));
+  const QImage img(QDir(dir).filePath(files[0]));
+  EXPECT_EQ(img.size(), QSize(413, 585));
+  EXPECT_FALSE(InkBounds(img).isEmpty());  // the outlines were printed
+}
+
+TEST_F(BatchTest, PrinterAdjustComesFromTheActiveProfile) {
+  {
+    mc::TSettings s;
+    s.WriteString(QStringLiteral("ActivePrinter"), QStringLiteral("Printer2"));
+    s.WriteReal(QStringLiteral("Printer2_LeftMargin"), 1.5);
+    s.WriteReal(QStringLiteral("Printer2_TopMargin"), -2.0);
+    s.WriteReal(QStringLiteral("Printer1_LeftMargin"), 9.0);
+  }
+  const QJsonObject root = Dump({Design(), QStringLiteral("--cutting-lines"), QStringLiteral("--printer-adjust")});
+  const QJsonObject frame =
+      root[QStringLiteral("pages")].toArray()[0].toObject()[QStringLiteral("objects")].toArray()[0].toObject();
+  EXPECT_EQ(frame[QStringLiteral("x1")].toInt(), 700 + 150);
+  EXPECT_EQ(frame[QStringLiteral("y1")].toInt(), 1500 - 200);
+}
+
+}  // namespace
