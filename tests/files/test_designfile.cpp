@@ -478,3 +478,148 @@ TEST_F(DesignFileTest, BatchDumpAndResave) {
   ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
   EXPECT_EQ(a.readAll(), b.readAll());
 }
+
+namespace {
+
+// A text label record assembled by hand from the record tables (not by our writer).
+QByteArray HandLabelRecord(int version, std::int32_t group, std::int32_t pageId, bool locked) {
+  QByteArray out;
+  TStreamWriter w(out);
+  w.Byte(0);  // tag: text label
+  for (long double v : {5.0L, 6.0L, 40.0L, 10.0L}) w.Ext(v);
+  w.UInt32(0xFFFFFF);
+  w.Byte(1);  // brush clear
+  w.UInt32(0);
+  w.Byte(0);
+  w.Ext(0.3L);
+  w.Byte(0);
+  w.Int32(group);
+  if (version > 142) {
+    w.Int32(0);
+    w.Byte(locked ? 1 : 0);
+  }
+  if (version >= 200) w.Int32(pageId);
+  w.String("hand made");
+  w.Byte(1);  // AutoSize stored on
+  w.Byte(1);  // WordWrap
+  w.Byte(2);  // centre
+  w.Byte(0);
+  w.UInt32(0x80000005);
+  w.Byte(1);  // layout centre
+  if (version >= 220) {
+    w.Byte(1);
+    w.Int32(2);
+    w.Ext(0.5L);
+  }
+  w.String("Arial");
+  w.Byte(12);
+  w.UInt32(0xFF);
+  w.Byte(1);
+  return out;
+}
+
+QByteArray Stream(int version, const QByteArray& records) {
+  QByteArray out;
+  TStreamWriter w(out);
+  w.Int16(static_cast<std::int16_t>(version));
+  w.Bytes(records);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(DesignFileTest, HandBuiltRecordsOfEachVersion) {
+  const struct {
+    int version;
+    bool hasLock;
+    bool hasWrapFields;
+  } cases[] = {{142, false, false}, {200, true, false}, {220, true, true}};
+  for (const auto& c : cases) {
+    TmcDesigner d;
+    d.ApplySheet(Sheet(), false);
+    d.NewObjectPageId = 10001;
+    ASSERT_TRUE(ReadObjects(d, Stream(c.version, HandLabelRecord(c.version, 0, 77, true)), false)) << c.version;
+    ASSERT_EQ(d.ObjectCount(), 1) << c.version;
+    auto* l = static_cast<TMCLabel*>(d.Objects()[0]);
+    EXPECT_EQ(l->Caption(), "hand made");
+    EXPECT_EQ(l->Locked, c.hasLock) << c.version;
+    EXPECT_EQ(l->PageId, 10001) << c.version;  // the designer's current page id
+    EXPECT_FALSE(l->AutoSize());                // text labels load with AutoSize off
+    EXPECT_EQ(l->Alignment(), taCenter);
+    EXPECT_EQ(l->Brush.Style, bsClear);
+    EXPECT_EQ(l->FPenWidth, 0.3L);
+    EXPECT_EQ(l->Font().Name, "Arial");
+    EXPECT_EQ(l->Font().Size, 12);
+    EXPECT_EQ(l->FLeft, 5.0L);
+    EXPECT_EQ(l->FWidth, 40.0L);
+    if (c.hasWrapFields) {
+      EXPECT_TRUE(l->WordWrapGubun());
+      EXPECT_EQ(l->WordWrapBase(), 2);
+      EXPECT_EQ(l->RowDist(), 0.5L);
+    } else {
+      EXPECT_FALSE(l->WordWrapGubun()) << c.version;
+      EXPECT_EQ(l->WordWrapBase(), 1) << c.version;
+      EXPECT_EQ(l->RowDist(), 0.0L) << c.version;
+    }
+  }
+}
+
+TEST_F(DesignFileTest, UnknownKindBytesAreSkippedOneByOne) {
+  TmcDesigner d;
+  d.ApplySheet(Sheet(), false);
+  const QByteArray records = QByteArray("\x63\x2A", 2) + HandLabelRecord(220, 0, 0, false) + QByteArray("\x11", 1) +
+                             HandLabelRecord(220, 0, 0, false);
+  ASSERT_TRUE(ReadObjects(d, Stream(220, records), false));
+  EXPECT_EQ(d.ObjectCount(), 2);
+  EXPECT_TRUE(d.Modified());
+}
+
+TEST_F(DesignFileTest, NewerStreamVersionAnsweredNoReadsNothing) {
+  TmcDesigner d;
+  d.ApplySheet(Sheet(), false);
+  boxes.AnswerNo();
+  EXPECT_FALSE(ReadObjects(d, Stream(221, HandLabelRecord(220, 0, 0, false)), false));
+  EXPECT_EQ(d.ObjectCount(), 0);
+  EXPECT_TRUE(d.Modified());
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text,
+            "This design file has been made with a more latest version.\r\nIf you continue an unexpected fatal error "
+            "can occur.\r\nDo you want to continue?");
+}
+
+TEST_F(DesignFileTest, StoredGroupIdsAreMappedPerStream) {
+  TmcDesigner d;
+  d.ApplySheet(Sheet(), false);
+  d.NextGroupId = 40;
+  QByteArray group;
+  TStreamWriter w(group);
+  w.Byte(19);
+  w.Int32(1);
+  w.Int32(9);
+  w.Int32(0);
+  const QByteArray stream =
+      Stream(220, HandLabelRecord(220, 9, 0, false) + HandLabelRecord(220, 9, 0, false) + group);
+  ASSERT_TRUE(ReadObjects(d, stream, false));
+  ASSERT_TRUE(ReadObjects(d, stream, false));
+  EXPECT_EQ(d.Objects()[0]->GroupId, 41);
+  EXPECT_EQ(d.Objects()[1]->GroupId, 41);
+  EXPECT_EQ(d.Objects()[2]->GroupId, 42);
+  ASSERT_EQ(d.Groups.Count(), 2);
+  EXPECT_EQ(d.Groups.At(0)->Objects.size(), 2u);
+  EXPECT_EQ(d.Groups.At(1)->Objects.size(), 2u);
+}
+
+TEST_F(DesignFileTest, FuzzSeedsAllRead) {
+  const QDir seeds(QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/seeds"));
+  const QStringList files = seeds.entryList(QDir::Files);
+  ASSERT_FALSE(files.isEmpty());
+  for (const QString& name : files) {
+    QFile f(seeds.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TmcDesigner d;
+    d.TempFolder = dir.Path();
+    d.ForcedDesignMode = 1;
+    const TDesignReadResult r = ReadDesign(d, f.readAll());
+    EXPECT_EQ(r.Result, TDesignRead::Ok) << name.toStdString() << " " << r.Error.toStdString();
+  }
+}

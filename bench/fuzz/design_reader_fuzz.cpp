@@ -1,0 +1,43 @@
+// libFuzzer target: the design file reader (container, sheet record, object stream and
+// records) on arbitrary bytes. Built by scripts/fuzz with clang, ASan and UBSan.
+#include <QtCore/QByteArray>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+#include <cstdint>
+#include <memory>
+
+#include "app/Messages.h"
+#include "app/MCUtils.h"
+#include "designer/MCDesigner.h"
+#include "files/DesignFile.h"
+
+namespace {
+struct TFuzzEnvironment {
+  TFuzzEnvironment() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "design_reader_fuzz";
+    static char* argv[] = {name, nullptr};
+    app = std::make_unique<QGuiApplication>(argc, argv);
+    mc::SetPixelsPerInch(96);
+    mc::SetMessages(&boxes);
+    boxes.DefaultAnswer = mc::ycYes;  // read on into newer versions
+  }
+  std::unique_ptr<QGuiApplication> app;
+  mc::TScriptedMessages boxes;
+  QTemporaryDir temp;
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  static TFuzzEnvironment env;
+  env.boxes.boxes.clear();
+  TmcDesigner designer;
+  designer.TempFolder = env.temp.path() + QLatin1Char('/');
+  designer.ForcedDesignMode = 1;
+  const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  (void)mc::ReadDesign(designer, bytes);
+  // What was read must be writable again.
+  (void)mc::DesignFileBytes(designer);
+  return 0;
+}
