@@ -5,15 +5,29 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <atomic>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace mc {
 
+namespace {
+// Values beyond the 64-bit range (and NaN) saturate instead of being undefined.
+std::int64_t Saturate(long double v) {
+  if (std::isnan(v)) return 0;
+  constexpr long double lo = -9223372036854775808.0L;
+  constexpr long double hi = 9223372036854775807.0L;
+  if (v <= lo) return std::numeric_limits<std::int64_t>::min();
+  if (v >= hi) return std::numeric_limits<std::int64_t>::max();
+  return static_cast<std::int64_t>(v);
+}
+}  // namespace
+
 std::int64_t Round(long double value) {
-  return static_cast<std::int64_t>(std::nearbyintl(value));  // default FE_TONEAREST = half-even
+  return Saturate(std::nearbyintl(value));  // default FE_TONEAREST = half-even
 }
 
-std::int64_t Trunc(long double value) { return static_cast<std::int64_t>(std::truncl(value)); }
+std::int64_t Trunc(long double value) { return Saturate(std::truncl(value)); }
 
 namespace {
 std::atomic<int> g_ppi{0};
@@ -37,7 +51,8 @@ int MmToPixels(long double mm, int zoomPercent, int ppi) {
 
 int MmToPixelsSigned(long double mm, int zoomPercent, int ppi) {
   const long double factor = static_cast<long double>(ppi) / 25.4L * zoomPercent / 100.0L;
-  return static_cast<int>(Round(mm * factor));
+  return static_cast<int>(std::clamp<std::int64_t>(Round(mm * factor), std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
 }
 
 long double PixelsToMm(long double pixels, int zoomPercent, int ppi) {

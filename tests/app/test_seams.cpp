@@ -23,6 +23,14 @@ TEST(Rounding, HalvesGoToEven) {
   }
 }
 
+TEST(Rounding, HugeAndInvalidValuesSaturate) {
+  EXPECT_EQ(Round(1e4000L), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(Round(-1e4000L), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(Trunc(std::numeric_limits<long double>::quiet_NaN()), 0);
+  EXPECT_EQ(MmToPixels(1e300L, 100, 96), std::numeric_limits<int>::max());
+  EXPECT_EQ(MmToPixelsSigned(-1e300L, 100, 96), std::numeric_limits<int>::min());
+}
+
 TEST(Rounding, MmToPixelsAt96Dpi) {
   EXPECT_EQ(MmToPixels(98.75L, 100, 96), 373);
   EXPECT_EQ(MmToPixels(98.75L, 400, 96), 1493);

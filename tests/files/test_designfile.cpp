@@ -623,3 +623,18 @@ TEST_F(DesignFileTest, FuzzSeedsAllRead) {
     EXPECT_EQ(r.Result, TDesignRead::Ok) << name.toStdString() << " " << r.Error.toStdString();
   }
 }
+
+// Inputs the fuzzer once found troublesome: each must read (or fail) cleanly.
+TEST_F(DesignFileTest, FuzzFindingsReadCleanly) {
+  const QDir fixtures(QStringLiteral(TESSARY_SOURCE_DIR "/tests/files/fixtures"));
+  for (const QString& name : fixtures.entryList({"fuzz-*"}, QDir::Files)) {
+    QFile f(fixtures.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TmcDesigner d;
+    d.TempFolder = dir.Path();
+    boxes.DefaultAnswer = ycYes;
+    (void)ReadDesign(d, f.readAll());
+    (void)DesignFileBytes(d);
+    SUCCEED() << name.toStdString();
+  }
+}
