@@ -1,0 +1,230 @@
+#include "data/Connection.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
+#include <QtSql/QSqlError>
+#include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
+
+#include "data/JetSql.h"
+
+namespace mc {
+
+QString DataReaderName(TDataReader reader) {
+  switch (reader) {
+    case TDataReader::drSqlite:
+      return QStringLiteral("SQLite");
+    case TDataReader::drAccess:
+      return QStringLiteral("Access");
+    case TDataReader::drExcel:
+      return QStringLiteral("Excel");
+    case TDataReader::drParadox:
+      return QStringLiteral("Paradox");
+    case TDataReader::drDBase:
+      return QStringLiteral("dBase");
+    case TDataReader::drText:
+      return QStringLiteral("Text");
+    case TDataReader::drHtml:
+      return QStringLiteral("HTML");
+    case TDataReader::drNone:
+      break;
+  }
+  return QString();
+}
+
+QString TmcConnectionString::Text() const {
+  QString text = QStringLiteral("Provider=") + DataReaderName(Reader) + QLatin1Char(';');
+  if (Reader == TDataReader::drNone) return text;
+  return text + QStringLiteral("Data Source=") + DataSource + QStringLiteral(";Extended Properties=") +
+         ExtendedProperties;
+}
+
+QString DataFileType(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0) return QString();
+  return name.mid(dot + 1, 3).toLower();
+}
+
+namespace {
+
+QByteArray FileHead(const QString& path, int bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.read(bytes);
+}
+
+QString SqlError(const QString& what, const QSqlError& e) {
+  QString detail = e.databaseText();
+  if (detail.isEmpty()) detail = e.text();
+  return what.isEmpty() ? detail : what + QStringLiteral(": ") + detail;
+}
+
+int g_connectionCounter = 0;
+
+}  // namespace
+
+bool IsSqliteFile(const QString& path) { return FileHead(path, 16) == QByteArray("SQLite format 3\0", 16); }
+
+bool IsJetFile(const QString& path) {
+  const QByteArray head = FileHead(path, 19);
+  return head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB";
+}
+
+TmcConnection::TmcConnection(const QString& role, QObject* parent)
+    : QObject(parent), role_(role), qtName_(QStringLiteral("%1#%2").arg(role).arg(++g_connectionCounter)) {}
+
+TmcConnection::~TmcConnection() {
+  Close();
+  if (QSqlDatabase::contains(qtName_)) QSqlDatabase::removeDatabase(qtName_);
+}
+
+bool TmcConnection::Connected() const { return open_; }
+
+QSqlDatabase TmcConnection::Database() const {
+  if (!open_ || connectionString_.Reader != TDataReader::drSqlite) return QSqlDatabase();
+  return QSqlDatabase::database(qtName_, false);
+}
+
+void TmcConnection::Open(const TmcConnectionString& settings) {
+  Close();
+  connectionString_ = settings;
+  if (settings.Reader == TDataReader::drNone)
+    throw TDatabaseError(QStringLiteral("The file %1 is of a type no reader opens.").arg(settings.FileName));
+  if (settings.Reader != TDataReader::drSqlite)
+    throw TDatabaseError(QStringLiteral("The %1 reader that opens %2 is not available.")
+                             .arg(DataReaderName(settings.Reader), settings.FileName));
+  if (!QFileInfo(settings.FileName).isFile())
+    throw TDatabaseError(QStringLiteral("There is no %1 file.").arg(settings.FileName));
+  {
+    QSqlDatabase db = QSqlDatabase::contains(qtName_) ? QSqlDatabase::database(qtName_, false)
+                                                      : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
+    // Opened through a URI in read-write mode so that a missing file is never created.
+    QUrl url = QUrl::fromLocalFile(QFileInfo(settings.FileName).absoluteFilePath());
+    db.setDatabaseName(url.toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) throw TDatabaseError(SqlError(QStringLiteral("Cannot open ") + settings.FileName, db.lastError()));
+    QSqlQuery q(db);
+    // SQLite reads the file only when asked: make sure it is a database now.
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+      const QString text = SqlError(QStringLiteral("Cannot open ") + settings.FileName, q.lastError());
+      q = QSqlQuery();
+      db.close();
+      throw TDatabaseError(text);
+    }
+    // The member table refers to its group as Jet's relationships do.
+    q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+  }
+  open_ = true;
+  Q_EMIT AfterOpen();
+}
+
+void TmcConnection::Close() {
+  if (!open_) return;
+  Q_EMIT BeforeClose();
+  open_ = false;
+  if (QSqlDatabase::contains(qtName_)) {
+    QSqlDatabase db = QSqlDatabase::database(qtName_, false);
+    db.close();
+  }
+}
+
+void TmcConnection::RequireSqlite() const {
+  if (!open_) throw TDatabaseError(QStringLiteral("The %1 connection is not open.").arg(role_));
+  if (connectionString_.Reader != TDataReader::drSqlite)
+    throw TDatabaseError(
+        QStringLiteral("The %1 reader is not available.").arg(DataReaderName(connectionString_.Reader)));
+}
+
+QStringList TmcConnection::TableNames() const {
+  RequireSqlite();
+  QSqlQuery q(Database());
+  q.setForwardOnly(true);
+  if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
+                             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name COLLATE NOCASE")))
+    throw TDatabaseError(SqlError(QString(), q.lastError()));
+  QStringList names;
+  while (q.next()) names << q.value(0).toString();
+  return names;
+}
+
+QString TmcConnection::FindTable(const QString& name) const {
+  for (const QString& t : TableNames())
+    if (t.compare(name, Qt::CaseInsensitive) == 0) return t;
+  return QString();
+}
+
+QList<TmcFieldDef> TmcConnection::Fields(const QString& table) const {
+  RequireSqlite();
+  const QString stored = FindTable(table);
+  if (stored.isEmpty()) throw TDatabaseError(QStringLiteral("There is no table %1.").arg(table));
+  QSqlQuery q(Database());
+  q.setForwardOnly(true);
+  q.prepare(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid"));
+  q.addBindValue(stored);
+  if (!q.exec()) throw TDatabaseError(SqlError(QString(), q.lastError()));
+  struct TRow {
+    QString name, type;
+    bool notNull;
+    int pk;
+  };
+  QList<TRow> rows;
+  int keys = 0;
+  while (q.next()) {
+    rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt() != 0, q.value(3).toInt()});
+    if (rows.back().pk > 0) ++keys;
+  }
+  QList<TmcFieldDef> fields;
+  for (const TRow& r : rows) {
+    TmcFieldDef f;
+    f.Name = r.name;
+    f.DeclaredType = r.type;
+    f.Type = FieldTypeOfDeclared(r.type, &f.Size, r.pk > 0 && keys == 1);
+    f.Required = r.notNull;
+    f.DisplayWidth = DefaultDisplayWidth(f.Type, f.Size);
+    fields.append(f);
+  }
+  return fields;
+}
+
+bool TmcConnection::IsOwnFormat() const {
+  return !FindTable(QStringLiteral("TB_GROUP")).isEmpty() && !FindTable(QStringLiteral("TB_MEMBER")).isEmpty();
+}
+
+int TmcConnection::Execute(const QString& jetStatement, const QVariantList& parameters) {
+  RequireSqlite();
+  const TJetTranslation t = TranslateJetSql(jetStatement);
+  if (!t.Ok()) throw TDatabaseError(t.Error);
+  if (!parameters.isEmpty() && t.Statements.size() > 1)
+    throw TDatabaseError(QStringLiteral("A statement with parameters must change one column at a time."));
+  int affected = 0;
+  for (int i = 0; i < t.Statements.size(); ++i) {
+    QSqlQuery q(Database());
+    if (!q.prepare(t.Statements[i])) throw TDatabaseError(SqlError(QString(), q.lastError()));
+    for (const QVariant& v : parameters) q.addBindValue(v);
+    if (!q.exec()) throw TDatabaseError(SqlError(QString(), q.lastError()));
+    affected = q.numRowsAffected();
+  }
+  return affected;
+}
+
+void TmcConnection::BeginTransaction() {
+  RequireSqlite();
+  QSqlDatabase db = Database();
+  if (!db.transaction()) throw TDatabaseError(SqlError(QString(), db.lastError()));
+}
+
+void TmcConnection::Commit() {
+  RequireSqlite();
+  QSqlDatabase db = Database();
+  if (!db.commit()) throw TDatabaseError(SqlError(QString(), db.lastError()));
+}
+
+void TmcConnection::Rollback() {
+  if (!open_) return;
+  QSqlDatabase db = Database();
+  if (db.isValid()) db.rollback();
+}
+
+}  // namespace mc

@@ -1,0 +1,124 @@
+#pragma once
+// A connection to one database file: the catalog, the data file the user works with, or the
+// target of a conversion. The own data files and the catalog are SQLite databases; the
+// connection string names which reader opens a file, by its extension.
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtSql/QSqlDatabase>
+
+#include "data/DataTypes.h"
+
+namespace mc {
+
+// Which reader opens a file.
+enum class TDataReader {
+  drNone,     // no reader: the file type is not supported
+  drSqlite,   // own data files, the catalog and the empty template
+  drAccess,   // foreign Access (Jet) databases
+  drExcel,    // Excel 8.0 workbooks
+  drParadox,  // Paradox 7.x tables
+  drDBase,    // dBase 5.0 tables
+  drText,     // CSV text files
+  drHtml,     // HTML tables
+};
+
+// "SQLite", "Access", "Excel", "Paradox", "dBase", "Text", "HTML"; empty for drNone.
+QString DataReaderName(TDataReader reader);
+
+// The provider settings of a file, chosen by its type.
+struct TmcConnectionString {
+  QString FileName;  // the file itself
+  QString Type;      // first three letters of the extension, lower case ("mdb", "db", "xls", …)
+  TDataReader Reader = TDataReader::drNone;
+  QString DataSource;          // the file ("mdb", "xls") or its folder with a trailing "/" (the others)
+  QString ExtendedProperties;  // "\"\"", "Excel 8.0", "Paradox 7.x", "dBase 5.0", "Text", "HTML Import"
+  // "Provider=<reader>;Data Source=<source>;Extended Properties=<properties>"; the
+  // provider part alone when the type has no reader.
+  QString Text() const;
+};
+
+// The file type: the extension's first three characters after the last dot, lower case.
+QString DataFileType(const QString& path);
+// Whether a file starts with the SQLite header; whether it is a Jet/ACE database.
+bool IsSqliteFile(const QString& path);
+bool IsJetFile(const QString& path);
+
+class TmcConnection : public QObject {
+  Q_OBJECT
+ public:
+  // role names the connection in messages and in the Qt connection name.
+  explicit TmcConnection(const QString& role, QObject* parent = nullptr);
+  ~TmcConnection() override;
+
+  QString Role() const { return role_; }
+  bool Connected() const;
+  const TmcConnectionString& ConnectionString() const { return connectionString_; }
+  QString FileName() const { return connectionString_.FileName; }
+
+  // Closes the connection if open and opens it with the settings. Errors (the file is not a
+  // database, no reader for its type) raise TDatabaseError; the connection then stays closed.
+  void Open(const TmcConnectionString& settings);
+  // Closes every table on the connection (BeforeClose), then the connection.
+  void Close();
+
+  // The Qt connection (invalid while closed or for readers other than SQLite).
+  QSqlDatabase Database() const;
+
+  // Tables and views in name order, without system tables.
+  QStringList TableNames() const;
+  // The table's name as stored when a table or view of that name exists (case-insensitive).
+  QString FindTable(const QString& name) const;
+  // The columns of a table in column order; TDatabaseError when there is no such table.
+  QList<TmcFieldDef> Fields(const QString& table) const;
+  // Both TB_GROUP and TB_MEMBER are present (case-insensitive).
+  bool IsOwnFormat() const;
+
+  // Runs one statement in the Jet dialect (through the Jet translation). Values reach the
+  // statement only through the bound parameters (positional "?" in order). Errors raise
+  // TDatabaseError. Answers the rows the last translated statement changed.
+  int Execute(const QString& jetStatement, const QVariantList& parameters = {});
+
+  // Transactions on the open connection.
+  void BeginTransaction();
+  void Commit();
+  void Rollback();
+
+ Q_SIGNALS:
+  void BeforeClose();
+  void AfterOpen();
+
+ private:
+  void RequireSqlite() const;
+  QString role_;
+  QString qtName_;
+  TmcConnectionString connectionString_;
+  bool open_ = false;
+};
+
+// Rolls back unless committed.
+class TmcTransaction {
+ public:
+  explicit TmcTransaction(TmcConnection& connection) : connection_(connection) { connection_.BeginTransaction(); }
+  ~TmcTransaction() {
+    if (!done_) {
+      try {
+        connection_.Rollback();
+      } catch (...) {
+      }
+    }
+  }
+  void Commit() {
+    connection_.Commit();
+    done_ = true;
+  }
+  TmcTransaction(const TmcTransaction&) = delete;
+  TmcTransaction& operator=(const TmcTransaction&) = delete;
+
+ private:
+  TmcConnection& connection_;
+  bool done_ = false;
+};
+
+}  // namespace mc

@@ -1,0 +1,41 @@
+#pragma once
+// Helpers of the data tests: an isolated user whose Tessary folder holds the built catalog
+// and empty template, and own-format data files made through the data module.
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <memory>
+
+#include "TestSupport.h"
+#include "app/Messages.h"
+#include "data/UDM.h"
+
+namespace mc::test {
+
+// A user with Kalbrix.mdb and empty.mdb in the Tessary folder.
+class TDataUser {
+ public:
+  TDataUser();
+  ~TDataUser();
+  QString Documents() const { return user_->Documents(); }
+  TTempFolder Temp;
+
+ private:
+  std::unique_ptr<TIsolatedUser> user_;
+};
+
+// Field list: Name VARCHAR(20), Address VARCHAR(50), Age LONG, Birth DATETIME,
+// Price CURRENCY, Note MEMO, Vip LOGICAL, Rate DOUBLE.
+void AddSampleFields(TmcFieldList& fields);
+
+// Counts rows of a table straight through SQLite (-1 when the table is missing).
+int CountRows(const QString& file, const QString& table);
+// Tables of a file straight through SQLite.
+QStringList TablesOf(const QString& file);
+
+// Adds a group and answers its number.
+int AddGroup(TmcConnection& c, const QString& name);
+// Adds a member: values for Name, Address, Age (empty: null), checked flag.
+void AddMember(TmcConnection& c, int group, const QString& name, const QString& address, const QVariant& age,
+               bool checked);
+
+}  // namespace mc::test
