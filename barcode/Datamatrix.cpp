@@ -1,7 +1,6 @@
 #include "barcode/Datamatrix.h"
 
 #include <QtGui/QColor>
-#include <QtGui/QImage>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -15,30 +14,6 @@ constexpr std::array<const char*, 31> kFormatNames = {
     "C24X24",   "C26X26",   "C32X32",   "C36X36",   "C40X40",   "C44X44", "C48X48", "C52X52",
     "C64X64",   "C72X72",   "C80X80",   "C88X88",   "C96X96",   "C104X104", "C120X120", "C132X132",
     "C144X144", "C8X18",    "C8X32",    "C12X26",   "C12X36",   "C16X36", "C16X48"};
-
-// Symbols larger than this many pixels a side are not painted through a bitmap.
-constexpr int kMaxBitmapSide = 20000;
-
-bool ParseBool(const QString& text, bool& out) {
-  const QString t = text.trimmed().toLower();
-  if (t == u"true" || t == u"1" || t == u"yes" || t == u"on") {
-    out = true;
-    return true;
-  }
-  if (t == u"false" || t == u"0" || t == u"no" || t == u"off") {
-    out = false;
-    return true;
-  }
-  return false;
-}
-
-bool ParseInt(const QString& text, int lo, int hi, int& out) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok);
-  if (!ok || v < lo || v > hi) return false;
-  out = v;
-  return true;
-}
 
 // "#RRGGBB", a colour name ("white", or Delphi style "clWhite"), "$BBGGRR" or a decimal
 // 0x00BBGGRR value.
@@ -125,6 +100,7 @@ void TDatamatrix::Prepare() {
     FResult = mc::datamatrix::Encode(units, FEncoding, FPreferredFormat);
   }
   FCalculatedFormat = FResult.Ok ? FResult.Format : TFormat::AUTO;
+  FLastError = FResult.Error;
 }
 
 void TDatamatrix::paintBarcode(QPainter& canvas) {
@@ -159,58 +135,20 @@ void TDatamatrix::paintBarcode(QPainter& canvas) {
   FCurrentY = y0 + g.Rows * pd;
 }
 
-void TDatamatrix::paintBarcodeAutoSize(QPainter& canvas) {
-  const int ox = FOffsetX, oy = FOffsetY;
-  FOffsetX = FOffsetY = 0;
-  {
-    QImage scratch(100, 100, QImage::Format_RGB32);
-    QPainter p(&scratch);
-    paintBarcode(p);
-  }
-  const int w = FCurrentX + FMargin, h = FCurrentY + FMargin;
-  QImage bitmap;
-  if (w > 0 && h > 0 && w <= kMaxBitmapSide && h <= kMaxBitmapSide) bitmap = QImage(w, h, QImage::Format_RGB32);
-  if (!bitmap.isNull()) {
-    bitmap.fill(mc::ToQColor(FBackColor));
-    QPainter p(&bitmap);
-    paintBarcode(p);
-  }
-  FOffsetX = ox;
-  FOffsetY = oy;
-  const QRect target(ox, oy, FWidth, FHeight);
-  canvas.fillRect(target, mc::ToQColor(FBackColor));
-  if (bitmap.isNull()) return;
-  canvas.save();
-  canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  canvas.drawImage(target, bitmap);
-  canvas.restore();
+mc::TSymbolComponent::TFrame TDatamatrix::Frame() const {
+  TFrame f;
+  f.Width = FWidth;
+  f.Height = FHeight;
+  f.MarginX = FMargin;
+  f.MarginY = FMargin;
+  f.BackColor = mc::ToQColor(FBackColor);
+  f.AutoFit = FAutoFit;
+  return f;
 }
 
-void TDatamatrix::Paint(QPainter& canvas) {
-  if (FAutoFit) {
-    paintBarcodeAutoSize(canvas);
-    return;
-  }
-  if (FWidth <= 0 || FHeight <= 0 || FWidth > kMaxBitmapSide || FHeight > kMaxBitmapSide) return;
-  const int ox = FOffsetX, oy = FOffsetY;
-  FOffsetX = FOffsetY = 0;
-  QImage bitmap(FWidth, FHeight, QImage::Format_RGB32);
-  bitmap.fill(mc::ToQColor(FBackColor));
-  {
-    QPainter p(&bitmap);
-    paintBarcode(p);
-  }
-  FOffsetX = ox;
-  FOffsetY = oy;
-  canvas.drawImage(ox, oy, bitmap);
-}
-
-void TDatamatrix::Print(QPainter& canvas, int x, int y) {
-  FOffsetX = x;
-  FOffsetY = y;
-  paintBarcode(canvas);
-  FOffsetX = 0;
-  FOffsetY = 0;
+void TDatamatrix::SetOffsets(QPoint offsets) {
+  FOffsetX = offsets.x();
+  FOffsetY = offsets.y();
 }
 
 QString TDatamatrix::EncodingName(TEncoding value) {
@@ -250,30 +188,31 @@ bool TDatamatrix::SetOption(const QString& name, const QString& value) {
   int i = 0;
   bool b = false;
   mc::TColor c = 0;
+  auto parseInt = [&](int lo, int hi) { return mc::SetIntOption(i, value, lo, hi); };
   if (n == u"pixelsdot") {
-    if (!ParseInt(value, 1, 1000, i)) return false;
+    if (!parseInt(1, 1000)) return false;
     SetPixelsDot(i);
     return true;
   }
   if (n == u"margin") {
-    if (!ParseInt(value, 0, 10000, i)) return false;
+    if (!parseInt(0, 10000)) return false;
     SetMargin(i);
     return true;
   }
   if (n == u"offsetx" || n == u"offsety") {
-    if (!ParseInt(value, -100000, 100000, i)) return false;
+    if (!parseInt(-100000, 100000)) return false;
     if (n == u"offsetx") SetOffsetX(i);
     else SetOffsetY(i);
     return true;
   }
   if (n == u"width" || n == u"height") {
-    if (!ParseInt(value, 0, 100000, i)) return false;
+    if (!parseInt(0, 100000)) return false;
     if (n == u"width") SetWidth(i);
     else SetHeight(i);
     return true;
   }
   if (n == u"processtilde" || n == u"rebuild" || n == u"autofit") {
-    if (!ParseBool(value, b)) return false;
+    if (!mc::SetBoolOption(b, value)) return false;
     if (n == u"processtilde") SetProcessTilde(b);
     else if (n == u"rebuild") SetRebuild(b);
     else SetAutoFit(b);

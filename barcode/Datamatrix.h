@@ -6,10 +6,13 @@
 
 #include "app/MCUtils.h"
 #include "barcode/DatamatrixEncoder.h"
+#include "barcode/Symbol2D.h"
 
 class QPainter;
 
-class TDatamatrix {
+// CurrentX/CurrentY, LastError, paintBarcodeAutoSize, Paint and Print come from
+// mc::TSymbolComponent; Margin stands on both axes.
+class TDatamatrix : public mc::TSymbolComponent {
  public:
   TDatamatrix();
 
@@ -50,23 +53,13 @@ class TDatamatrix {
   int Height() const { return FHeight; }
   void SetHeight(int value) { FHeight = value < 0 ? 0 : value; }
 
-  // Right and bottom edge of the last painted symbol.
-  int CurrentX() const { return FCurrentX; }
-  int CurrentY() const { return FCurrentY; }
-
   // Fills the component's rectangle (at the offsets) with BackColor and paints the symbol
   // with its top-left corner at (Margin + offsetX, Margin + offsetY).
-  void paintBarcode(QPainter& canvas);
-  // Paints the symbol with its margins and stretches it over the component's rectangle.
-  void paintBarcodeAutoSize(QPainter& canvas);
-  // Painting on the component itself: AutoFit chooses the auto-size painting.
-  void Paint(QPainter& canvas);
-  // Painting inside a printed page at the given position.
-  void Print(QPainter& canvas, int x, int y);
+  void paintBarcode(QPainter& canvas) override;
 
   // The module grid of the last encoding (empty when nothing was encoded) and why it failed.
+  // (LastError: why the last encoding failed.)
   const mc::datamatrix::TModuleGrid& Grid() const { return FResult.Grid; }
-  QString LastError() const { return FResult.Error; }
   // Encodes now when rebuild is set (painting does this itself).
   void Prepare();
 
@@ -77,6 +70,11 @@ class TDatamatrix {
 
   static QString EncodingName(TEncoding value);
   static QString FormatName(TFormat value);
+
+ protected:
+  TFrame Frame() const override;
+  QPoint Offsets() const override { return {FOffsetX, FOffsetY}; }
+  void SetOffsets(QPoint offsets) override;
 
  private:
   void Changed() { FRebuild = true; }
@@ -96,7 +94,5 @@ class TDatamatrix {
   int FOffsetY = 0;
   int FWidth = 200;
   int FHeight = 200;
-  int FCurrentX = 0;
-  int FCurrentY = 0;
   mc::datamatrix::TEncodeResult FResult;
 };

@@ -18,26 +18,6 @@ constexpr int kMaxResolution = 4800;
 constexpr long double kMinL = 1.0L;
 constexpr long double kMaxL = 1000.0L;
 
-bool ParseInt(const QString& text, int& value) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok, 10);
-  if (ok) value = v;
-  return ok;
-}
-
-bool ParseBool(const QString& text, bool& value) {
-  const QString t = text.trimmed().toLower();
-  if (t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("yes") || t == QLatin1String("on")) {
-    value = true;
-    return true;
-  }
-  if (t == QLatin1String("false") || t == QLatin1String("0") || t == QLatin1String("no") || t == QLatin1String("off")) {
-    value = false;
-    return true;
-  }
-  return false;
-}
-
 bool IsUpToThreeDigits(const QString& text) {
   const QString t = text.trimmed();
   if (t.size() > 3) return false;
@@ -218,22 +198,37 @@ maxicode::TMaxiSymbol TMaxicode::Encode() const {
 }
 
 void TMaxicode::paintBarcode(QPainter& painter) {
-  lastError_.clear();
+  FLastError.clear();
   const int originX = leftMargin_ + offsetX_;
   const int originY = topMargin_ + offsetY_;
   painter.fillRect(QRect(offsetX_, offsetY_, Width(), Height()), backColor_);
-  currentX_ = originX;
-  currentY_ = originY;
+  FCurrentX = originX;
+  FCurrentY = originY;
   if (data_.isEmpty()) return;
   const maxicode::TMaxiSymbol symbol = Encode();
   if (!symbol.ok) {
-    lastError_ = symbol.error;
+    FLastError = symbol.error;
     return;
   }
   PaintModules(painter, symbol.grid, originX, originY);
   PaintFinder(painter, originX, originY);
-  currentX_ = originX + preferredWidth_;
-  currentY_ = originY + preferredHeight_;
+  FCurrentX = originX + preferredWidth_;
+  FCurrentY = originY + preferredHeight_;
+}
+
+TSymbolComponent::TFrame TMaxicode::Frame() const {
+  TFrame f;
+  f.Width = Width();
+  f.Height = Height();
+  f.MarginX = leftMargin_;
+  f.MarginY = topMargin_;
+  f.BackColor = backColor_;
+  return f;
+}
+
+void TMaxicode::SetOffsets(QPoint offsets) {
+  offsetX_ = offsets.x();
+  offsetY_ = offsets.y();
 }
 
 void TMaxicode::PaintModules(QPainter& painter, const maxicode::TMaxiGrid& grid, int originX, int originY) const {
@@ -276,7 +271,7 @@ bool TMaxicode::SetOption(const QString& name, const QString& value) {
     return true;
   }
   if (key == QLatin1String("mode")) {
-    if (!ParseInt(value, i) || i < 2 || i > 6) return false;
+    if (!SetIntOption(i, value, 2, 6)) return false;
     setMode(i);
     return true;
   }
@@ -295,18 +290,18 @@ bool TMaxicode::SetOption(const QString& name, const QString& value) {
     return true;
   }
   if (key == QLatin1String("numberofcodes") || key == QLatin1String("positionofcode")) {
-    if (!ParseInt(value, i) || i < 1 || i > 8) return false;
+    if (!SetIntOption(i, value, 1, 8)) return false;
     if (key == QLatin1String("numberofcodes")) setNumberOfCodes(i);
     else setPositionOfCode(i);
     return true;
   }
   if (key == QLatin1String("processtilde")) {
-    if (!ParseBool(value, b)) return false;
+    if (!SetBoolOption(b, value)) return false;
     setProcessTilde(b);
     return true;
   }
   if (key == QLatin1String("resolution")) {
-    if (!ParseInt(value, i) || i < kMinResolution || i > kMaxResolution) return false;
+    if (!SetIntOption(i, value, kMinResolution, kMaxResolution)) return false;
     setResolution(i);
     return true;
   }
@@ -318,19 +313,19 @@ bool TMaxicode::SetOption(const QString& name, const QString& value) {
     return true;
   }
   if (key == QLatin1String("leftmargin") || key == QLatin1String("topmargin")) {
-    if (!ParseInt(value, i) || i < 0 || i > 100000) return false;
+    if (!SetIntOption(i, value, 0, 100000)) return false;
     if (key == QLatin1String("leftmargin")) setLeftMargin(i);
     else setTopMargin(i);
     return true;
   }
   if (key == QLatin1String("offsetx") || key == QLatin1String("offsety")) {
-    if (!ParseInt(value, i) || i < -100000 || i > 100000) return false;
+    if (!SetIntOption(i, value, -100000, 100000)) return false;
     if (key == QLatin1String("offsetx")) setOffsetX(i);
     else setOffsetY(i);
     return true;
   }
   if (key == QLatin1String("width") || key == QLatin1String("height")) {
-    if (!ParseInt(value, i) || i < 0 || i > 100000) return false;
+    if (!SetIntOption(i, value, 0, 100000)) return false;
     if (key == QLatin1String("width")) setSize(i, height_);
     else setSize(width_, i);
     return true;

@@ -8,12 +8,15 @@
 #include <QtGui/QColor>
 
 #include "barcode/MaxicodeEncoder.h"
+#include "barcode/Symbol2D.h"
 
 class QPainter;
 
 namespace mc {
 
-class TMaxicode {
+// CurrentX/CurrentY, LastError, Paint and Print come from TSymbolComponent; the component has
+// no AutoFit, so Paint draws the symbol at its natural size.
+class TMaxicode : public TSymbolComponent {
  public:
   TMaxicode();
 
@@ -67,16 +70,11 @@ class TMaxicode {
   int Width() const;
   int Height() const;
   void setSize(int width, int height);
-  // Right and bottom edge of the last painted symbol.
-  int CurrentX() const { return currentX_; }
-  int CurrentY() const { return currentY_; }
 
   // Fills the component rectangle at the offsets with BackColor, encodes and paints the symbol
   // with its top-left corner at (LeftMargin + offsetX, TopMargin + offsetY). Empty content or
   // content that cannot be encoded leaves only the background (see LastError()).
-  void paintBarcode(QPainter& painter);
-  // Why the last paint drew no symbol; empty after a successful one.
-  const QString& LastError() const { return lastError_; }
+  void paintBarcode(QPainter& painter) override;
   // The two layers of a painted symbol with its top-left corner at (originX, originY): the dark
   // hexagons of grid in BarColor, and the bull's eye rings.
   void PaintModules(QPainter& painter, const maxicode::TMaxiGrid& grid, int originX, int originY) const;
@@ -95,6 +93,11 @@ class TMaxicode {
   // "~" escapes: "~~" is one tilde, "~dNNN" the byte with decimal value NNN (000..255). Any other
   // tilde stays as it is.
   static QByteArray ExpandTilde(const QString& text);
+
+ protected:
+  TFrame Frame() const override;
+  QPoint Offsets() const override { return {offsetX_, offsetY_}; }
+  void SetOffsets(QPoint offsets) override;
 
  private:
   void ComputeGeometry();
@@ -124,9 +127,6 @@ class TMaxicode {
   int offsetY_ = 0;
   int width_ = 0;
   int height_ = 0;
-  int currentX_ = 0;
-  int currentY_ = 0;
-  QString lastError_;
 };
 
 }  // namespace mc

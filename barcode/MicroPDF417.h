@@ -3,10 +3,9 @@
 // module by module in whole pixels onto any canvas.
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
-#include <QtGui/QColor>
-#include <map>
 
 #include "barcode/PDF417Encoder.h"
+#include "barcode/PDF417Support.h"
 
 class QPainter;
 
@@ -22,27 +21,20 @@ enum TMicroPDF417Formats {
   FORMAT_4X26, FORMAT_4X32, FORMAT_4X38, FORMAT_4X44,
 };
 
-class TMicroPDF417 {
+// The drawing properties (Code, BarWidthPixels, BarHeightPixels, LeftMargin, TopMargin,
+// BackColor, BarColor, AutoFit, offsetX, offsetY, Width, Height), CurrentX/CurrentY, LastError,
+// paintBarcodeAutoSize, Paint and Print come from TRowSymbolComponent.
+class TMicroPDF417 : public mc::pdf417::TRowSymbolComponent {
  public:
-  TMicroPDF417() = default;
+  TMicroPDF417() : TRowSymbolComponent(QStringLiteral("This is a Micro PDF417 Barcode")) {}
 
   // Published properties.
-  QString Code = QStringLiteral("This is a Micro PDF417 Barcode");
   TMPDFEncoding PDFMode = PDF_BINARY;
   TMicroPDF417Formats preferredFormat = FORMAT_1X11;
   // True: the format with the preferred format's column count and the fewest rows that holds the
   // data (any format when none of those does); false: exactly the preferred format.
   bool Autoconfigurate = true;
   int Eci = 0;  // 0 = no ECI designator
-  int BarWidthPixels = 1;
-  int BarHeightPixels = 7;
-  int LeftMargin = 10;
-  int TopMargin = 10;
-  QColor BackColor = Qt::white;
-  QColor BarColor = Qt::black;
-  bool AutoFit = true;
-  int offsetX = 0;
-  int offsetY = 0;
   // Structured append (Macro PDF417 control block); segment -1 = none.
   int PDFStructuredAppendSegment = -1;
   int PDFStructuredAppendSegmentCount = -1;  // above 0: written into the control block
@@ -52,22 +44,12 @@ class TMicroPDF417 {
   QString PDFStructuredAppendSender;
   QString PDFStructuredAppendAddresse;
   qint64 PDFStructuredAppendFileSize = 0;
-  // Size of the component in pixels.
-  int Width = 200;
-  int Height = 200;
 
   // Rows and columns of the last painted symbol (of the preferred format before any painting).
   int PDFRows() const;
   int PDFColumns() const;
-  int CurrentX() const { return FCurrentX; }
-  int CurrentY() const { return FCurrentY; }
-  // The failure text the last painting drew instead of a symbol (empty after a symbol).
-  QString LastError() const { return FLastError; }
 
-  void paintBarcode(QPainter& canvas);
-  void paintBarcodeAutoSize(QPainter& canvas);
-  void Paint(QPainter& canvas);
-  void Print(QPainter& canvas, int x, int y);
+  void paintBarcode(QPainter& canvas) override;
 
   // Structured append: resetStructuredAppendPDF ends it; prepareStructuredAppendPDF splits Code
   // over as many segments as it needs (PDFStructuredAppendSegmentCount), remembers where each
@@ -78,24 +60,16 @@ class TMicroPDF417 {
   bool SetOption(const QString& name, const QString& value);
 
   mc::pdf417::TMicroSymbol Encode() const;
-  QByteArray SegmentData() const;
+
+ protected:
+  int SegmentIndex() const override { return PDFStructuredAppendSegment; }
+  mc::pdf417::TMacroBlock MacroFields() const override;
+  bool Fits(const QByteArray& data, int offset, int length, const mc::pdf417::TMacroBlock& block) const override;
+  int MaxSegmentBytes() const override;
 
  private:
-  struct TSegment {
-    QByteArray Data;
-    mc::pdf417::TMacroBlock Block;
-    bool Exists = true;
-  };
   mc::pdf417::TMicroParams Params() const;
-  mc::pdf417::TMacroBlock BlockFor(int segment, bool last) const;
-  bool Fits(const QByteArray& data, int offset, int length, const mc::pdf417::TMacroBlock& block) const;
-  TSegment CurrentSegment() const;
 
   int FRows = 0;  // 0: nothing painted yet
   int FColumns = 0;
-  int FCurrentX = 0;
-  int FCurrentY = 0;
-  QString FLastError;
-  QByteArray FAppendData;
-  std::map<int, int> FAppendOffsets;
 };

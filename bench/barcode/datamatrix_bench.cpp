@@ -9,14 +9,11 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
-#include <zint.h>
-
-#include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/CodePage.h"
 #include "barcode/DatamatrixEncoder.h"
 
@@ -97,21 +94,12 @@ void BM_Ours(benchmark::State& state, TEncoding encoding) {
 }
 
 void BM_Zint(benchmark::State& state, bool fast) {
-  const TLabelData& d = Data();
-  zint_symbol* s = ZBarcode_Create();
-  for (auto _ : state) {
-    for (const QByteArray& b : d.Bytes) {
-      ZBarcode_Clear(s);
-      s->symbology = BARCODE_DATAMATRIX;
-      s->input_mode = DATA_MODE | (fast ? FAST_MODE : 0);
-      s->option_3 = DM_SQUARE;
-      const int rc = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(b.constData()), static_cast<int>(b.size()));
-      if (rc >= ZINT_ERROR) state.SkipWithError("libzint failed");
-      benchmark::DoNotOptimize(s->encoded_data);
-    }
-  }
-  ZBarcode_Delete(s);
-  state.SetItemsProcessed(state.iterations() * kSymbols);
+  mc::bench::ZintEncodeAll(state, Data().Bytes, BARCODE_DATAMATRIX,
+                           [fast](zint_symbol& s, const QByteArray& b) -> const QByteArray& {
+                             if (fast) s.input_mode |= FAST_MODE;
+                             s.option_3 = DM_SQUARE;
+                             return b;
+                           });
 }
 
 BENCHMARK_CAPTURE(BM_Ours, auto_lookahead, TEncoding::E_AUTO)->Unit(benchmark::kMillisecond);
@@ -119,36 +107,10 @@ BENCHMARK_CAPTURE(BM_Ours, ascii, TEncoding::E_ASCII)->Unit(benchmark::kMillisec
 BENCHMARK_CAPTURE(BM_Zint, fast_lookahead, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Zint, default_minimal, false)->Unit(benchmark::kMillisecond);
 
-// Console output plus the ratios at the end.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    auto ratio = [this](const char* zint, const char* ours) {
-      const auto z = times_.find(zint), o = times_.find(ours);
-      if (z == times_.end() || o == times_.end() || o->second <= 0) return;
-      std::printf("CPU time ratio %s / %s = %.2f (above 1: ours is faster)\n", zint, ours, z->second / o->second);
-    };
-    ratio("BM_Zint/fast_lookahead", "BM_Ours/auto_lookahead");
-    ratio("BM_Zint/default_minimal", "BM_Ours/auto_lookahead");
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return mc::bench::RunWithRatios(argc, argv,
+                                  {{"BM_Zint/fast_lookahead", "BM_Ours/auto_lookahead"},
+                                   {"BM_Zint/default_minimal", "BM_Ours/auto_lookahead"}});
 }

@@ -5,14 +5,11 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
-#include <zint.h>
-
+#include "BenchSupport.h"
 #include "barcode/Maxicode.h"
 #include "barcode/MaxicodeEncoder.h"
 
@@ -107,25 +104,11 @@ void BM_MaxicodeOurs(benchmark::State& state) {
 }
 
 void BM_MaxicodeZint(benchmark::State& state) {
-  const auto& data = Data();
-  zint_symbol* symbol = ZBarcode_Create();
-  int failures = 0;
-  for (auto _ : state) {
-    for (const auto& s : data) {
-      ZBarcode_Clear(symbol);
-      symbol->symbology = BARCODE_MAXICODE;
-      symbol->input_mode = DATA_MODE;
-      symbol->option_1 = s.mode;
-      std::strncpy(symbol->primary, s.zintPrimary.constData(), sizeof symbol->primary - 1);
-      const int rc = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(s.message.constData()),
-                                     static_cast<int>(s.message.size()));
-      failures += rc >= ZINT_ERROR;
-      benchmark::DoNotOptimize(symbol->encoded_data[16][0]);
-    }
-  }
-  ZBarcode_Delete(symbol);
-  state.counters["failures"] = failures;
-  state.SetItemsProcessed(state.iterations() * kSymbols);
+  mc::bench::ZintEncodeAll(state, Data(), BARCODE_MAXICODE, [](zint_symbol& z, const TShipment& s) -> const QByteArray& {
+    z.option_1 = s.mode;
+    std::strncpy(z.primary, s.zintPrimary.constData(), sizeof z.primary - 1);
+    return s.message;
+  });
 }
 
 // The component's path: code page conversion and "~" escapes before encoding.
@@ -156,33 +139,9 @@ BENCHMARK(BM_MaxicodeOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxicodeZint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MaxicodeComponent)->Unit(benchmark::kMillisecond);
 
-// Console output plus the time per run, for the closing ratio.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& reports) override {
-    for (const Run& r : reports)
-      if (r.iterations > 0) times_[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(reports);
-  }
-  void Ratio(const char* ours, const char* theirs) const {
-    const auto a = times_.find(ours), b = times_.find(theirs);
-    if (a == times_.end() || b == times_.end() || a->second <= 0) return;
-    std::printf("%s / %s CPU time ratio: %.2f (above 1: ours is faster)\n", theirs, ours, b->second / a->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.Ratio("BM_MaxicodeOurs", "BM_MaxicodeZint");
-  reporter.Ratio("BM_MaxicodeComponent", "BM_MaxicodeZint");
-  benchmark::Shutdown();
-  return 0;
+  return mc::bench::RunWithRatios(argc, argv,
+                                  {{"BM_MaxicodeZint", "BM_MaxicodeOurs"}, {"BM_MaxicodeZint", "BM_MaxicodeComponent"}});
 }

@@ -1,7 +1,7 @@
 // Encoding 10,000 PDF417 / MicroPDF417 symbols of address-label data, ours and libzint's side
-// by side. One iteration encodes all 10,000 symbols to a module grid.
+// by side. One iteration encodes all 10,000 symbols to a module grid; the ratios libzint CPU time
+// / ours are printed at the end (above 1: ours is faster).
 #include <benchmark/benchmark.h>
-#include <zint.h>
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "barcode/PDF417Encoder.h"
 #include "barcode/PDF417Support.h"
 
@@ -55,76 +56,51 @@ std::span<const std::uint8_t> Bytes(const std::string& s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-void BM_PDF417_Ours(benchmark::State& state, TCompaction mode) {
+// Encodes every address once per iteration with encode, which answers the symbol's module count.
+template <typename TEncode>
+void EncodeAll(benchmark::State& state, TEncode encode) {
   const auto& data = Addresses();
+  for (auto _ : state) {
+    long modules = 0;
+    for (const std::string& s : data) modules += encode(Bytes(s));
+    benchmark::DoNotOptimize(modules);
+  }
+  state.SetItemsProcessed(state.iterations() * kSymbols);
+}
+
+void BM_PDF417_Ours(benchmark::State& state, TCompaction mode) {
   TPDF417Params params;
   params.Mode = mode;
   params.ECLevel = kECLevel;
   params.Columns = kColumns;
-  for (auto _ : state) {
-    long modules = 0;
-    for (const std::string& s : data) {
-      const TPDF417Symbol sym = EncodePDF417(Bytes(s), params);
-      modules += static_cast<long>(sym.Grid.Modules.size());
-    }
-    benchmark::DoNotOptimize(modules);
-  }
-  state.counters["symbols/s"] = benchmark::Counter(static_cast<double>(kSymbols) * state.iterations(), benchmark::Counter::kIsRate);
+  EncodeAll(state, [&](std::span<const std::uint8_t> bytes) {
+    return static_cast<long>(EncodePDF417(bytes, params).Grid.Modules.size());
+  });
 }
 
 void BM_PDF417_Zint(benchmark::State& state) {
-  const auto& data = Addresses();
-  zint_symbol* sym = ZBarcode_Create();
-  for (auto _ : state) {
-    long width = 0;
-    for (const std::string& s : data) {
-      ZBarcode_Clear(sym);
-      sym->symbology = BARCODE_PDF417;
-      sym->option_1 = kECLevel;
-      sym->option_2 = kColumns;
-      sym->input_mode = DATA_MODE;
-      ZBarcode_Encode(sym, reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()));
-      width += sym->width * sym->rows;
-    }
-    benchmark::DoNotOptimize(width);
-  }
-  ZBarcode_Delete(sym);
-  state.counters["symbols/s"] = benchmark::Counter(static_cast<double>(kSymbols) * state.iterations(), benchmark::Counter::kIsRate);
+  mc::bench::ZintEncodeAll(state, Addresses(), BARCODE_PDF417, [](zint_symbol& z, const std::string& s) -> const std::string& {
+    z.option_1 = kECLevel;
+    z.option_2 = kColumns;
+    return s;
+  });
 }
 
 void BM_MicroPDF417_Ours(benchmark::State& state) {
-  const auto& data = Addresses();
   TMicroParams params;
   params.Mode = TCompaction::Text;
   params.PreferredFormat = 23;  // the first four-column format
-  for (auto _ : state) {
-    long modules = 0;
-    for (const std::string& s : data) {
-      const TMicroSymbol sym = EncodeMicroPDF417(Bytes(s), params);
-      modules += static_cast<long>(sym.Grid.Modules.size());
-    }
-    benchmark::DoNotOptimize(modules);
-  }
-  state.counters["symbols/s"] = benchmark::Counter(static_cast<double>(kSymbols) * state.iterations(), benchmark::Counter::kIsRate);
+  EncodeAll(state, [&](std::span<const std::uint8_t> bytes) {
+    return static_cast<long>(EncodeMicroPDF417(bytes, params).Grid.Modules.size());
+  });
 }
 
 void BM_MicroPDF417_Zint(benchmark::State& state) {
-  const auto& data = Addresses();
-  zint_symbol* sym = ZBarcode_Create();
-  for (auto _ : state) {
-    long width = 0;
-    for (const std::string& s : data) {
-      ZBarcode_Clear(sym);
-      sym->symbology = BARCODE_MICROPDF417;
-      sym->option_2 = kMicroColumns;
-      sym->input_mode = DATA_MODE;
-      ZBarcode_Encode(sym, reinterpret_cast<const unsigned char*>(s.data()), static_cast<int>(s.size()));
-      width += sym->width * sym->rows;
-    }
-    benchmark::DoNotOptimize(width);
-  }
-  ZBarcode_Delete(sym);
-  state.counters["symbols/s"] = benchmark::Counter(static_cast<double>(kSymbols) * state.iterations(), benchmark::Counter::kIsRate);
+  mc::bench::ZintEncodeAll(state, Addresses(), BARCODE_MICROPDF417,
+                           [](zint_symbol& z, const std::string& s) -> const std::string& {
+                             z.option_2 = kMicroColumns;
+                             return s;
+                           });
 }
 
 // Encoding plus painting at 2 x 6 pixels per module, as the component does.
@@ -143,7 +119,7 @@ void BM_PDF417_OursPainted(benchmark::State& state) {
       PaintModuleGrid(p, sym.Grid, 10, 10, 2, 6, Qt::black);
     }
   }
-  state.counters["symbols/s"] = benchmark::Counter(static_cast<double>(kSymbols) * state.iterations(), benchmark::Counter::kIsRate);
+  state.SetItemsProcessed(state.iterations() * kSymbols);
 }
 
 }  // namespace
@@ -155,4 +131,9 @@ BENCHMARK(BM_MicroPDF417_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MicroPDF417_Zint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PDF417_OursPainted)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return mc::bench::RunWithRatios(argc, argv,
+                                  {{"BM_PDF417_Zint", "BM_PDF417_Ours/text"},
+                                   {"BM_PDF417_Zint", "BM_PDF417_Ours/binary"},
+                                   {"BM_MicroPDF417_Zint", "BM_MicroPDF417_Ours"}});
+}

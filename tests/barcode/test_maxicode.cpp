@@ -85,12 +85,7 @@ std::optional<QByteArray> Decode(const QImage& symbol) {
 }
 
 ZXing::Result DecodeFull(const QImage& symbol) {
-  const QImage img = mc::test::WithQuietZone(symbol, 40).convertToFormat(QImage::Format_Grayscale8);
-  ZXing::DecodeHints hints;
-  hints.setTryHarder(true);
-  hints.setFormats(ZXing::BarcodeFormat::MaxiCode);
-  ZXing::ImageView view(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum, static_cast<int>(img.bytesPerLine()));
-  return ZXing::ReadBarcode(view, hints);
+  return mc::test::ReadWithZXing(mc::test::WithQuietZone(symbol, 40), "MaxiCode");
 }
 
 QByteArray Printable(const QByteArray& b) {
@@ -112,23 +107,17 @@ struct TZintResult {
 };
 
 TZintResult ZintMaxicode(int mode, const QByteArray& data, const QByteArray& primary = {}, int count = 0, int position = 0) {
+  const mc::test::TZintSymbol z = mc::test::EncodeWithZint(BARCODE_MAXICODE, data, [&](zint_symbol& s) {
+    s.option_1 = mode;
+    std::strncpy(s.primary, primary.constData(), sizeof s.primary - 1);
+    if (count > 1) mc::test::SetZintStructuredAppend(s, position, count);
+  });
   TZintResult r;
-  zint_symbol* s = ZBarcode_Create();
-  s->symbology = BARCODE_MAXICODE;
-  s->option_1 = mode;
-  s->input_mode = DATA_MODE;
-  std::strncpy(s->primary, primary.constData(), sizeof s->primary - 1);
-  if (count > 1) {
-    s->structapp.count = count;
-    s->structapp.index = position;
-  }
-  const int rc = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<int>(data.size()));
-  r.ok = rc < ZINT_ERROR && s->rows == mx::kRows;
-  r.error = s->errtxt;
+  r.ok = z.Error < ZINT_ERROR && z.Rows == mx::kRows;
+  r.error = z.ErrorText;
   if (r.ok)
     for (int row = 0; row < mx::kRows; ++row)
-      for (int col = 0; col < mx::kColumns; ++col) r.grid.dark[row][col] = (s->encoded_data[row][col >> 3] >> (col & 7)) & 1;
-  ZBarcode_Delete(s);
+      for (int col = 0; col < mx::kColumns; ++col) r.grid.dark[row][col] = z.Modules[row][col];
   return r;
 }
 

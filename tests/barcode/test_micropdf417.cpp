@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <random>
 
+#include "SymbolTestSupport.h"
 #include "app/CodePage.h"
 #include "barcode/MicroPDF417.h"
 #include "barcode/PDF417Tables.h"
@@ -16,36 +17,15 @@ using namespace mc::pdf417;
 
 namespace {
 
-struct TZintSymbol {
-  int Error = 0;
-  int Rows = 0;
-  int Width = 0;
-  std::vector<std::vector<bool>> Modules;
-};
+using mc::test::TZintSymbol;
 
 TZintSymbol Zint(const QByteArray& data, int columns, int eci = 0, int saIndex = 0, int saCount = 0,
                  const char* saId = nullptr) {
-  zint_symbol* s = ZBarcode_Create();
-  s->symbology = BARCODE_MICROPDF417;
-  s->option_2 = columns;
-  s->input_mode = DATA_MODE;
-  s->eci = eci;
-  if (saCount > 0) {
-    s->structapp.index = saIndex;
-    s->structapp.count = saCount;
-    if (saId) std::snprintf(s->structapp.id, sizeof s->structapp.id, "%s", saId);
-  }
-  TZintSymbol out;
-  out.Error = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<int>(data.size()));
-  out.Rows = s->rows;
-  out.Width = s->width;
-  for (int r = 0; r < s->rows; ++r) {
-    std::vector<bool> row(static_cast<std::size_t>(s->width));
-    for (int c = 0; c < s->width; ++c) row[c] = (s->encoded_data[r][c >> 3] >> (c & 7)) & 1;
-    out.Modules.push_back(std::move(row));
-  }
-  ZBarcode_Delete(s);
-  return out;
+  return mc::test::EncodeWithZint(BARCODE_MICROPDF417, data, [&](zint_symbol& s) {
+    s.option_2 = columns;
+    s.eci = eci;
+    if (saCount > 0) mc::test::SetZintStructuredAppend(s, saIndex, saCount, saId);
+  });
 }
 
 int ModuleWidth(int columns) { return 20 + 17 * columns + (columns >= 3 ? 10 : 0) + 1; }
@@ -173,12 +153,7 @@ struct TBytesCase {
   int Columns;
 };
 
-QByteArray HighBytes(int n, unsigned seed) {
-  std::mt19937 rng(seed);
-  QByteArray b(n, '\0');
-  for (auto& ch : b) ch = static_cast<char>(0x80 | (rng() & 0x7f));
-  return b;
-}
+using mc::test::HighBytes;
 
 QByteArray AllBytesInterleaved() {
   // Every byte value; no two text characters side by side, so libzint also uses byte compaction.

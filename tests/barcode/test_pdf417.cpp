@@ -60,36 +60,15 @@ const QString kAddress = QStringLiteral(
     "Mr. John Q. Public, Apt. 4B, 1234 North Maple Avenue, Springfield, IL 62704-1234, USA; tel. (217) 555-0199");
 const QString kKorean = QString::fromUtf8("서울특별시 강남구 테헤란로 152, 강남파이낸스센터 12층 (우편번호 06236)");
 
-struct TZintSymbol {
-  int Error = 0;
-  int Rows = 0;
-  int Width = 0;
-  std::vector<std::vector<bool>> Modules;
-};
+using mc::test::TZintSymbol;
 
 TZintSymbol Zint(int symbology, const QByteArray& data, int option1, int option2, int saIndex = 0, int saCount = 0,
                  const char* saId = nullptr) {
-  zint_symbol* s = ZBarcode_Create();
-  s->symbology = symbology;
-  s->option_1 = option1;
-  s->option_2 = option2;
-  s->input_mode = DATA_MODE;
-  if (saCount > 0) {
-    s->structapp.index = saIndex;
-    s->structapp.count = saCount;
-    if (saId) std::snprintf(s->structapp.id, sizeof s->structapp.id, "%s", saId);
-  }
-  TZintSymbol out;
-  out.Error = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<int>(data.size()));
-  out.Rows = s->rows;
-  out.Width = s->width;
-  for (int r = 0; r < s->rows; ++r) {
-    std::vector<bool> row(static_cast<std::size_t>(s->width));
-    for (int c = 0; c < s->width; ++c) row[c] = (s->encoded_data[r][c >> 3] >> (c & 7)) & 1;
-    out.Modules.push_back(std::move(row));
-  }
-  ZBarcode_Delete(s);
-  return out;
+  return mc::test::EncodeWithZint(symbology, data, [&](zint_symbol& s) {
+    s.option_1 = option1;
+    s.option_2 = option2;
+    if (saCount > 0) mc::test::SetZintStructuredAppend(s, saIndex, saCount, saId);
+  });
 }
 
 struct TZxResult {
@@ -100,16 +79,10 @@ struct TZxResult {
 };
 
 std::optional<TZxResult> DecodeWithSequence(const QImage& src) {
-  const QImage img = mc::test::WithQuietZone(src, 20).convertToFormat(QImage::Format_Grayscale8);
-  ZXing::DecodeHints hints;
-  hints.setTryHarder(true);
-  hints.setFormats(ZXing::BarcodeFormat::PDF417);
-  ZXing::ImageView view(img.constBits(), img.width(), img.height(), ZXing::ImageFormat::Lum,
-                        static_cast<int>(img.bytesPerLine()));
-  const ZXing::Result r = ZXing::ReadBarcode(view, hints);
+  const ZXing::Result r = mc::test::ReadWithZXing(mc::test::WithQuietZone(src, 20), "PDF417");
   if (!r.isValid()) return std::nullopt;
   TZxResult out;
-  out.Bytes = QByteArray(reinterpret_cast<const char*>(r.bytes().data()), static_cast<qsizetype>(r.bytes().size()));
+  out.Bytes = mc::test::ResultBytes(r);
   out.SequenceIndex = r.sequenceIndex();
   out.SequenceSize = r.sequenceSize();
   out.SequenceId = r.sequenceId();
@@ -293,12 +266,7 @@ struct TZintCase {
   int Columns;
 };
 
-QByteArray HighBytes(int n, unsigned seed) {
-  std::mt19937 rng(seed);
-  QByteArray b(n, '\0');
-  for (auto& ch : b) ch = static_cast<char>(0x80 | (rng() & 0x7f));
-  return b;
-}
+using mc::test::HighBytes;
 
 class PDF417VersusZint : public ::testing::TestWithParam<TZintCase> {};
 
@@ -737,4 +705,22 @@ TEST(PDF417, HugeDataIsRefusedOrSplitWithoutDelay) {
   EXPECT_EQ(joined, mc::ToAnsi(c.Code));
   c.PDFMacroSegment = count - 1;
   EXPECT_TRUE(c.Encode().Ok());
+}
+
+TEST(PDF417, AutoSizeOfAnOversizedSymbolPaintsOnlyTheBackground) {
+  // A bitmap for a symbol tens of thousands of pixels wide is not made.
+  TPDF417 c;
+  c.BarWidthPixels = 1000;
+  c.BarHeightPixels = 1000;
+  c.Width = 120;
+  c.Height = 60;
+  c.BackColor = Qt::yellow;
+  QImage img(c.Width, c.Height, QImage::Format_RGB32);
+  img.fill(Qt::gray);
+  QPainter p(&img);
+  c.paintBarcodeAutoSize(p);
+  p.end();
+  EXPECT_GT(c.CurrentX(), TPDF417::kMaxBitmapSide);
+  EXPECT_TRUE(c.LastError().isEmpty());
+  for (const QPoint pt : {QPoint(0, 0), QPoint(60, 30), QPoint(119, 59)}) EXPECT_EQ(img.pixelColor(pt), QColor(Qt::yellow));
 }
