@@ -52,6 +52,7 @@ void TmcDesigner::SetZoom(int zoom) {
   if (zoom == zoom_ || zoom <= 0) return;
   zoom_ = zoom;
   UpdateLayout();
+  ReplaceAllHandles();
   Q_EMIT RulerChanged();
 }
 
@@ -71,6 +72,7 @@ void TmcDesigner::SetScrollPosition(int x, int y) {
   scrollX_ = x;
   scrollY_ = y;
   RebuildLabelRegion();
+  ReplaceAllHandles();
   Q_EMIT RulerChanged();
   Q_EMIT Repaint();
 }
@@ -103,6 +105,7 @@ std::unique_ptr<TMCGraphic> TmcDesigner::TakeObject(TMCGraphic* object) {
   auto it = std::find(objects_.begin(), objects_.end(), object);
   if (it == objects_.end()) return nullptr;
   Deselect(object);
+  DragObjects.erase(std::remove(DragObjects.begin(), DragObjects.end(), object), DragObjects.end());
   objects_.erase(it);
   Q_EMIT Repaint();
   return std::unique_ptr<TMCGraphic>(object);
@@ -117,6 +120,11 @@ TMCGraphic* TmcDesigner::ObjectAt(int x, int y) const {
 void TmcDesigner::DeleteAllObjects() {
   const bool hadSelection = !selection_.empty();
   selection_.clear();
+  SyncSelectionHandles();
+  DragObjects.clear();
+  Moving = false;
+  Resizing = false;
+  captureSet_ = nullptr;
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) delete *it;
   objects_.clear();
   Groups.Clear();
@@ -139,6 +147,7 @@ void TmcDesigner::ClearDesign() {
 void TmcDesigner::Select(TMCGraphic* object) {
   if (!object || IsSelected(object)) return;
   selection_.push_back(object);
+  SyncSelectionHandles();
   Q_EMIT AfterSelectedChange(static_cast<int>(selection_.size()));
   Q_EMIT Repaint();
 }
@@ -147,6 +156,7 @@ void TmcDesigner::Deselect(TMCGraphic* object) {
   auto it = std::find(selection_.begin(), selection_.end(), object);
   if (it == selection_.end()) return;
   selection_.erase(it);
+  SyncSelectionHandles();
   Q_EMIT AfterSelectedChange(static_cast<int>(selection_.size()));
   Q_EMIT Repaint();
 }
@@ -154,6 +164,7 @@ void TmcDesigner::Deselect(TMCGraphic* object) {
 void TmcDesigner::ClearSelection() {
   if (selection_.empty()) return;
   selection_.clear();
+  SyncSelectionHandles();
   Q_EMIT AfterSelectedChange(0);
   Q_EMIT Repaint();
 }
@@ -161,6 +172,7 @@ void TmcDesigner::ClearSelection() {
 void TmcDesigner::SelectAll() {
   if (selection_.size() == objects_.size()) return;
   selection_ = objects_;
+  SyncSelectionHandles();
   Q_EMIT AfterSelectedChange(static_cast<int>(selection_.size()));
   Q_EMIT Repaint();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "designer/MCGrabHandles.h"
 #include "designer/MCGroups.h"
 #include "designer/MCSheet.h"
 #include "objects/MCDataSet.h"
@@ -60,6 +61,8 @@ class TmcDesigner : public QObject {
   // --- drawing tools --------------------------------------------------------
   TObjectType DrawObjectType = otNone;
   bool SingleDrawMode = true;
+  // A tool was chosen: stores it and asks for the keyboard focus.
+  void SetDrawObjectType(TObjectType kind);
 
   // --- document state -------------------------------------------------------
   bool Modified() const { return modified_; }
@@ -109,7 +112,8 @@ class TmcDesigner : public QObject {
   TMCGraphic* DrawObjectAt(const QPoint& start, const QPoint& end);
   // Re-places the grab handles of an object (or of its group) after it changed.
   void RefreshHandles(TMCGraphic* object);
-  // Paints what is drawn over the objects: the drag frames of moves and resizes.
+  // Paints what is drawn over the objects: the drag frames of moves and resizes, the
+  // outline of a drawing tool, the rubber band and the grab handles of the selection.
   void PaintOverlays(QPainter& painter);
   // The text label being edited in place, if any.
   TMCGraphic* InPlaceEditObject = nullptr;
@@ -123,6 +127,64 @@ class TmcDesigner : public QObject {
   void ClearSelection();
   void SelectAll();
   bool IsSelected(const TMCGraphic* object) const;
+  // Selects every visible object whose IntersectsRect (r, partial) answers true.
+  void SelectInRect(const QRect& r, bool partial);
+  // The selected objects, groups expanded to their members at any depth.
+  std::vector<TMCGraphic*> SelectedObjects() const;
+  // The point lies in the pixel rectangle of a selected object or in the union
+  // rectangle of a selected group (right and bottom edges excluded).
+  bool PointInSelection(int x, int y) const;
+  // One set of grab handles per Selection entry, same order.
+  const std::vector<std::unique_ptr<TGrabHandles>>& SelectionHandles() const { return selectionHandles_; }
+  // Places every set of grab handles again from its item's current rectangle.
+  void ReplaceAllHandles();
+  // The grab handle under a point (the last set first); Set is null when there is none.
+  struct THandleHit {
+    TGrabHandles* Set = nullptr;
+    int Position = 0;
+  };
+  THandleHit HandleAt(int x, int y) const;
+
+  // --- mouse and keyboard editing (designer/MCDesignerEditing.cpp) -------------
+  // Points are designer client pixels.
+  QPoint DragStart, DragLast;
+  // 0 left button down, 1 right button down, 2 idle.
+  int MouseState = 2;
+  bool Moving = false;
+  bool Resizing = false;
+  // The selected objects (groups expanded) taking part in a move or resize.
+  std::vector<TMCGraphic*> DragObjects;
+  // Set by a double-click: the mouse-down that follows is ignored once.
+  bool SkipNextMouseDown = false;
+
+  void MouseDownAt(Qt::MouseButton button, int x, int y, Qt::KeyboardModifiers shift);
+  void MouseMoveAt(int x, int y, Qt::KeyboardModifiers shift);
+  void MouseUpAt(int x, int y, Qt::KeyboardModifiers shift);
+  void DoubleClickAt(int x, int y);
+  // From the grab handles, with the point in designer client pixels.
+  void HandleMouseDown(TGrabHandles* set, int position, Qt::MouseButton button, int x, int y);
+  void HandleMouseMove(int x, int y);
+  void HandleMouseUp(int x, int y);
+  // A grab handle holds the pointer (a resize through it is under way).
+  bool HandleCapturing() const { return captureSet_ != nullptr; }
+  // Keyboard editing: MoveBy / ResizeBy on every selected object.
+  void MoveSelectionBy(int dx, int dy);
+  void ResizeSelectionBy(int dw, int dh);
+  // A key reached the designer; true when it was used.
+  bool KeyDown(int key, Qt::KeyboardModifiers shift);
+  // The pointer shape for a point: the cross with a drawing tool; with the select tool
+  // and Ctrl not held the "no" cursor over a locked object and the four-way cursor over
+  // any other (or inside a selection of exactly one object); a handle's own cursor over
+  // an active handle; otherwise the arrow.
+  Qt::CursorShape CursorAt(int x, int y, Qt::KeyboardModifiers shift) const;
+  Qt::CursorShape Cursor() const { return cursor_; }
+  void UpdateCursor(int x, int y, Qt::KeyboardModifiers shift);
+  // What is drawn over the objects while dragging.
+  bool OutlineShown() const { return outlineShown_; }
+  QPoint OutlineEnd() const { return outlineEnd_; }
+  bool RubberBandShown() const { return rubberBandShown_; }
+  // The rubber band's rectangle, normalised.
+  QRect RubberBand() const;
 
   // --- data ---------------------------------------------------------------
   // The data set of the open data file that data fields follow (not owned).
@@ -157,6 +219,13 @@ class TmcDesigner : public QObject {
   void RulerChanged();
   // Another data set became the data source.
   void DataSourceChanged();
+  // The key sink of the view showing the designer should take the keyboard focus.
+  void KeySinkFocusRequested();
+  // A right click: the object menu (PopupObject) when objectMenu, else the designer menu
+  // (PopupDesigner), at the client point.
+  void PopupRequested(bool objectMenu, int x, int y);
+  // The pointer shape changed.
+  void CursorChanged(Qt::CursorShape shape);
 
  private:
   std::vector<TMCGraphic*> objects_;
@@ -169,4 +238,20 @@ class TmcDesigner : public QObject {
   bool modified_ = false;
   bool clipToLabel_ = true;
   QPointer<TmcDataSet> dataSource_;
+
+  // Editing state.
+  void SyncSelectionHandles();
+  void SetCursorShape(Qt::CursorShape shape);
+  void PaintOutline(QPainter& painter) const;
+  void PaintRubberBand(QPainter& painter) const;
+  std::vector<std::unique_ptr<TGrabHandles>> selectionHandles_;
+  TGrabHandles* captureSet_ = nullptr;
+  int capturePosition_ = 0;
+  QPoint resizeStart_;
+  bool resizeTravel_ = false;
+  bool outlineShown_ = false;
+  QPoint outlineEnd_;
+  bool rubberBandShown_ = false;
+  QPoint rubberBandEnd_;
+  Qt::CursorShape cursor_ = Qt::ArrowCursor;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "designer/MCDesigner.h"
+#include "designer/MCEditing.h"
 #include "objects/MCLabel.h"
 #include "objects/MCWordArt.h"
 
@@ -62,13 +63,9 @@ TMCGraphic* TmcDesigner::DrawObjectAt(const QPoint& start, const QPoint& end) {
   const TObjectType kind = DrawObjectType;
   TMCGraphic* object = nullptr;
   if (kind != otNone) {
-    if (start == end) {
-      const QSizeF size = DefaultObjectSize(kind);
-      object = CreateObjectInteractive(kind, QRect(start.x(), start.y(), MmToPixels(size.width()), MmToPixels(size.height())));
-      if (auto* fx = dynamic_cast<TMCFxLabel*>(object)) fx->SetAlignment(taCenter);
-    } else {
-      object = CreateObjectInteractive(kind, QRect(start.x(), start.y(), end.x() - start.x(), end.y() - start.y()));
-    }
+    const QRect r = mc::DrawnObjectRect(kind, start, end, [this](long double mm) { return MmToPixels(mm); });
+    object = CreateObjectInteractive(kind, r);
+    if (auto* fx = dynamic_cast<TMCFxLabel*>(object); fx && start == end) fx->SetAlignment(taCenter);
     if (object && object->ObjectKind == otLabel) object->Edit(emInPlace);
     if (SingleDrawMode) {
       DrawObjectType = otNone;
@@ -76,15 +73,6 @@ TMCGraphic* TmcDesigner::DrawObjectAt(const QPoint& start, const QPoint& end) {
     }
   }
   return object;
-}
-
-void TmcDesigner::RefreshHandles(TMCGraphic*) {
-  // The grab handles are painted from the objects' current bounds.
-  Q_EMIT Repaint();
-}
-
-void TmcDesigner::PaintOverlays(QPainter& painter) {
-  for (TMCGraphic* o : objects_) o->PaintDragFrames(painter);
 }
 
 void TmcDesigner::SetDataSource(TmcDataSet* dataSource) {

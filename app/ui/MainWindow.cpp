@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
+#include <QtGui/QActionGroup>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QComboBox>
@@ -29,6 +30,7 @@
 #include "designer/MCDesigner.h"
 #include "designer/ui/MCDesignerView.h"
 #include "designer/ui/MCRuler.h"
+#include "designer/ui/PositionWindow.h"
 
 namespace mc {
 
@@ -42,6 +44,8 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   designer_ = new TmcDesigner(this);
   CreateActions();
   CreateCentral();
+  positionWindow_ = new TfmPosition(designer_, view_, this);
+  connect(positionWindow_, &TfmPosition::Closed, this, [this] { ShowPositionWindowCmd->setChecked(false); });
   CreateMenusAndToolbars();
   CreateStatusLine();
 
@@ -83,6 +87,13 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
     status_[2]->setText(QStringLiteral("X: %1  Y: %2").arg(FormatNumber(x, 2), FormatNumber(y, 2)));
   });
   connect(designer_, &TmcDesigner::DropFiles, this, &TfmMain::DroppedFile);
+  connect(designer_, &TmcDesigner::AfterDrawObjectTypeChange, this, [this](TObjectType type) {
+    if (type != otNone) return;
+    // Mirror the designer: the select tool is shown as chosen without touching the designer.
+    toolChangeHandling_ = false;
+    DrawToolSelected(SelectToolCmd);
+    toolChangeHandling_ = true;
+  });
 
   designer_->SetZoom(100);
   designer_->DrawObjectType = otNone;
@@ -131,9 +142,26 @@ void TfmMain::CreateActions() {
   ChangeSheetCmd = make("ChangeSheetCmd", QStringLiteral("Change Sheet(&S)..."));
   LandscapeCmd = make("LandscapeCmd", QStringLiteral("Landscape Paper"));
   LandscapeCmd->setCheckable(true);
-  SelectToolCmd = make("MCNoSelectCmd", QStringLiteral("Select Object"));
-  SelectToolCmd->setCheckable(true);
+  drawTools_ = new QActionGroup(this);
+  drawTools_->setExclusive(true);
+  auto tool = [&](const char* name, const QString& caption, int tag) {
+    QAction* a = make(name, caption);
+    a->setCheckable(true);
+    a->setData(tag);
+    drawTools_->addAction(a);
+    return a;
+  };
+  SelectToolCmd = tool("MCNoSelectCmd", QStringLiteral("Select Object"), 100);
   SelectToolCmd->setChecked(true);
+  MCLabelCmd = tool("MCLabelCmd", QStringLiteral("Label"), 101);
+  MCMemoCmd = tool("MCMemoCmd", QStringLiteral("Label"), 102);
+  MCMemoCmd->setVisible(false);
+  MCDataCmd = tool("MCDataCmd", QStringLiteral("Data"), 108);
+  MCWordartCmd = tool("MCWordartCmd", QStringLiteral("Wordart"), 109);
+  MCFxLabelCmd = tool("MCFxLabelCmd", QStringLiteral("UDF Label"), 113);
+  ShowPositionWindowCmd = make("ShowPositionWindowCmd", QStringLiteral("Object Position and Aligntment Window"));
+  ShowPositionWindowCmd->setCheckable(true);
+  ShowPositionWindowCmd->setData(7);
   ContinuousCmd = make("ContinuousCmd", QStringLiteral("Continuous"));
   ContinuousCmd->setCheckable(true);
   SelectAllCmd = make("SelectAllCmd", QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A));
@@ -152,10 +180,8 @@ void TfmMain::CreateActions() {
   });
   connect(ContinuousCmd, &QAction::toggled, this, [this](bool on) { designer_->SingleDrawMode = !on; });
   connect(SelectAllCmd, &QAction::triggered, designer_, &TmcDesigner::SelectAll);
-  connect(SelectToolCmd, &QAction::triggered, this, [this] {
-    designer_->DrawObjectType = otNone;
-    SelectToolCmd->setChecked(true);
-  });
+  connect(drawTools_, &QActionGroup::triggered, this, &TfmMain::DrawToolSelected);
+  connect(ShowPositionWindowCmd, &QAction::toggled, this, [this](bool on) { positionWindow_->setVisible(on); });
 }
 
 void TfmMain::ApplyEnvironment() {
@@ -256,8 +282,15 @@ void TfmMain::CreateMenusAndToolbars() {
   drawingToolbar_ = new QToolBar(QStringLiteral("Drawing"), this);
   drawingToolbar_->setObjectName(QStringLiteral("DrawingToolbar"));
   addToolBar(Qt::LeftToolBarArea, drawingToolbar_);
-  drawingToolbar_->addAction(SelectToolCmd);
+  drawingToolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  for (QAction* a : {SelectToolCmd, MCLabelCmd, MCMemoCmd, MCDataCmd, MCWordartCmd, MCFxLabelCmd})
+    drawingToolbar_->addAction(a);
+  drawingToolbar_->addSeparator();
   drawingToolbar_->addAction(ContinuousCmd);
+
+  QMenu* view = menuBar()->addMenu(QStringLiteral("View(&V)"));
+  view->setObjectName(QStringLiteral("mnView"));
+  view->addAction(ShowPositionWindowCmd);
 }
 
 void TfmMain::CreateCentral() {
@@ -320,6 +353,8 @@ void TfmMain::UpdateCommands() {
                      FileCloseCmd, SelectAllCmd, ContinuousCmd})
     a->setEnabled(open);
   FileSaveCmd->setEnabled(open && designer_->Modified());
+  for (QAction* a : {MCLabelCmd, MCMemoCmd, MCWordartCmd, MCFxLabelCmd}) a->setEnabled(open);
+  MCDataCmd->setEnabled(open && designer_->DataSource() != nullptr);  // data fields need an open data file
   LandscapeCmd->setChecked(open && designer_->Landscape);
   if (!open) {
     designer_->DrawObjectType = otNone;
@@ -519,6 +554,10 @@ void TfmMain::showEvent(QShowEvent* event) {
     OpenDesign(commandLineFile_, false);
   else
     StartWithDefaultSheet();
+  positionWindow_->ClearPosition();
+  positionWindow_->adjustSize();
+  positionWindow_->move(Env.PositionWindowLeft, Env.PositionWindowTop);
+  ShowPositionWindowCmd->setChecked(Env.ShowPositionWindow);
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
@@ -538,10 +577,63 @@ void TfmMain::closeEvent(QCloseEvent* event) {
   Env.ShowDrawingToolbar = drawingToolbar_->isVisible();
   Env.ShowStatusline = statusBar()->isVisible();
   Env.ShowRuler = designer_->ShowRuler();
-  Env.SaveViewSettings(false);
+  Env.ShowPositionWindow = ShowPositionWindowCmd->isChecked();
+  Env.PositionWindowLeft = positionWindow_->x();
+  Env.PositionWindowTop = positionWindow_->y();
+  Env.SaveViewSettings(ShowPositionWindowCmd->isVisible());
   recentDesigns_.Save();
   recentTemplates_.Save();
   event->accept();
+}
+
+TObjectType TfmMain::ToolKind(int tag) {
+  switch (tag) {
+    case 101:
+      return otLabel;
+    case 102:
+      return otMemo;
+    case 103:
+      return otLine;
+    case 104:
+      return otArrow;
+    case 105:
+      return otRect;
+    case 106:
+      return otEllipse;
+    case 107:
+      return otBarcode;
+    case 108:
+      return otData;
+    case 109:
+      return otWordArt;
+    case 110:
+      return otClipArt;
+    case 111:
+      return otImage;
+    case 112:
+      return otZipBarcode;
+    case 113:
+      return otFxLabel;
+    case 114:
+      return otRoundRect;
+    case 115:
+      return otGradRect;
+    case 116:
+      return otTable;
+    case 130:
+      return ot2DBarcode;
+    default:
+      return otNone;
+  }
+}
+
+void TfmMain::DrawToolSelected(QAction* tool) {
+  if (!tool) return;
+  tool->setChecked(true);
+  // Mirroring the designer leaves the focus alone: a new text label is being edited in place.
+  if (!toolChangeHandling_) return;
+  view_->setFocus();
+  designer_->SetDrawObjectType(ToolKind(tool->data().toInt()));
 }
 
 }  // namespace mc

@@ -9,8 +9,10 @@
 #include "app/Environment.h"
 #include "app/RecentFiles.h"
 #include "catalog/Catalog.h"
+#include "objects/MCObjectTypes.h"
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QMenu;
 class QTableView;
@@ -19,6 +21,7 @@ class QComboBox;
 class TmcDesigner;
 class TmcDesignerView;
 class TMCRuler;
+class TfmPosition;
 
 namespace mc {
 
@@ -30,6 +33,7 @@ class TfmMain : public QMainWindow {
 
   TmcDesigner* Designer() const { return designer_; }
   TmcDesignerView* DesignerView() const { return view_; }
+  TfmPosition* PositionWindow() const { return positionWindow_; }
   TEnvironment Env;
   QString DesignFileName;
   QString DesignFolder;
@@ -52,6 +56,13 @@ class TfmMain : public QMainWindow {
   QAction* LandscapeCmd = nullptr;
   QAction* SelectToolCmd = nullptr;
   QAction* ContinuousCmd = nullptr;
+  // Drawing tools of the object kinds the designer makes (the tag, 100 + n, selects the kind).
+  QAction* MCLabelCmd = nullptr;
+  QAction* MCMemoCmd = nullptr;
+  QAction* MCDataCmd = nullptr;
+  QAction* MCWordartCmd = nullptr;
+  QAction* MCFxLabelCmd = nullptr;
+  QAction* ShowPositionWindowCmd = nullptr;
   QAction* SelectAllCmd = nullptr;
 
   // Seams for tests: the sheet chooser and the file dialogs (empty answer: cancelled).
@@ -86,6 +97,11 @@ class TfmMain : public QMainWindow {
   void EnvironmentOptions();
   // Hands the settings to the designer and the window (after start and the options dialog).
   void ApplyEnvironment();
+  // A drawing tool was chosen: focus on the design, check the tool, and (while tool-change
+  // handling is on) set the designer's DrawObjectType from the tool's tag.
+  void DrawToolSelected(QAction* tool);
+  // The kind a drawing tool's tag selects (otNone for the select tool).
+  static TObjectType ToolKind(int tag);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -113,6 +129,10 @@ class TfmMain : public QMainWindow {
   QToolBar* drawingToolbar_ = nullptr;
   QComboBox* fontName_ = nullptr;
   QComboBox* fontSize_ = nullptr;
+  QActionGroup* drawTools_ = nullptr;
+  TfmPosition* positionWindow_ = nullptr;
+  // While false, choosing a tool only mirrors the designer (DrawObjectType stays as it is).
+  bool toolChangeHandling_ = true;
   QByteArray clipboardStream_;
   TRecentFiles recentDesigns_{QStringLiteral("DesignFiles"), 9};
   TRecentFiles recentTemplates_{QStringLiteral("TemplateFiles"), 8, 10};
