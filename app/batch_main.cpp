@@ -4,6 +4,7 @@
 
 #include "app/BatchCommands.h"
 #include "barcode/SymbolBatch.h"
+#include "data/DataPrint.h"
 #include "files/DesignBatch.h"
 #include "print/mcPrintBatch.h"
 
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   mc::RegisterFileBatchCommands();
   mc::RegisterSymbolBatchCommands();
   mc::RegisterPrintBatchCommands();
+  mc::RegisterDataPrinting();
   return mc::RunBatch(QCoreApplication::arguments().mid(1));
 }

@@ -7,6 +7,8 @@
 
 #include "designer/MCDesigner.h"
 #include "objects/MCDataSet.h"
+#include "print/mcObjectPrint.h"
+#include "print/mcTypes.h"
 
 namespace {
 
@@ -399,6 +401,17 @@ void TMCCustomLabel::PaintGuides(QPainter& painter, const QRect& client) const {
   }
 }
 
+void TMCCustomLabel::PrintTextBox(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+                                  long double clipAdjustY, const QString& text) {
+  TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
+  TmcClipShape outer, inner;
+  LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
+  canvas.Brush = TmcBrushRec{FColor, static_cast<std::uint8_t>(FTransparent ? bsClear : bsSolid)};
+  canvas.Font = mc::ToCanvasFont(FFont);
+  canvas.LabelTextBox(text, FAlignment, x + FLeft, y + FTop, x + FLeft + FWidth, y + FTop + FHeight, FLayout, FWordWrap,
+                      true, FWordWrapGubun, FWordWrapBase, FRowDist, ucMillimeters, outer, inner);
+}
+
 // ---------------------------------------------------------------------------
 // TMCLabel
 
@@ -456,6 +469,11 @@ QRect TMCLabel::InPlaceEditorRect() const {
   return QRect(b.x(), b.y(), b.width(), b.height() + 5);
 }
 
+void TMCLabel::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+                     long double clipAdjustY) {
+  PrintTextBox(canvas, x, y, clipAdjustX, clipAdjustY, FCaption);
+}
+
 // ---------------------------------------------------------------------------
 // TMCMemo
 
@@ -463,6 +481,8 @@ TMCMemo::TMCMemo() : TMCCustomLabel(otMemo) {
   KindCaption = QStringLiteral("Memo");
   FCaption = kEnterContents;
 }
+
+void TMCMemo::Print(TmcCanvas&, long double, long double, long double, long double) {}
 
 // ---------------------------------------------------------------------------
 // TMCData
@@ -537,6 +557,19 @@ void TMCData::ApplyFieldProperties(const QString& field, const TMCTextProperties
   ApplyTextProperties(properties);
 }
 
+QString TMCData::PrintCaption() const {
+  // Read from the data set itself: the engine may have moved the record with the
+  // data-aware controls disabled, when the caption has not followed yet.
+  if (!FDataField.isEmpty() && link_->DataSet() && link_->Active() && link_->DataSet()->HasColumn(FDataField))
+    return link_->DataSet()->DisplayText(FDataField);
+  return FCaption;
+}
+
+void TMCData::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+                    long double clipAdjustY) {
+  PrintTextBox(canvas, x, y, clipAdjustX, clipAdjustY, PrintCaption());
+}
+
 // ---------------------------------------------------------------------------
 // TMCFxLabel
 
@@ -597,8 +630,7 @@ QString TMCFxLabel::NextPrintCaption() {
 
 void TMCFxLabel::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
                        long double clipAdjustY) {
-  TMCCustomLabel::Print(canvas, x, y, clipAdjustX, clipAdjustY);
-  NextPrintCaption();
+  PrintTextBox(canvas, x, y, clipAdjustX, clipAdjustY, NextPrintCaption());
 }
 
 TMCFxProperties TMCFxLabel::FxProperties() const {

@@ -110,6 +110,11 @@ class TMCCustomLabel : public TMCGraphic {
   void PaintGuides(QPainter& painter, const QRect& client) const;
   // Caption changes that are not edits of the design (a data field following its record).
   void ShowCaption(const QString& caption);
+  // What every printed text kind records: the base style, then one label text box with
+  // the text over the object's rectangle at the label origin (x, y), in the object's
+  // font, on a clear brush when transparent and a solid one in Color otherwise.
+  void PrintTextBox(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY,
+                    const QString& text);
   // Reflows when the width or zoom changed since the last reflow.
   void EnsureLayout();
 
@@ -152,6 +157,9 @@ class TMCLabel : public TMCCustomLabel {
   // The font of the editor: the label's font at its on-screen size.
   QFont InPlaceEditorFont() const { return ScreenFont(); }
 
+  // Records the caption as a text box.
+  void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
+
  private:
   bool FEditing = false;
 };
@@ -160,6 +168,8 @@ class TMCLabel : public TMCCustomLabel {
 class TMCMemo : public TMCCustomLabel {
  public:
   TMCMemo();
+  // A memo is a note for the designer: it records nothing.
+  void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
 };
 
 // Shows one column of the designer's data source for the current record.
@@ -180,6 +190,12 @@ class TMCData : public TMCCustomLabel {
   QStringList SelectableColumns() const;
   // The field dialog was confirmed.
   void ApplyFieldProperties(const QString& field, const TMCTextProperties& properties);
+
+  // The text a print records: the current record's display text of the column while the
+  // field is bound to it, otherwise the caption ("[Field]" or "[Field] ERROR !!").
+  QString PrintCaption() const;
+  // Records PrintCaption as a text box.
+  void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
 
  protected:
   void DesignerChanged() override;
@@ -235,6 +251,7 @@ class TMCFxLabel : public TMCCustomLabel {
   QString NextPrintCaption();
 
   void ResetCounter() override { CurrentNo = StartNo; }
+  // Records NextPrintCaption as a text box (EndNo does not stop the numbering).
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
 
   TMCFxProperties FxProperties() const;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "designer/MCDesigner.h"
+#include "print/mcObjectPrint.h"
 
 namespace mc {
 
@@ -258,7 +259,19 @@ bool TMCGraphic::CopyStyle(const TMCGraphic& source, int mask) {
   return true;
 }
 
-void TMCGraphic::Print(TmcCanvas&, long double, long double, long double, long double) {}
+void TMCGraphic::Print(TmcCanvas& canvas, long double, long double, long double, long double) {
+  mc::SetCanvasStyle(canvas, *this);
+}
+
+void TMCGraphic::LabelClip(long double x, long double y, long double clipAdjustX, long double clipAdjustY,
+                           TmcClipShape& outer, TmcClipShape& inner) const {
+  if (!Designer) {
+    outer = TmcClipShape{};
+    inner = TmcClipShape{};
+    return;
+  }
+  mc::LabelClipPair(Designer->Sheet, x, y, clipAdjustX, clipAdjustY, outer, inner);
+}
 
 QRect TMCGraphic::GetBoundsRect() const { return BoundsRect(); }
 

@@ -22,6 +22,7 @@
 class QPainter;
 class TmcDesigner;
 class TmcCanvas;
+struct TmcClipShape;
 
 namespace mc {
 // System colours as they may appear in stored colours (0x800000nn).
@@ -180,7 +181,9 @@ class TMCGraphic : public mc::TEditable {
   // Copies the style attributes chosen by mask from source: 1 fill colour, 2 fill
   // style, 4 outline colour, 8 outline pen mode, 16 outline style, 32 pen width.
   virtual bool CopyStyle(const TMCGraphic& source, int mask);
-  // Records the object for printing at label origin (x, y) mm on the page.
+  // Records the object for printing at label origin (x, y) mm on the page. The base sets
+  // the canvas brush, pen and pen widths from the object; every kind calls it first and
+  // then records its primitive with the label's clip pair (LabelClip).
   virtual void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY);
   // The control's pixel rectangle (left, top, left + width, top + height).
   virtual QRect GetBoundsRect() const;
@@ -233,6 +236,11 @@ class TMCGraphic : public mc::TEditable {
   void MarkModified();
   void RefreshHandles();
   bool OnDesigner() const { return Designer != nullptr; }
+  // The clip pair recorded with the object at the label whose page origin is (x, y) mm:
+  // the designer's label outline grown and its hole shrunk by the clip adjustments. An
+  // object on no designer has no label and records both shapes as none (unclipped).
+  void LabelClip(long double x, long double y, long double clipAdjustX, long double clipAdjustY, TmcClipShape& outer,
+                 TmcClipShape& inner) const;
   long double LabelWidth() const;
   long double LabelHeight() const;
 

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "print/mcObjectPrint.h"
+#include "print/mcTypes.h"
+
 namespace {
 
 constexpr long double kPi = std::numbers::pi_v<long double>;
@@ -31,7 +34,7 @@ QStringList Clusters(const QString& s) {
   return parts;
 }
 
-// Shadow pieces for text drawn at pos with escapement e (tenths), per the spec's rules.
+// Shadow pieces for text drawn at pos with escapement e (tenths): one flat shadow, or the 3D steps.
 void AddShadows(std::vector<TWordArtPiece>& pieces, const TWordArtSpec& spec, const QString& text, QPoint pos,
                 int escapement, long double thetaTenths, const std::function<int(long double)>& mmToPixels) {
   if (!spec.ShowShadow) return;
@@ -233,6 +236,17 @@ void TMCWordArt::ApplyWordArtProperties(const TMCWordArtProperties& p) {
   ReflowLines();
   Repaint();
   MarkModified();
+}
+
+void TMCWordArt::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+                       long double clipAdjustY) {
+  TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
+  TmcClipShape outer, inner;
+  LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
+  canvas.Font = mc::ToCanvasFont(FFont);
+  canvas.LabelWordArt(FCaption, WordartType, x + FLeft, y + FTop, x + FLeft + FWidth, y + FTop + FHeight, Angle,
+                      RotateAngle, ArcDirection, ShowShadow, ShadowColor, ShadowAngle, ShadowDistance, Shadow3D,
+                      Shadow3DColor, Total3DStep, ucMillimeters, outer, inner);
 }
 
 void TMCWordArt::PaintControl(QPainter& painter, const QRect& client) {

@@ -120,6 +120,9 @@ class TMCWordArt : public TMCCustomLabel {
   void CenterOnLabel() override;
   // The size is the drawing box; it never follows the text.
   void AdjustBounds() override {}
+  // Records one label word art over the object's rectangle in the object's font; the
+  // page object lays it out with LayoutWordArt at the page's resolution.
+  void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
 
  protected:
   void PaintControl(QPainter& painter, const QRect& client) override;

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+
+#include "DataTestSupport.h"
+#include "designer/MCDesigner.h"
+#include "objects/MCLabel.h"
+
+using namespace mc;
+
+namespace {
+
+QStringList PageTexts(const QByteArray& json) {
+  QStringList texts;
+  const QJsonValue root = QJsonDocument::fromJson(json).object().value("pages");
+  for (const QJsonValue& page : root.toArray())
+    for (const QJsonValue& o : page.toObject().value("objects").toArray()) {
+      const QString t = o.toObject().value("text").toString();
+      if (!t.isEmpty()) texts << t;
+    }
+  return texts;
+}
+
+}  // namespace
+
+// A real data file merged by tessary-batch: one label per member, each label's data field
+// showing that member's name, in member order.
+TEST(DataPrint, BatchMergesOneLabelPerMember) {
+  test::TDataUser user;
+  TScopedMessages boxes;
+  const QString data = user.Temp.File("members.mdb");
+  {
+    TfmDM dm;
+    TmcFieldList fields;
+    test::AddSampleFields(fields);
+    ASSERT_TRUE(dm.CreateDataFile(data, fields)) << dm.LastError().toStdString();
+    const int g = test::AddGroup(dm.connData1, "Friends");
+    for (int i = 1; i <= 30; ++i)
+      test::AddMember(dm.connData1, g, QStringLiteral("Member %1 '; DROP").arg(i, 2, 10, QLatin1Char('0')), "Seoul",
+                      i, i % 2 == 0);
+    dm.CloseDataFile();
+  }
+  TmcDesigner d;
+  TmcSheetInfo sheet;
+  sheet.SheetCode = "A4";
+  sheet.SheetWidth = 210;
+  sheet.SheetHeight = 297;
+  sheet.LabelRows = 3;
+  sheet.LabelCols = 8;
+  d.ApplySheet(sheet, false);
+  auto* field = static_cast<TMCData*>(d.CreateObject(otData));
+  field->SetDataField("Name");
+  field->SetObjectBounds(2, 2, 60, 8);
+  field->Show();
+  const QString design = user.Temp.File("merge.dgn");
+  ASSERT_TRUE(d.SaveToFile(design));
+
+  QProcess p;
+  p.start(test::BuildFolder() + "tessary-batch",
+          {design, "--data", data, "--unit", "data", "--all", "--dump-pages", "-o", user.Temp.File("pages.json")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QString err = QString::fromUtf8(p.readAllStandardError());
+  ASSERT_EQ(p.exitCode(), 0) << err.toStdString();
+  EXPECT_TRUE(err.contains("Pages: 2, labels: 30")) << err.toStdString();
+  QFile json(user.Temp.File("pages.json"));
+  ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+  const QStringList texts = PageTexts(json.readAll());
+  ASSERT_EQ(texts.size(), 30);
+  for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(texts[i], QStringLiteral("Member %1 '; DROP").arg(i + 1, 2, 10, QLatin1Char('0')));
+
+  // A missing data file is refused with the program's message.
+  p.start(test::BuildFolder() + "tessary-batch", {design, "--data", user.Temp.File("gone.mdb"), "--dump-pages"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_NE(p.exitCode(), 0);
+  EXPECT_TRUE(p.readAllStandardError().contains("There is no "));
+}
