@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
 
   RegisterObjectEditors();
   mc::TfmMain window;
+  if (!window.CatalogOpen()) return 1;  // "It can not connect to Kalbrix.mdb file..." was shown
   window.show();
   splash.finish(&window);
 

@@ -26,6 +26,11 @@
 #include "app/SheetSummary.h"
 #include "app/Startup.h"
 #include "app/ui/EnvOptionsDialog.h"
+#include "data/DataCommands.h"
+#include "data/DataTypes.h"
+#include "data/ui/MemberGrid.h"
+#include "print/mcPrintEngine.h"
+#include "print/ui/fmPreview.h"
 #include "app/ui/SheetChooser.h"
 #include "designer/MCDesigner.h"
 #include "designer/ui/MCDesignerView.h"
@@ -42,6 +47,9 @@ const QString kTitle = QStringLiteral("Kalbrix Tessary 6");
 TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("fmMain"));
   designer_ = new TmcDesigner(this);
+  dm_ = std::make_unique<TfmDM>();
+  dm_->OpenCatalog();  // a failure has been reported; the program checks CatalogOpen()
+  printSettings_ = std::make_unique<TmcPrintSettings>();
   CreateActions();
   CreateCentral();
   positionWindow_ = new TfmPosition(designer_, view_, this);
@@ -87,6 +95,31 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
     status_[2]->setText(QStringLiteral("X: %1  Y: %2").arg(FormatNumber(x, 2), FormatNumber(y, 2)));
   });
   connect(designer_, &TmcDesigner::DropFiles, this, &TfmMain::DroppedFile);
+
+  // Data: the labels follow the member table; the grid and the status line follow it too.
+  designer_->SetDataSource(&dm_->dsActiveMember);
+  TmcMemberTable* members = &dm_->tbActiveMember;
+  connect(members, &TmcMemberTable::AfterOpen, this, [this] {
+    dataGrid_->setVisible(Env.ShowDataWindow);
+    status_[1]->setText(DataStatusText(&dm_->tbActiveMember));
+    UpdateCommands();
+  });
+  connect(members, &TmcMemberTable::AfterClose, this, [this] {
+    dataGrid_->hide();
+    status_[1]->setText(QStringLiteral("Current Data : 0 / 0"));
+    UpdateCommands();
+  });
+  connect(members, &TmcMemberTable::RecordChanged, this,
+          [this] { status_[1]->setText(DataStatusText(&dm_->tbActiveMember)); });
+  connect(designer_, &TmcDesigner::AfterLoadFromFile, this, &TfmMain::ReconnectDesignData);
+  ChooseDataFile = [this](const QString&) {
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), Env.DataFolder,
+                                        QStringLiteral("Kalbrix Data File(*.mdb)"));
+  };
+  connect(FilePreviewCmd, &QAction::triggered, this, [this] { FilePreview(); });
+  // The print range dialog comes with the print options; until then Print previews first,
+  // and the preview window prints.
+  connect(FilePrintCmd, &QAction::triggered, this, [this] { FilePreview(); });
   connect(designer_, &TmcDesigner::AfterDrawObjectTypeChange, this, [this](TObjectType type) {
     if (type != otNone) return;
     // Mirror the designer: the select tool is shown as chosen without touching the designer.
@@ -315,10 +348,13 @@ void TfmMain::CreateCentral() {
     topRuler_->setVisible(designer_->ShowRuler());
     leftRuler_->setVisible(designer_->ShowRuler());
   });
-  dataGrid_ = new QTableView(splitter);
+  dataGrid_ = new TmcMemberGrid(splitter);
   dataGrid_->setObjectName(QStringLiteral("dgActiveMember"));
   dataGrid_->setMinimumHeight(53);
+  dataGrid_->SetTable(&dm_->tbActiveMember);
   dataGrid_->hide();  // shown while a data file is open
+  connect(dataGrid_, &TmcMemberGrid::IndexFieldNamesChanged, this,
+          [this](const QString& names) { dm_->MemberIndexFields = names; });
   splitter->addWidget(area);
   splitter->addWidget(dataGrid_);
   splitter->setSizes({600, 86});
@@ -492,6 +528,7 @@ void TfmMain::OpenRecent(const QString& fileName) {
 bool TfmMain::FileSave() {
   if (DesignFileName.isEmpty()) return false;
   if (BaseNameBeforeFirstDot(DesignFileName) == QLatin1String("New Design")) return FileSaveAs();
+  CopyDataStateToDesigner();
   const bool ok = designer_->SaveToFile(DesignFileName);
   if (!ok) Messages().Error(QStringLiteral("There is an error in saving a design file."));
   UpdateCommands();
@@ -509,6 +546,7 @@ bool TfmMain::FileSaveAs() {
     if (QFileInfo::exists(name) &&
         !Messages().Question(QStringLiteral("There already exists ") + name + QStringLiteral("file. Will you overwrite the file?")))
       continue;  // the dialog opens again
+    CopyDataStateToDesigner();
     const bool ok = designer_->SaveToFile(name);
     if (ok) {
       DesignFileName = name;
@@ -520,6 +558,43 @@ bool TfmMain::FileSaveAs() {
     UpdateCommands();
     return ok;
   }
+}
+
+void TfmMain::CopyDataStateToDesigner() {
+  const TmcDesignData data = dm_->DesignData();
+  designer_->DataKind = data.DataKind;
+  designer_->DataFileName = dm_->tbActiveMember.Active() ? data.DataFileName : QString();
+  designer_->RangeKind = data.RangeKind;
+  designer_->RangeGroup = data.RangeGroup;
+  designer_->MemberIndexFields = data.MemberIndexFields;
+}
+
+void TfmMain::ReconnectDesignData() {
+  if (!designer_->HasDesign()) return;
+  TmcDesignData data;
+  data.DataKind = designer_->DataKind;
+  data.DataFileName = designer_->DataFileName;
+  data.RangeKind = designer_->RangeKind;
+  data.RangeGroup = designer_->RangeGroup;
+  data.MemberIndexFields = designer_->MemberIndexFields;
+  data.Legacy = designer_->LegacyLoaded;
+  try {
+    const TmcReopenOutcome outcome = dm_->ReopenDesignData(data, ChooseDataFile);
+    if (outcome.FileNameChanged) {
+      designer_->DataFileName = outcome.FileName;
+      designer_->SetModified(true);
+    }
+  } catch (const TDatabaseError& e) {
+    Messages().Error(e.Text());
+  }
+  UpdateCommands();
+}
+
+bool TfmMain::FilePreview() {
+  if (!designer_->HasDesign()) return false;
+  previewRequest_.DesignFileName = DesignFileName;
+  previewRequest_.TakeSettings(Env, *printSettings_);
+  return ShowPrintPreview(this, *designer_, *printSettings_, previewRequest_, ShowPreviewWindow);
 }
 
 void TfmMain::FileClose() {

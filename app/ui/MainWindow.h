@@ -9,13 +9,15 @@
 #include "app/Environment.h"
 #include "app/RecentFiles.h"
 #include "catalog/Catalog.h"
+#include "data/UDM.h"
+#include "print/ui/PrintCommands.h"
+#include <memory>
 #include "objects/MCObjectTypes.h"
 
 class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
-class QTableView;
 class QToolBar;
 class QComboBox;
 class TmcDesigner;
@@ -24,6 +26,8 @@ class TMCRuler;
 class TfmPosition;
 
 namespace mc {
+
+class TmcMemberGrid;
 
 class TfmMain : public QMainWindow {
   Q_OBJECT
@@ -94,6 +98,19 @@ class TfmMain : public QMainWindow {
   const TRecentFiles& RecentTemplates() const { return recentTemplates_; }
   void UpdateTitle();
   void UpdateCommands();
+  // The data module: the open data file and the member table the labels follow.
+  TfmDM& DataModule() const { return *dm_; }
+  bool CatalogOpen() const { return dm_->connKalBrix.Connected(); }
+  // Copies the data state into the designer before a save.
+  void CopyDataStateToDesigner();
+  // After a design was read: re-open its data file (asking for it when it has moved).
+  void ReconnectDesignData();
+  // "Print Preview": the engine records the pages and the preview window shows them.
+  bool FilePreview();
+  // Seam for tests: replaces the modal run of the preview window.
+  std::function<void(TfmPreview&)> ShowPreviewWindow;
+  // Seam for tests: the file dialog asking for a moved data file.
+  std::function<QString(const QString& dataKind)> ChooseDataFile;
   void EnvironmentOptions();
   // Hands the settings to the designer and the window (after start and the options dialog).
   void ApplyEnvironment();
@@ -121,7 +138,10 @@ class TfmMain : public QMainWindow {
   TmcDesignerView* view_ = nullptr;
   TMCRuler* topRuler_ = nullptr;
   TMCRuler* leftRuler_ = nullptr;
-  QTableView* dataGrid_ = nullptr;
+  mc::TmcMemberGrid* dataGrid_ = nullptr;
+  std::unique_ptr<TfmDM> dm_;
+  std::unique_ptr<TmcPrintSettings> printSettings_;
+  TPreviewRequest previewRequest_;
   QLabel* status_[3] = {nullptr, nullptr, nullptr};
   QMenu* recentMenu_ = nullptr;
   QToolBar* basicToolbar_ = nullptr;

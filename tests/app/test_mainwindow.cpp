@@ -216,3 +216,82 @@ TEST_F(MainWindowTest, MissingRecentDesignIsRemoved) {
   EXPECT_EQ(boxes.boxes[0].caption, "Information");
   EXPECT_EQ(w.RecentDesigns().Files(), QStringList{"/nowhere/other.dgn"});
 }
+
+#include <QtSql/QSqlQuery>
+
+#include "data/MemberTable.h"
+#include "print/mcPreview.h"
+#include "print/ui/fmPreview.h"
+
+namespace {
+
+// An own-format data file with a group and n members named "Member 1" ... "Member n".
+QString MakeMembers(TfmDM& dm, const QString& path, int n) {
+  TmcFieldList fields;
+  fields.Add(TmcFieldInfo{"Name", "VARCHAR", 30});
+  EXPECT_TRUE(dm.CreateDataFile(path, fields)) << dm.LastError().toStdString();
+  dm.connData1.Execute("INSERT INTO TB_GROUP (Group_Name) VALUES (?)", {QStringLiteral("Friends")});
+  for (int i = 1; i <= n; ++i)
+    dm.connData1.Execute("INSERT INTO TB_MEMBER (Checked, Group_No, [Name]) VALUES (?, ?, ?)",
+                         {0, 1, QStringLiteral("Member %1").arg(i)});
+  dm.CloseDataFile();
+  return path;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, OpeningADesignReconnectsItsDataFile) {
+  auto w = Start();
+  test::TTempFolder dir;
+  const QString data = MakeMembers(w->DataModule(), dir.File("members.mdb"), 5);
+  w->Designer()->DataKind = "OWN";
+  w->Designer()->DataFileName = data;
+  w->Designer()->RangeKind = 3;
+  const QString design = dir.File("with data.dgn");
+  ASSERT_TRUE(w->Designer()->SaveToFile(design));
+  w->FileClose();
+  w->OpenDesign(design, false);
+  ASSERT_TRUE(w->DataModule().tbActiveMember.Active());
+  EXPECT_EQ(w->DataModule().tbActiveMember.RecordCount(), 5);
+  EXPECT_EQ(w->StatusText(1), "Current Data: 1 / 5");
+  w->DataModule().tbActiveMember.Last();
+  EXPECT_EQ(w->StatusText(1), "Current Data: 5 / 5");
+  EXPECT_TRUE(w->findChild<QWidget*>("dgActiveMember")->isVisible());
+  // Saving stores the open data file with the design.
+  w->Designer()->SetModified(true);
+  w->DesignFileName = dir.File("again.dgn");
+  ASSERT_TRUE(w->FileSave());
+  TmcDesigner check;
+  ASSERT_TRUE(check.LoadFromFile(dir.File("again.dgn")));
+  EXPECT_EQ(check.DataFileName, data);
+}
+
+TEST_F(MainWindowTest, AMovedDataFileIsAskedFor) {
+  auto w = Start();
+  test::TTempFolder dir;
+  const QString data = MakeMembers(w->DataModule(), dir.File("moved.mdb"), 3);
+  w->Designer()->DataKind = "OWN";
+  w->Designer()->DataFileName = dir.File("old place/moved.mdb");
+  const QString design = dir.File("moved.dgn");
+  ASSERT_TRUE(w->Designer()->SaveToFile(design));
+  int asked = 0;
+  w->ChooseDataFile = [&](const QString&) {
+    ++asked;
+    return data;
+  };
+  w->OpenDesign(design, false);
+  EXPECT_EQ(asked, 1);
+  ASSERT_FALSE(boxes.boxes.empty());
+  EXPECT_EQ(boxes.boxes.back().caption, "Information");
+  EXPECT_TRUE(boxes.boxes.back().text.contains("it can not be opened. Please select the"));
+  EXPECT_TRUE(w->DataModule().tbActiveMember.Active());
+  EXPECT_TRUE(w->Designer()->Modified());  // the new place is to be saved
+}
+
+TEST_F(MainWindowTest, PreviewShowsTheRecordedPages) {
+  auto w = Start();
+  int pages = -1;
+  w->ShowPreviewWindow = [&](TfmPreview& preview) { pages = preview.Preview().PageCount(); };
+  EXPECT_TRUE(w->FilePreview());
+  EXPECT_GE(pages, 1);
+}
