@@ -8,6 +8,7 @@
 #include "designer/MCDesigner.h"
 #include "objects/MCDataSet.h"
 #include "print/mcObjectPrint.h"
+#include "print/mcPageObjects.h"
 #include "print/mcTypes.h"
 
 namespace {
@@ -183,17 +184,8 @@ QFont TMCCustomLabel::ScreenFont() const { return FFont.ToQFont(Zoom(), PixelsPe
 int TMCCustomLabel::TextHeightM() const { return QFontMetrics(ScreenFont()).height(); }
 
 QStringList TMCCustomLabel::SplitParagraphs(const QString& text) {
-  QStringList paragraphs;
-  qsizetype i = 0;
-  const qsizetype n = text.size();
-  while (i < n) {
-    const qsizetype start = i;
-    while (i < n && text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n')) ++i;
-    paragraphs.append(text.mid(start, i - start));
-    if (i < n && text[i] == QLatin1Char('\r')) ++i;
-    if (i < n && text[i] == QLatin1Char('\n')) ++i;
-  }
-  return paragraphs;
+  // The same paragraphs as the printed text box.
+  return mc::SplitTextParagraphs(text);
 }
 
 QStringList TMCCustomLabel::WrapParagraph(const QString& paragraph, const QFont& font, qreal width, bool wordMode) {
