@@ -35,26 +35,26 @@ QStringList Clusters(const QString& s) {
 }
 
 // Shadow pieces for text drawn at pos with escapement e (tenths): one flat shadow, or the 3D steps.
-void AddShadows(std::vector<TWordArtPiece>& pieces, const TWordArtSpec& spec, const QString& text, QPoint pos,
+void AddShadows(std::vector<TWordArtPiece>& pieces, const TWordArtSpec& art, const QString& text, QPoint pos,
                 int escapement, long double thetaTenths, const std::function<int(long double)>& mmToPixels) {
-  if (!spec.ShowShadow) return;
+  if (!art.ShowShadow) return;
   const long double theta = TenthsToRadians(thetaTenths);
   const long double c = std::cos(theta), s = std::sin(theta);
-  if (!spec.Shadow3D) {
-    const int d = mmToPixels(spec.ShadowDistance);
+  if (!art.Shadow3D) {
+    const int d = mmToPixels(art.ShadowDistance);
     pieces.push_back({text, QPoint(pos.x() + RoundInt(c * d), pos.y() - RoundInt(s * d)), escapement,
-                      spec.ShadowColor, true});
+                      art.ShadowColor, true});
     return;
   }
-  const int n = spec.Total3DStep;
+  const int n = art.Total3DStep;
   if (n < 2) return;
   QPoint last(0, 0);
   for (int k = n - 1; k >= 1; --k) {
-    const int d = mmToPixels(spec.ShadowDistance / (n - 1) * k);
+    const int d = mmToPixels(art.ShadowDistance / (n - 1) * k);
     const QPoint p(pos.x() + RoundInt(c * d), pos.y() - RoundInt(s * d));
     if (p == last) continue;
     last = p;
-    pieces.push_back({text, p, escapement, BlendColor(spec.Shadow3DColor, spec.ShadowColor, n - 1, k), true});
+    pieces.push_back({text, p, escapement, BlendColor(art.Shadow3DColor, art.ShadowColor, n - 1, k), true});
   }
 }
 
@@ -73,15 +73,15 @@ mc::TColor BlendColor(mc::TColor c1, mc::TColor c2, int n, int k) {
   return result;
 }
 
-TWordArtLayout LayoutWordArt(const TWordArtSpec& spec, int w, int h, const QFontMetrics& metrics,
+TWordArtLayout LayoutWordArt(const TWordArtSpec& art, int w, int h, const QFontMetrics& metrics,
                              const std::function<int(long double)>& mmToPixels) {
   TWordArtLayout layout;
-  const int wt = metrics.horizontalAdvance(spec.Text);
+  const int wt = metrics.horizontalAdvance(art.Text);
   const int ht = metrics.height();
   layout.TextWidth = wt;
   layout.TextHeight = ht;
-  if (spec.WordartType == wtLine) {
-    const long double a = TenthsToRadians(spec.Angle * 10.0L);
+  if (art.WordartType == wtLine) {
+    const long double a = TenthsToRadians(art.Angle * 10.0L);
     const long double ca = std::cos(a), sa = std::sin(a);
     const QPoint p0(TruncInt(((w - ca * wt) - sa * ht) * 0.5L), TruncInt((sa * wt + (h - ca * ht)) * 0.5L));
     const QPoint p1 = p0 + QPoint(TruncInt(ca * wt), -TruncInt(sa * wt));
@@ -89,10 +89,10 @@ TWordArtLayout LayoutWordArt(const TWordArtSpec& spec, int w, int h, const QFont
     const QPoint p3 = p0 + QPoint(TruncInt(sa * ht), TruncInt(ca * ht));
     layout.Origin = p0;
     layout.TextBox = QPolygon({p0, p1, p2, p3});
-    const int e = spec.Angle * 10;
-    AddShadows(layout.Pieces, spec, spec.Text, p0, e, (spec.Angle + spec.ShadowAngle) * 10.0L, mmToPixels);
-    layout.Pieces.push_back({spec.Text, p0, e, spec.TextColor, false});
-    layout.Empty = spec.Text.isEmpty();
+    const int e = art.Angle * 10;
+    AddShadows(layout.Pieces, art, art.Text, p0, e, (art.Angle + art.ShadowAngle) * 10.0L, mmToPixels);
+    layout.Pieces.push_back({art.Text, p0, e, art.TextColor, false});
+    layout.Empty = art.Text.isEmpty();
     return layout;
   }
 
@@ -100,11 +100,11 @@ TWordArtLayout LayoutWordArt(const TWordArtSpec& spec, int w, int h, const QFont
   const int r = std::min(w, h) / 2;
   layout.Radius = r;
   const long double circle = (r - ht / 2.0L) * 2 * kPi;
-  if (spec.Text.trimmed().isEmpty() || !(circle > 0)) return layout;
+  if (art.Text.trimmed().isEmpty() || !(circle > 0)) return layout;
   layout.Empty = false;
-  int angle = spec.RotateAngle * 10 + RoundInt(wt * 3600.0L / circle * 0.5L) + 900;
+  int angle = art.RotateAngle * 10 + RoundInt(wt * 3600.0L / circle * 0.5L) + 900;
   layout.SpanStart = angle;
-  const QStringList chars = Clusters(spec.Text);
+  const QStringList chars = Clusters(art.Text);
   std::vector<int> widths;
   int total = 0;
   for (const QString& ch : chars) {
@@ -117,10 +117,10 @@ TWordArtLayout LayoutWordArt(const TWordArtSpec& spec, int w, int h, const QFont
   auto place = [&](const QString& ch, int a, int e, int radius) {
     const long double rad = TenthsToRadians(a);
     const QPoint pos(r + RoundInt(std::cos(rad) * radius), r - RoundInt(std::sin(rad) * radius));
-    AddShadows(layout.Pieces, spec, ch, pos, e, e + spec.ShadowAngle * 10.0L, mmToPixels);
-    layout.Pieces.push_back({ch, pos, e, spec.TextColor, false});
+    AddShadows(layout.Pieces, art, ch, pos, e, e + art.ShadowAngle * 10.0L, mmToPixels);
+    layout.Pieces.push_back({ch, pos, e, art.TextColor, false});
   };
-  if (spec.ArcDirection == adCW) {
+  if (art.ArcDirection == adCW) {
     for (int i = 0; i < chars.size(); ++i) {
       const int e = angle - RoundInt(widths[i] * 1800.0L / circle) - 900;
       place(chars[i], angle, e, r);
@@ -136,7 +136,7 @@ TWordArtLayout LayoutWordArt(const TWordArtSpec& spec, int w, int h, const QFont
   return layout;
 }
 
-void PaintWordArt(QPainter& painter, const TWordArtLayout& layout, const TWordArtSpec& spec, const QFont& font) {
+void PaintWordArt(QPainter& painter, const TWordArtLayout& layout, const TWordArtSpec& art, const QFont& font) {
   if (layout.Empty) return;
   painter.save();
   painter.setFont(font);
@@ -149,7 +149,7 @@ void PaintWordArt(QPainter& painter, const TWordArtLayout& layout, const TWordAr
     painter.drawText(QPoint(0, ascent), piece.Text);
     painter.restore();
   }
-  if (spec.ShowGuide && spec.WordartType == wtArc) {
+  if (art.ShowGuide && art.WordartType == wtArc) {
     const int r = layout.Radius, ht = layout.TextHeight;
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(mc::ObjectColor(mc::clSilver), 0, Qt::DotLine));
@@ -157,7 +157,7 @@ void PaintWordArt(QPainter& painter, const TWordArtLayout& layout, const TWordAr
     if (ht < r) painter.drawEllipse(QRect(ht, ht, 2 * (r - ht), 2 * (r - ht)));
     painter.setPen(QPen(mc::ObjectColor(mc::clSilver), 0, Qt::DashDotLine));
     for (int k = 0; k < 4; ++k) {
-      const long double rad = TenthsToRadians((spec.RotateAngle + 90 * k) * 10.0L);
+      const long double rad = TenthsToRadians((art.RotateAngle + 90 * k) * 10.0L);
       painter.drawLine(QPoint(r, r), QPoint(r + RoundInt(std::cos(rad) * r), r - RoundInt(std::sin(rad) * r)));
     }
   }
@@ -174,7 +174,7 @@ TMCWordArt::TMCWordArt() : TMCCustomLabel(otWordArt) {
 
 bool TMCWordArt::Edit(int mode) { return mc::Editors().Edit(*this, mode); }
 
-TWordArtSpec TMCWordArt::Spec() const {
+TWordArtSpec TMCWordArt::ArtStyle() const {
   TWordArtSpec s;
   s.Text = FCaption;
   s.WordartType = WordartType;
@@ -194,7 +194,7 @@ TWordArtSpec TMCWordArt::Spec() const {
 }
 
 TWordArtLayout TMCWordArt::Layout(int w, int h) const {
-  return LayoutWordArt(Spec(), w, h, QFontMetrics(ScreenFont()), [this](long double mm) { return MmToPixels(mm); });
+  return LayoutWordArt(ArtStyle(), w, h, QFontMetrics(ScreenFont()), [this](long double mm) { return MmToPixels(mm); });
 }
 
 TMCWordArtProperties TMCWordArt::WordArtProperties() const {
@@ -251,7 +251,7 @@ void TMCWordArt::Print(TmcCanvas& canvas, long double x, long double y, long dou
 
 void TMCWordArt::PaintControl(QPainter& painter, const QRect& client) {
   if (!FTransparent) painter.fillRect(client, mc::ObjectColor(FColor));
-  PaintWordArt(painter, Layout(client.width(), client.height()), Spec(), ScreenFont());
+  PaintWordArt(painter, Layout(client.width(), client.height()), ArtStyle(), ScreenFont());
 }
 
 bool TMCWordArt::HitTest(int x, int y) const {

@@ -61,11 +61,11 @@ mc::TColor BlendColor(mc::TColor c1, mc::TColor c2, int n, int k);
 
 // Lays the text out in a w x h rectangle with the drawing font's metrics; mmToPixels
 // converts the shadow distance.
-TWordArtLayout LayoutWordArt(const TWordArtSpec& spec, int w, int h, const QFontMetrics& metrics,
+TWordArtLayout LayoutWordArt(const TWordArtSpec& art, int w, int h, const QFontMetrics& metrics,
                              const std::function<int(long double)>& mmToPixels);
 // Draws a layout with font into the rectangle at the painter's origin (guides included
-// when the spec asks for them).
-void PaintWordArt(QPainter& painter, const TWordArtLayout& layout, const TWordArtSpec& spec, const QFont& font);
+// when the art asks for them).
+void PaintWordArt(QPainter& painter, const TWordArtLayout& layout, const TWordArtSpec& art, const QFont& font);
 
 // The settings of the "Wordart Property" dialog.
 struct TMCWordArtProperties {
@@ -108,7 +108,7 @@ class TMCWordArt : public TMCCustomLabel {
   // Repaints after a change of the fields above.
   void Changed() { Repaint(); }
 
-  TWordArtSpec Spec() const;
+  TWordArtSpec ArtStyle() const;
   // The layout in a w x h rectangle at the current zoom.
   TWordArtLayout Layout(int w, int h) const;
 

@@ -456,28 +456,28 @@ void TmcWordArtObject::Draw(QPainter& canvas, int ppi, const TmcPreview& preview
   if (Text.trimmed().isEmpty()) return;
   const QFont font = Font.ToQFont(ppi);
   const TBox b = Box(X1, Y1, X2, Y2, ppi, offset);
-  TWordArtSpec spec;
-  spec.Text = Text;
-  spec.WordartType = static_cast<TWordArtType>(WordartType);
-  spec.Angle = Angle;
-  spec.RotateAngle = RotateAngle;
-  spec.ArcDirection = static_cast<TArcDirection>(ArcDirection);
-  spec.ShowGuide = false;
-  spec.ShowShadow = ShowShadow;
-  spec.ShadowColor = ShadowColor;
-  spec.ShadowAngle = ShadowAngle;
-  spec.ShadowDistance = ShadowDistance;
-  spec.Shadow3D = Shadow3D;
-  spec.Shadow3DColor = Shadow3DColor;
-  spec.Total3DStep = Total3DStep;
-  spec.TextColor = Font.Color;
+  TWordArtSpec art;
+  art.Text = Text;
+  art.WordartType = static_cast<TWordArtType>(WordartType);
+  art.Angle = Angle;
+  art.RotateAngle = RotateAngle;
+  art.ArcDirection = static_cast<TArcDirection>(ArcDirection);
+  art.ShowGuide = false;
+  art.ShowShadow = ShowShadow;
+  art.ShadowColor = ShadowColor;
+  art.ShadowAngle = ShadowAngle;
+  art.ShadowDistance = ShadowDistance;
+  art.Shadow3D = Shadow3D;
+  art.Shadow3DColor = Shadow3DColor;
+  art.Total3DStep = Total3DStep;
+  art.TextColor = Font.Color;
   canvas.setFont(font);
-  const TWordArtLayout layout = LayoutWordArt(spec, b.Width(), b.Height(), canvas.fontMetrics(),
+  const TWordArtLayout layout = LayoutWordArt(art, b.Width(), b.Height(), canvas.fontMetrics(),
                                               [ppi](long double mm) { return mc::MmToDevice(mm, ppi); });
   canvas.save();
   canvas.setBrush(Qt::NoBrush);
   canvas.translate(b.x1, b.y1);
-  PaintWordArt(canvas, layout, spec, font);
+  PaintWordArt(canvas, layout, art, font);
   canvas.restore();
 }
 

@@ -461,8 +461,8 @@ TEST_P(WordArtPrint, PageObjectDrawsTheScreenLayout) {
   const QRect bounds = w->BoundsRect();
   ASSERT_EQ(bounds, QRect(48, 24, 288, 288));
   const TWordArtLayout screen = w->Layout(bounds.width(), bounds.height());
-  TWordArtSpec spec = w->Spec();
-  const TWordArtLayout page = LayoutWordArt(spec, mc::PageToDevice(a.X2, 96) - mc::PageToDevice(a.X1, 96),
+  TWordArtSpec art = w->ArtStyle();
+  const TWordArtLayout page = LayoutWordArt(art, mc::PageToDevice(a.X2, 96) - mc::PageToDevice(a.X1, 96),
                                             mc::PageToDevice(a.Y2, 96) - mc::PageToDevice(a.Y1, 96),
                                             QFontMetrics(a.Font.ToQFont(96)),
                                             [](long double mm) { return mc::MmToDevice(mm, 96); });

@@ -16,8 +16,8 @@ QFont TestFont(int points = 10) {
   return f.ToQFont(100, 96);
 }
 
-TWordArtLayout Lay(const TWordArtSpec& spec, int w, int h, int points = 10) {
-  return LayoutWordArt(spec, w, h, QFontMetrics(TestFont(points)), Px96);
+TWordArtLayout Lay(const TWordArtSpec& art, int w, int h, int points = 10) {
+  return LayoutWordArt(art, w, h, QFontMetrics(TestFont(points)), Px96);
 }
 
 double Distance(QPoint p, QPoint c) { return std::hypot(p.x() - c.x(), p.y() - c.y()); }
@@ -47,12 +47,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlendTable,
                                            BlendCase{0x0000FF, 0xFF0000, 4, 2, 0x80007F}));
 
 TEST(WordArtLine, AngleZeroCentresUnrotatedText) {
-  TWordArtSpec spec;
-  spec.Text = QStringLiteral("Hello");
-  spec.Angle = 0;
+  TWordArtSpec art;
+  art.Text = QStringLiteral("Hello");
+  art.Angle = 0;
   const QFontMetrics fm(TestFont());
-  const int wt = fm.horizontalAdvance(spec.Text), ht = fm.height();
-  const TWordArtLayout l = Lay(spec, 201, 100);
+  const int wt = fm.horizontalAdvance(art.Text), ht = fm.height();
+  const TWordArtLayout l = Lay(art, 201, 100);
   EXPECT_EQ(l.Origin, QPoint((201 - wt) / 2, (100 - ht) / 2));
   EXPECT_EQ(l.TextBox, QPolygon({l.Origin, l.Origin + QPoint(wt, 0), l.Origin + QPoint(wt, ht), l.Origin + QPoint(0, ht)}));
   ASSERT_EQ(l.Pieces.size(), 1u);
@@ -61,11 +61,11 @@ TEST(WordArtLine, AngleZeroCentresUnrotatedText) {
 }
 
 TEST(WordArtLine, TheTextBoxIsCentredAtEveryAngle) {
-  TWordArtSpec spec;
-  spec.Text = QStringLiteral("Rotated text");
+  TWordArtSpec art;
+  art.Text = QStringLiteral("Rotated text");
   for (int angle = 0; angle < 360; angle += 15) {
-    spec.Angle = angle;
-    const TWordArtLayout l = Lay(spec, 300, 200);
+    art.Angle = angle;
+    const TWordArtLayout l = Lay(art, 300, 200);
     const QPolygon& b = l.TextBox;
     const QPointF centre = QPointF(b[0] + b[2]) / 2;
     EXPECT_NEAR(centre.x(), 150, 1.5) << angle;
@@ -75,37 +75,37 @@ TEST(WordArtLine, TheTextBoxIsCentredAtEveryAngle) {
 }
 
 TEST(WordArtLine, FlatShadowIsOffsetAlongTheShadowAngle) {
-  TWordArtSpec spec;
-  spec.Text = QStringLiteral("Shadow");
-  spec.Angle = 0;
-  spec.ShowShadow = true;
-  spec.ShadowAngle = 315;
-  spec.ShadowDistance = 1;  // 4 pixels
-  const TWordArtLayout l = Lay(spec, 200, 100);
+  TWordArtSpec art;
+  art.Text = QStringLiteral("Shadow");
+  art.Angle = 0;
+  art.ShowShadow = true;
+  art.ShadowAngle = 315;
+  art.ShadowDistance = 1;  // 4 pixels
+  const TWordArtLayout l = Lay(art, 200, 100);
   ASSERT_EQ(l.Pieces.size(), 2u);
   EXPECT_TRUE(l.Pieces[0].Shadow);
-  EXPECT_EQ(l.Pieces[0].Color, spec.ShadowColor);
+  EXPECT_EQ(l.Pieces[0].Color, art.ShadowColor);
   EXPECT_EQ(l.Pieces[0].Pos, l.Origin + QPoint(3, 3));  // cos 315 x 4 = 2.83, -sin 315 x 4 = 2.83
   EXPECT_FALSE(l.Pieces[1].Shadow);
   EXPECT_EQ(l.Pieces[1].Pos, l.Origin);
 
-  spec.Angle = 90;  // the shadow turns with the text
-  const TWordArtLayout turned = Lay(spec, 200, 100);
+  art.Angle = 90;  // the shadow turns with the text
+  const TWordArtLayout turned = Lay(art, 200, 100);
   EXPECT_EQ(turned.Pieces[0].Pos, turned.Origin + QPoint(3, -3));
 }
 
 TEST(WordArtLine, ThreeStepShadowDrawsFarStepInShadowColourAndNearStepIn3DColour) {
-  TWordArtSpec spec;
-  spec.Text = QStringLiteral("3D");
-  spec.Angle = 0;
-  spec.ShadowAngle = 0;
-  spec.ShowShadow = true;
-  spec.Shadow3D = true;
-  spec.Total3DStep = 3;
-  spec.ShadowDistance = 2;
-  spec.ShadowColor = 0xC0C0C0;
-  spec.Shadow3DColor = 0x000080;
-  const TWordArtLayout l = Lay(spec, 200, 100);
+  TWordArtSpec art;
+  art.Text = QStringLiteral("3D");
+  art.Angle = 0;
+  art.ShadowAngle = 0;
+  art.ShowShadow = true;
+  art.Shadow3D = true;
+  art.Total3DStep = 3;
+  art.ShadowDistance = 2;
+  art.ShadowColor = 0xC0C0C0;
+  art.Shadow3DColor = 0x000080;
+  const TWordArtLayout l = Lay(art, 200, 100);
   ASSERT_EQ(l.Pieces.size(), 3u);
   EXPECT_EQ(l.Pieces[0].Pos, l.Origin + QPoint(Px96(2), 0));  // k = 2
   EXPECT_EQ(l.Pieces[0].Color, 0xC0C0C0u);
@@ -115,33 +115,33 @@ TEST(WordArtLine, ThreeStepShadowDrawsFarStepInShadowColourAndNearStepIn3DColour
 }
 
 TEST(WordArtLine, StepsAtTheSamePositionAreDrawnOnce) {
-  TWordArtSpec spec;
-  spec.Text = QStringLiteral("3D");
-  spec.Angle = 0;
-  spec.ShadowAngle = 0;
-  spec.ShowShadow = true;
-  spec.Shadow3D = true;
-  spec.Total3DStep = 100;
-  spec.ShadowDistance = 1;  // 4 pixels in 99 steps
-  const TWordArtLayout l = Lay(spec, 200, 100);
+  TWordArtSpec art;
+  art.Text = QStringLiteral("3D");
+  art.Angle = 0;
+  art.ShadowAngle = 0;
+  art.ShowShadow = true;
+  art.Shadow3D = true;
+  art.Total3DStep = 100;
+  art.ShadowDistance = 1;  // 4 pixels in 99 steps
+  const TWordArtLayout l = Lay(art, 200, 100);
   ASSERT_EQ(l.Pieces.size(), 6u);  // offsets 4, 3, 2, 1, 0 and the text
   for (int i = 0; i < 5; ++i) EXPECT_EQ(l.Pieces[i].Pos, l.Origin + QPoint(4 - i, 0)) << i;
-  EXPECT_EQ(l.Pieces[0].Color, spec.ShadowColor);
+  EXPECT_EQ(l.Pieces[0].Color, art.ShadowColor);
 
-  spec.Total3DStep = 1;  // fewer than two steps: no shadow at all
-  EXPECT_EQ(Lay(spec, 200, 100).Pieces.size(), 1u);
-  spec.ShowShadow = false;
-  spec.Total3DStep = 3;
-  EXPECT_EQ(Lay(spec, 200, 100).Pieces.size(), 1u);
+  art.Total3DStep = 1;  // fewer than two steps: no shadow at all
+  EXPECT_EQ(Lay(art, 200, 100).Pieces.size(), 1u);
+  art.ShowShadow = false;
+  art.Total3DStep = 3;
+  EXPECT_EQ(Lay(art, 200, 100).Pieces.size(), 1u);
 }
 
 TEST(WordArtArc, ClockwiseLettersSitOnTheOuterCircleCentredOnTop) {
-  TWordArtSpec spec;
-  spec.WordartType = wtArc;
-  spec.Text = QStringLiteral("CIRCLE TEXT");
-  const TWordArtLayout l = Lay(spec, 200, 240);
+  TWordArtSpec art;
+  art.WordartType = wtArc;
+  art.Text = QStringLiteral("CIRCLE TEXT");
+  const TWordArtLayout l = Lay(art, 200, 240);
   EXPECT_EQ(l.Radius, 100);
-  ASSERT_EQ(l.Pieces.size(), static_cast<size_t>(spec.Text.size()));
+  ASSERT_EQ(l.Pieces.size(), static_cast<size_t>(art.Text.size()));
   for (const auto& p : l.Pieces) EXPECT_NEAR(Distance(p.Pos, QPoint(100, 100)), 100, 1.0) << p.Text.toStdString();
   EXPECT_EQ(l.Pieces.front().Text, QStringLiteral("C"));
   EXPECT_LT(l.Pieces.front().Pos.x(), 100);  // starts left of the top
@@ -155,23 +155,23 @@ TEST(WordArtArc, ClockwiseLettersSitOnTheOuterCircleCentredOnTop) {
 }
 
 TEST(WordArtArc, RotateAngleTurnsTheCentreOfTheText) {
-  TWordArtSpec spec;
-  spec.WordartType = wtArc;
-  spec.Text = QStringLiteral("ABC");
-  spec.RotateAngle = 90;  // centred on the left
-  const TWordArtLayout l = Lay(spec, 200, 200);
+  TWordArtSpec art;
+  art.WordartType = wtArc;
+  art.Text = QStringLiteral("ABC");
+  art.RotateAngle = 90;  // centred on the left
+  const TWordArtLayout l = Lay(art, 200, 200);
   EXPECT_LT(l.Pieces[1].Pos.x(), 10);
   EXPECT_NEAR(l.Pieces[1].Pos.y(), 100, 12);
 }
 
 TEST(WordArtArc, CounterClockwiseDrawsInsideWithTheFirstCharacterLast) {
-  TWordArtSpec spec;
-  spec.WordartType = wtArc;
-  spec.ArcDirection = adCCW;
-  spec.RotateAngle = 180;  // the lower arc
-  spec.Text = QStringLiteral("BOTTOM");
+  TWordArtSpec art;
+  art.WordartType = wtArc;
+  art.ArcDirection = adCCW;
+  art.RotateAngle = 180;  // the lower arc
+  art.Text = QStringLiteral("BOTTOM");
   const QFontMetrics fm(TestFont());
-  const TWordArtLayout l = Lay(spec, 200, 200);
+  const TWordArtLayout l = Lay(art, 200, 200);
   ASSERT_EQ(l.Pieces.size(), 6u);
   for (const auto& p : l.Pieces) EXPECT_NEAR(Distance(p.Pos, QPoint(100, 100)), 100 - fm.height(), 1.0);
   EXPECT_EQ(l.Pieces.back().Text, QStringLiteral("B"));
@@ -183,12 +183,12 @@ TEST(WordArtArc, CounterClockwiseDrawsInsideWithTheFirstCharacterLast) {
 }
 
 TEST(WordArtArc, ShadowsFollowEachCharacter) {
-  TWordArtSpec spec;
-  spec.WordartType = wtArc;
-  spec.Text = QStringLiteral("AB");
-  spec.ShowShadow = true;
-  spec.ShadowAngle = 270;
-  const TWordArtLayout l = Lay(spec, 200, 200);
+  TWordArtSpec art;
+  art.WordartType = wtArc;
+  art.Text = QStringLiteral("AB");
+  art.ShowShadow = true;
+  art.ShadowAngle = 270;
+  const TWordArtLayout l = Lay(art, 200, 200);
   ASSERT_EQ(l.Pieces.size(), 4u);
   EXPECT_TRUE(l.Pieces[0].Shadow);
   EXPECT_EQ(l.Pieces[0].Text, QStringLiteral("A"));
@@ -199,26 +199,26 @@ TEST(WordArtArc, ShadowsFollowEachCharacter) {
 }
 
 TEST(WordArtArc, LongTextWrapsPastAFullCircle) {
-  TWordArtSpec spec;
-  spec.WordartType = wtArc;
-  spec.Text = QString(QStringLiteral("WORDART ")).repeated(12);
-  const TWordArtLayout l = Lay(spec, 100, 100);
+  TWordArtSpec art;
+  art.WordartType = wtArc;
+  art.Text = QString(QStringLiteral("WORDART ")).repeated(12);
+  const TWordArtLayout l = Lay(art, 100, 100);
   EXPECT_TRUE(l.FullCircle);
   EXPECT_GE(l.SpanStart - l.SpanEnd, 3600);
 }
 
 TEST(WordArtArc, NothingForBlankTextOrATooSmallCircle) {
-  TWordArtSpec spec;
-  spec.WordartType = wtArc;
-  spec.ShowGuide = true;
+  TWordArtSpec art;
+  art.WordartType = wtArc;
+  art.ShowGuide = true;
   for (const QString& text : {QString(), QStringLiteral("   ")}) {
-    spec.Text = text;
-    const TWordArtLayout l = Lay(spec, 200, 200);
+    art.Text = text;
+    const TWordArtLayout l = Lay(art, 200, 200);
     EXPECT_TRUE(l.Empty);
     EXPECT_TRUE(l.Pieces.empty());
   }
-  spec.Text = QStringLiteral("Big");
-  EXPECT_TRUE(Lay(spec, 20, 20, 72).Pieces.empty());  // text taller than the circle
+  art.Text = QStringLiteral("Big");
+  EXPECT_TRUE(Lay(art, 20, 20, 72).Pieces.empty());  // text taller than the circle
 }
 
 class WordArtObject : public objtest::DesignerTest {
