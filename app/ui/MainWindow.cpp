@@ -102,15 +102,19 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   connect(members, &TmcMemberTable::AfterOpen, this, [this] {
     dataGrid_->setVisible(Env.ShowDataWindow);
     status_[1]->setText(DataStatusText(&dm_->tbActiveMember));
+    UpdateDataCommandStates();
     UpdateCommands();
   });
   connect(members, &TmcMemberTable::AfterClose, this, [this] {
     dataGrid_->hide();
     status_[1]->setText(QStringLiteral("Current Data : 0 / 0"));
+    UpdateDataCommandStates();
     UpdateCommands();
   });
-  connect(members, &TmcMemberTable::RecordChanged, this,
-          [this] { status_[1]->setText(DataStatusText(&dm_->tbActiveMember)); });
+  connect(members, &TmcMemberTable::RecordChanged, this, [this] {
+    status_[1]->setText(DataStatusText(&dm_->tbActiveMember));
+    UpdateDataCommandStates();
+  });
   connect(designer_, &TmcDesigner::AfterLoadFromFile, this, &TfmMain::ReconnectDesignData);
   ChooseDataFile = [this](const QString&) {
     return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), Env.DataFolder,
@@ -144,6 +148,7 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   designer_->ForcedDesignMode = 1;
   UpdateTitle();
   UpdateCommands();
+  UpdateDataCommandStates();
   resize(1100, 760);
 }
 
@@ -211,6 +216,14 @@ void TfmMain::CreateActions() {
     designer_->ApplySheet(designer_->SheetInfo, on);
     designer_->SetModified(true);
   });
+  DataFirstCmd = make("DataFirstCmd", QStringLiteral("First Record(&F)"));
+  DataPrevCmd = make("DataPrevCmd", QStringLiteral("Prev Record(&P)"));
+  DataNextCmd = make("DataNextCmd", QStringLiteral("Next Record(&N)"));
+  DataLastCmd = make("DataLastCmd", QStringLiteral("Last Record(&L)"));
+  connect(DataFirstCmd, &QAction::triggered, this, [this] { dm_->tbActiveMember.First(); });
+  connect(DataPrevCmd, &QAction::triggered, this, [this] { dm_->tbActiveMember.Prior(); });
+  connect(DataNextCmd, &QAction::triggered, this, [this] { dm_->tbActiveMember.Next(); });
+  connect(DataLastCmd, &QAction::triggered, this, [this] { dm_->tbActiveMember.Last(); });
   connect(ContinuousCmd, &QAction::toggled, this, [this](bool on) { designer_->SingleDrawMode = !on; });
   connect(SelectAllCmd, &QAction::triggered, designer_, &TmcDesigner::SelectAll);
   connect(drawTools_, &QActionGroup::triggered, this, &TfmMain::DrawToolSelected);
@@ -274,6 +287,10 @@ void TfmMain::CreateMenusAndToolbars() {
   connect(FileExitCmd, &QAction::changed, exitItem, [this, exitItem] { exitItem->setEnabled(FileExitCmd->isEnabled()); });
   FileExitCmd->setShortcut({});
   file->addAction(exitItem);
+
+  QMenu* database = menuBar()->addMenu(QStringLiteral("Database(&D)"));
+  database->setObjectName(QStringLiteral("mnDatabase"));
+  for (QAction* a : {DataFirstCmd, DataPrevCmd, DataNextCmd, DataLastCmd}) database->addAction(a);
 
   QMenu* design = menuBar()->addMenu(QStringLiteral("Design(&G)"));
   design->addAction(ChangeSheetCmd);
@@ -558,6 +575,14 @@ bool TfmMain::FileSaveAs() {
     UpdateCommands();
     return ok;
   }
+}
+
+void TfmMain::UpdateDataCommandStates() {
+  const TmcDataCommands c = UpdateDataCommands(&dm_->tbActiveMember);
+  DataFirstCmd->setEnabled(c.First);
+  DataPrevCmd->setEnabled(c.Prior);
+  DataNextCmd->setEnabled(c.Next);
+  DataLastCmd->setEnabled(c.Last);
 }
 
 void TfmMain::CopyDataStateToDesigner() {

@@ -68,6 +68,10 @@ class TfmMain : public QMainWindow {
   QAction* MCFxLabelCmd = nullptr;
   QAction* ShowPositionWindowCmd = nullptr;
   QAction* SelectAllCmd = nullptr;
+  QAction* DataFirstCmd = nullptr;
+  QAction* DataPrevCmd = nullptr;
+  QAction* DataNextCmd = nullptr;
+  QAction* DataLastCmd = nullptr;
 
   // Seams for tests: the sheet chooser and the file dialogs (empty answer: cancelled).
   struct SheetChoice {
@@ -103,6 +107,8 @@ class TfmMain : public QMainWindow {
   bool CatalogOpen() const { return dm_->connKalBrix.Connected(); }
   // Copies the data state into the designer before a save.
   void CopyDataStateToDesigner();
+  // Enables the record commands as the member table's position allows.
+  void UpdateDataCommandStates();
   // After a design was read: re-open its data file (asking for it when it has moved).
   void ReconnectDesignData();
   // "Print Preview": the engine records the pages and the preview window shows them.

@@ -138,6 +138,13 @@ TEST_F(MainWindowTest, NewAsksToSaveAModifiedDesign) {
   EXPECT_EQ(boxes.boxes.size(), 2u);
 }
 
+TEST_F(MainWindowTest, RecordCommandsNeedAnOpenTable) {
+  TfmMain w;
+  for (QAction* a : {w.DataFirstCmd, w.DataPrevCmd, w.DataNextCmd, w.DataLastCmd}) EXPECT_FALSE(a->isEnabled());
+  EXPECT_EQ(w.DataFirstCmd->text(), "First Record(&F)");
+  EXPECT_EQ(w.DataLastCmd->text(), "Last Record(&L)");
+}
+
 TEST_F(MainWindowTest, CloseClearsTheDesign) {
   auto w = Start();
   w->FileClose();
@@ -254,8 +261,15 @@ TEST_F(MainWindowTest, OpeningADesignReconnectsItsDataFile) {
   ASSERT_TRUE(w->DataModule().tbActiveMember.Active());
   EXPECT_EQ(w->DataModule().tbActiveMember.RecordCount(), 5);
   EXPECT_EQ(w->StatusText(1), "Current Data: 1 / 5");
-  w->DataModule().tbActiveMember.Last();
+  EXPECT_FALSE(w->DataFirstCmd->isEnabled());
+  EXPECT_TRUE(w->DataNextCmd->isEnabled());
+  w->DataLastCmd->trigger();
   EXPECT_EQ(w->StatusText(1), "Current Data: 5 / 5");
+  EXPECT_TRUE(w->DataPrevCmd->isEnabled());
+  EXPECT_FALSE(w->DataNextCmd->isEnabled());
+  EXPECT_FALSE(w->DataLastCmd->isEnabled());
+  w->DataPrevCmd->trigger();
+  EXPECT_EQ(w->StatusText(1), "Current Data: 4 / 5");
   EXPECT_TRUE(w->findChild<QWidget*>("dgActiveMember")->isVisible());
   // Saving stores the open data file with the design.
   w->Designer()->SetModified(true);
