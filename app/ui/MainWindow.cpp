@@ -153,6 +153,10 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 TfmMain::~TfmMain() {
+  // The data module closes its table as it goes; the window must not follow that any more.
+  disconnect(&dm_->tbActiveMember, nullptr, this, nullptr);
+  designer_->SetDataSource(nullptr);
+  dm_.reset();
   recentDesigns_.Save();
   recentTemplates_.Save();
   recentData_.Save();
@@ -421,9 +425,14 @@ void TfmMain::UpdateSheetSummary() {
     status_[0]->clear();
     return;
   }
-  TCatalog catalog(CatalogFileName());
-  status_[0]->setText(SheetSummary(designer_->SheetInfo, designer_->Sheet.CatalogLabel,
-                                   catalog.DisplayUnit(designer_->SheetInfo.SheetCode)));
+  // Commands are updated after every edit: the catalog is asked only when the paper changes.
+  const QString& code = designer_->SheetInfo.SheetCode;
+  if (code != summaryCode_ || summaryUnit_.isNull()) {
+    summaryCode_ = code;
+    summaryUnit_ = TCatalog(CatalogFileName()).DisplayUnit(code);
+    if (summaryUnit_.isNull()) summaryUnit_ = QLatin1String("");
+  }
+  status_[0]->setText(SheetSummary(designer_->SheetInfo, designer_->Sheet.CatalogLabel, summaryUnit_));
 }
 
 void TfmMain::UpdateRecentMenu() {

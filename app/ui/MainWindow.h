@@ -165,6 +165,8 @@ class TfmMain : public QMainWindow {
   TRecentFiles recentData_{QStringLiteral("DataFiles"), 9};
   TRecentFiles recentAddresses_{QStringLiteral("AddressFiles"), 9};
   QString commandLineFile_;
+  QString summaryCode_;  // paper code whose display unit summaryUnit_ holds
+  QString summaryUnit_;
   bool shown_ = false;
 };
 
