@@ -5,6 +5,7 @@
 #include "designer/MCDesigner.h"
 #include "designer/MCEditing.h"
 #include "objects/MCLabel.h"
+#include "objects/MCShapes.h"
 #include "objects/MCWordArt.h"
 
 TMCGraphic* TmcDesigner::CreateObject(TObjectType kind) {
@@ -24,6 +25,23 @@ TMCGraphic* TmcDesigner::CreateObject(TObjectType kind) {
       break;
     case otFxLabel:
       object = std::make_unique<TMCFxLabel>();
+      break;
+    case otLine:
+    case otArrow:
+      object = std::make_unique<TMCLine>(kind == otArrow);
+      break;
+    case otRect:
+    case otRoundRect:
+      object = std::make_unique<TMCRect>(kind == otRoundRect);
+      break;
+    case otEllipse:
+      object = std::make_unique<TMCEllipse>();
+      break;
+    case otGradRect:
+      object = std::make_unique<TMCGradRect>();
+      break;
+    case otTable:
+      object = std::make_unique<TMCTable>();
       break;
     default:
       return nullptr;

@@ -4,6 +4,7 @@
 #include "files/ObjectStream.h"
 #include "objects/MCLabel.h"
 #include "objects/MCObject.h"
+#include "objects/MCShapes.h"
 #include "objects/MCWordArt.h"
 
 namespace mc {
@@ -199,6 +200,79 @@ void ReadWordArt(TStreamReader& r, TMCWordArt& o, const TRecordContext&) {
   o.Total3DStep = r.Int32();
 }
 
+// --- shapes and tables ------------------------------------------------------------
+
+void WriteLine(TFieldWriter& w, const TMCLine& o) {
+  w.Byte("LineDirection", o.LineDirection);
+  w.Byte("StartArrowStyle", o.StartArrowStyle);
+  w.Ext("StartArrowSize", o.StartArrowSize);
+  w.Byte("EndArrowStyle", o.EndArrowStyle);
+  w.Ext("EndArrowSize", o.EndArrowSize);
+}
+void ReadLine(TStreamReader& r, TMCLine& o) {
+  o.LineDirection = EnumOr<TLineDirection>(r.Byte(), ldNone, ldNone);
+  o.StartArrowStyle = r.Byte();
+  o.StartArrowSize = r.Ext();
+  o.EndArrowStyle = r.Byte();
+  o.EndArrowSize = r.Ext();
+}
+
+void WriteRect(TFieldWriter& w, const TMCRect& o) {
+  w.Ext("RoundWidth", o.RoundWidth);
+  w.Ext("RoundHeight", o.RoundHeight);
+}
+void ReadRect(TStreamReader& r, TMCRect& o) {
+  o.SetRoundWidth(r.Ext());
+  o.SetRoundHeight(r.Ext());
+}
+
+void WriteGradRect(TFieldWriter& w, const TMCGradRect& o) {
+  w.Colour("StartColor", o.StartColor());
+  w.Colour("EndColor", o.EndColor());
+  w.Byte("Direction", o.Direction());
+  w.Int32("Precision", o.Precision());
+  w.Bool("ShowFrame", o.ShowFrame());
+}
+void ReadGradRect(TStreamReader& r, TMCGradRect& o) {
+  o.SetStartColor(r.UInt32());
+  o.SetEndColor(r.UInt32());
+  o.SetDirection(EnumOr<TGradDirection>(r.Byte(), gdBottomToTop, gdLeftToRight));
+  o.SetPrecision(r.Int32());
+  o.SetShowFrame(r.Bool());
+}
+
+void WriteTableItem(TFieldWriter& w, const TmcTableItem& t) {
+  w.Bool("Fixed", t.Fixed);
+  w.Ext("Size", t.Size);
+  w.Bool("Transparent", t.Transparent);
+  w.Colour("Color", t.Color);
+}
+TmcTableItem ReadTableItem(TStreamReader& r) {
+  TmcTableItem t;
+  t.Fixed = r.Bool();
+  t.Size = r.Ext();
+  t.Transparent = r.Bool();
+  t.Color = r.UInt32();
+  return t;
+}
+void WriteTable(TFieldWriter& w, const TMCTable& o) {
+  w.Int32("RowCount", o.Table.RowCount());
+  w.Int32("ColCount", o.Table.ColCount());
+  for (const TmcTableItem& t : o.Table.Rows) WriteTableItem(w, t);
+  for (const TmcTableItem& t : o.Table.Cols) WriteTableItem(w, t);
+}
+void ReadTable(TStreamReader& r, TMCTable& o) {
+  const std::int32_t rows = r.Int32();
+  const std::int32_t cols = r.Int32();
+  if (rows < 0 || cols < 0) throw TReadError("The file holds a table with a negative number of lines.");
+  // Entry by entry, so that a damaged count ends at the stream's end instead of
+  // reserving memory for entries that are not there.
+  TmcTableList table;
+  for (std::int32_t i = 0; i < rows; ++i) table.Rows.push_back(ReadTableItem(r));
+  for (std::int32_t i = 0; i < cols; ++i) table.Cols.push_back(ReadTableItem(r));
+  o.Table = std::move(table);
+}
+
 bool IsTextTag(std::uint8_t tag) { return tag == otLabel || tag == otData || tag == otWordArt || tag == otFxLabel; }
 
 }  // namespace
@@ -215,6 +289,7 @@ std::uint8_t RecordTag(const TMCGraphic& o) {
 bool IsRecordTag(std::uint8_t tag) {
   switch (tag) {
     case otLabel: case otMemo: case otData: case otWordArt: case otFxLabel:
+    case otLine: case otRect: case otEllipse: case otGradRect: case otTable:
       return true;
     default:
       return false;  // the other kinds read their records once they exist
@@ -229,6 +304,11 @@ void WriteObjectFields(TFieldWriter& w, const TMCGraphic& o) {
     case otData: WriteData(w, static_cast<const TMCData&>(o)); break;
     case otFxLabel: WriteFxLabel(w, static_cast<const TMCFxLabel&>(o)); break;
     case otWordArt: WriteWordArt(w, static_cast<const TMCWordArt&>(o)); break;
+    case otLine: WriteLine(w, static_cast<const TMCLine&>(o)); break;
+    case otRect: WriteRect(w, static_cast<const TMCRect&>(o)); break;
+    case otEllipse: break;
+    case otGradRect: WriteGradRect(w, static_cast<const TMCGradRect&>(o)); break;
+    case otTable: WriteTable(w, static_cast<const TMCTable&>(o)); break;
     default: break;
   }
 }
@@ -252,6 +332,11 @@ TMCGraphic* ReadObjectRecord(TStreamReader& r, std::uint8_t tag, const TRecordCo
       case otData: ReadData(r, static_cast<TMCData&>(*o), c); break;
       case otFxLabel: ReadFxLabel(r, static_cast<TMCFxLabel&>(*o), c); break;
       case otWordArt: ReadWordArt(r, static_cast<TMCWordArt&>(*o), c); break;
+      case otLine: ReadLine(r, static_cast<TMCLine&>(*o)); break;
+      case otRect: ReadRect(r, static_cast<TMCRect&>(*o)); break;
+      case otEllipse: break;
+      case otGradRect: ReadGradRect(r, static_cast<TMCGradRect&>(*o)); break;
+      case otTable: ReadTable(r, static_cast<TMCTable&>(*o)); break;
       default: break;
     }
     if (text) text->Loading = false;

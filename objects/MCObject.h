@@ -244,6 +244,10 @@ class TMCGraphic : public mc::TEditable {
   long double LabelWidth() const;
   long double LabelHeight() const;
 
+  // The running move or resize, for kinds that finish one their own way.
+  bool Dragging() const { return dragging_; }
+  QPoint DragStart() const { return dragStart_; }
+
   long double ToUnit(long double mm) const { return rulerUnit_ == ruInch ? mm / 25.4L : mm; }
   long double FromUnit(long double v) const { return rulerUnit_ == ruInch ? v * 25.4L : v; }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "objects/MCObject.h"
+#include "objects/MCShapes.h"
 #include "objects/MCWordArt.h"
 #include "print/mcPreview.h"
 
@@ -501,11 +502,18 @@ std::array<QPoint, 3> TmcArrowObject::HeadGeometry(QPoint p, double theta, int s
   return {p, b1, b2};
 }
 
+std::array<double, 2> TmcArrowObject::HeadAngles(QPoint start, QPoint end) {
+  const QPoint d = end - start;
+  const double theta = d.x() == 0 ? kPi / 2 : std::atan(static_cast<double>(d.y()) / d.x());
+  const bool towardsEnd = std::cos(theta) * d.x() + std::sin(theta) * d.y() >= 0;
+  const double startTheta = towardsEnd ? theta : theta - kPi;
+  return {startTheta, startTheta - kPi};
+}
+
 void TmcArrowObject::Draw(QPainter& canvas, int ppi, const TmcPreview& preview, QPoint offset) const {
   TmcLineObject::Draw(canvas, ppi, preview, offset);
   const QPoint p1(Dev(X1, ppi, offset.x()), Dev(Y1, ppi, offset.y()));
   const QPoint p2(Dev(X2, ppi, offset.x()), Dev(Y2, ppi, offset.y()));
-  const double theta = p1.x() == p2.x() ? kPi / 2 : std::atan(static_cast<double>(p2.y() - p1.y()) / (p2.x() - p1.x()));
   QPen pen = MakePen(Pen, PenWidth, ppi);
   canvas.setPen(pen);
   canvas.setBrush(Color(Pen.Color));
@@ -532,10 +540,12 @@ void TmcArrowObject::Draw(QPainter& canvas, int ppi, const TmcPreview& preview, 
         break;
     }
   };
-  const double startTheta = (LineDirection == 2 || LineDirection == 3) ? theta - kPi : theta;
-  const double endTheta = (LineDirection == 0 || LineDirection == 1) ? theta - kPi : theta;
-  head(p1, startTheta, StartHead, StartSize);
-  head(p2, endTheta, EndHead, EndSize);
+  // The recorded direction only says which corner each end sits on; the heads follow the
+  // ends themselves, so that a vertical line drawn upwards and a line never placed still
+  // get heads pointing outwards.
+  const std::array<double, 2> angles = HeadAngles(p1, p2);
+  head(p1, angles[0], StartHead, StartSize);
+  head(p2, angles[1], EndHead, EndSize);
 }
 
 void TmcRectangleShape::Draw(QPainter& canvas, int ppi, const TmcPreview& preview, QPoint offset) const {
@@ -559,28 +569,8 @@ void TmcGradRectShape::Draw(QPainter& canvas, int ppi, const TmcPreview& preview
   (void)preview;
   const TBox b{Dev(X1, ppi, offset.x()), Dev(Y1, ppi, offset.y()), Dev(X2, ppi, offset.x()), Dev(Y2, ppi, offset.y())};
   if (b.Width() <= 0 || b.Height() <= 0) return;
-  mc::TColor first = mc::ColorToRGB(StartColor), last = mc::ColorToRGB(EndColor);
-  if (Precision <= 1) {
-    canvas.fillRect(b.Rect(), mc::ToQColor(first));
-  } else {
-    if (Direction == 1 || Direction == 3) std::swap(first, last);
-    const bool horizontal = Direction == 0 || Direction == 1;
-    const int extent = horizontal ? b.Width() : b.Height();
-    // (Bands are at least a pixel wide; a huge band count from a damaged file stays bounded.)
-    const int steps = std::max(2, std::min({Precision, extent, 1 << 16}));
-    const int start = horizontal ? b.x1 : b.y1;
-    auto channel = [&](int shift, int i) {
-      const int f = static_cast<int>((first >> shift) & 0xFF), l = static_cast<int>((last >> shift) & 0xFF);
-      return (f + mc::MulDiv(i, l - f, steps - 1)) & 0xFF;
-    };
-    for (int i = 0; i < steps; ++i) {
-      const int a = start + static_cast<int>(static_cast<long long>(i) * extent / steps);
-      const int z = start + static_cast<int>(static_cast<long long>(i + 1) * extent / steps);
-      if (z <= a) continue;
-      const QColor c(channel(0, i), channel(8, i), channel(16, i));
-      canvas.fillRect(horizontal ? QRect(a, b.y1, z - a, b.Height()) : QRect(b.x1, a, b.Width(), z - a), c);
-    }
-  }
+  const auto direction = static_cast<TGradDirection>(Direction >= gdLeftToRight && Direction <= gdBottomToTop ? Direction : gdLeftToRight);
+  mc::PaintGradient(canvas, b.Rect(), StartColor, EndColor, direction, Precision);
   if (ShowFrame) DrawRectangle(canvas, b, MakePen(Pen, PenWidth, ppi), Qt::NoBrush);
 }
 

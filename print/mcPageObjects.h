@@ -137,6 +137,11 @@ class TmcArrowObject : public TmcLineObject {
   void Dump(QJsonObject& json) const override;
   // The barbs of a head of size s device pixels at p (Draw uses it).
   static std::array<QPoint, 3> HeadGeometry(QPoint p, double theta, int s);
+  // The angles of the start and the end head of a line from start to end, each turned so
+  // that the head opens from its end towards the other one (heads point outwards): the
+  // line's angle as atan gives it (a half turn at most, pi/2 when vertical), turned by pi
+  // where it points away from the other end.
+  static std::array<double, 2> HeadAngles(QPoint start, QPoint end);
 };
 
 class TmcSimpleShape : public TmcBaseObject {

@@ -432,3 +432,25 @@ void TmcCanvas::LabelZipBarcode(const QString& zipText, mc::TColor barColor, lon
   o->InnerClip = innerClip;
   Append(std::move(o));
 }
+
+// ---------------------------------------------------------------------------
+// TmcTableList
+
+void TmcTableList::DeleteAt(std::vector<TmcTableItem>& items, int index) {
+  if (items.empty()) return;
+  if (index < 0 || static_cast<std::size_t>(index) >= items.size())
+    items.pop_back();
+  else
+    items.erase(items.begin() + index);
+}
+
+void TmcTableList::Resize(std::vector<TmcTableItem>& items, int count) {
+  items.resize(static_cast<std::size_t>(std::max(0, count)));
+}
+
+int TmcTableList::LooseCount(const std::vector<TmcTableItem>& items) {
+  int n = 0;
+  for (const TmcTableItem& t : items)
+    if (!t.Fixed) ++n;
+  return n;
+}

@@ -121,11 +121,39 @@ struct TmcTableItem {
   bool operator==(const TmcTableItem&) const = default;
 };
 
-// The rows and columns of a ruled table.
+// The rows and columns of a ruled table. The list owns its entries; new entries take
+// the defaults of TmcTableItem.
 struct TmcTableList {
   std::vector<TmcTableItem> Rows;
   std::vector<TmcTableItem> Cols;
   bool operator==(const TmcTableList&) const = default;
+
+  void AddRow() { Rows.emplace_back(); }
+  void AddCol() { Cols.emplace_back(); }
+  // Deletes the entry at index; an index past the end (or negative) deletes the last
+  // one; nothing happens when the list is empty.
+  void DeleteRow(int index) { DeleteAt(Rows, index); }
+  void DeleteCol(int index) { DeleteAt(Cols, index); }
+  // Adds default entries at the end or deletes from the end (negative counts give 0).
+  void SetRowCount(int count) { Resize(Rows, count); }
+  void SetColCount(int count) { Resize(Cols, count); }
+  int RowCount() const { return static_cast<int>(Rows.size()); }
+  int ColCount() const { return static_cast<int>(Cols.size()); }
+  TmcTableItem& Row(int index) { return Rows.at(static_cast<std::size_t>(index)); }
+  TmcTableItem& Col(int index) { return Cols.at(static_cast<std::size_t>(index)); }
+  const TmcTableItem& Row(int index) const { return Rows.at(static_cast<std::size_t>(index)); }
+  const TmcTableItem& Col(int index) const { return Cols.at(static_cast<std::size_t>(index)); }
+  // True when every row (column) has its own size; also true for an empty list.
+  bool AllRowsFixed() const { return LooseCount(Rows) == 0; }
+  bool AllColsFixed() const { return LooseCount(Cols) == 0; }
+  // The number of rows (columns) that share the free length.
+  int LooseRowCount() const { return LooseCount(Rows); }
+  int LooseColCount() const { return LooseCount(Cols); }
+
+ private:
+  static void DeleteAt(std::vector<TmcTableItem>& items, int index);
+  static void Resize(std::vector<TmcTableItem>& items, int count);
+  static int LooseCount(const std::vector<TmcTableItem>& items);
 };
 
 // The recording canvas of a preview. Every producer sets Brush, Font, Pen and PenWidth

@@ -201,6 +201,13 @@ void TfmMain::CreateActions() {
   MCDataCmd = tool("MCDataCmd", QStringLiteral("Data"), 108);
   MCWordartCmd = tool("MCWordartCmd", QStringLiteral("Wordart"), 109);
   MCFxLabelCmd = tool("MCFxLabelCmd", QStringLiteral("UDF Label"), 113);
+  MCLineCmd = tool("MCLineCmd", QStringLiteral("Line"), 103);
+  MCArrowCmd = tool("MCArrowCmd", QStringLiteral("Arrow"), 104);
+  MCRectCmd = tool("MCRectCmd", QStringLiteral("Rect"), 105);
+  MCCircleCmd = tool("MCCircleCmd", QStringLiteral("Circle"), 106);
+  MCRoundRectCmd = tool("MCRoundRectCmd", QStringLiteral("Round Rect"), 114);
+  MCGradRectCmd = tool("MCGradRectCmd", QStringLiteral("Gradient"), 115);
+  MCTableCmd = tool("MCTableCmd", QStringLiteral("Table"), 116);
   ShowPositionWindowCmd = make("ShowPositionWindowCmd", QStringLiteral("Object Position and Aligntment Window"));
   ShowPositionWindowCmd->setCheckable(true);
   ShowPositionWindowCmd->setData(7);
@@ -337,7 +344,8 @@ void TfmMain::CreateMenusAndToolbars() {
   drawingToolbar_->setObjectName(QStringLiteral("DrawingToolbar"));
   addToolBar(Qt::LeftToolBarArea, drawingToolbar_);
   drawingToolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  for (QAction* a : {SelectToolCmd, MCLabelCmd, MCMemoCmd, MCDataCmd, MCWordartCmd, MCFxLabelCmd})
+  for (QAction* a : {SelectToolCmd, MCLabelCmd, MCMemoCmd, MCDataCmd, MCWordartCmd, MCFxLabelCmd, MCLineCmd,
+                     MCArrowCmd, MCRectCmd, MCRoundRectCmd, MCCircleCmd, MCGradRectCmd, MCTableCmd})
     drawingToolbar_->addAction(a);
   drawingToolbar_->addSeparator();
   drawingToolbar_->addAction(ContinuousCmd);
@@ -410,7 +418,9 @@ void TfmMain::UpdateCommands() {
                      FileCloseCmd, SelectAllCmd, ContinuousCmd})
     a->setEnabled(open);
   FileSaveCmd->setEnabled(open && designer_->Modified());
-  for (QAction* a : {MCLabelCmd, MCMemoCmd, MCWordartCmd, MCFxLabelCmd}) a->setEnabled(open);
+  for (QAction* a : {MCLabelCmd, MCMemoCmd, MCWordartCmd, MCFxLabelCmd, MCLineCmd, MCArrowCmd, MCRectCmd,
+                     MCCircleCmd, MCRoundRectCmd, MCGradRectCmd, MCTableCmd})
+    a->setEnabled(open);
   MCDataCmd->setEnabled(open && designer_->DataSource() != nullptr);  // data fields need an open data file
   LandscapeCmd->setChecked(open && designer_->Landscape);
   if (!open) {

@@ -66,6 +66,13 @@ class TfmMain : public QMainWindow {
   QAction* MCDataCmd = nullptr;
   QAction* MCWordartCmd = nullptr;
   QAction* MCFxLabelCmd = nullptr;
+  QAction* MCLineCmd = nullptr;
+  QAction* MCArrowCmd = nullptr;
+  QAction* MCRectCmd = nullptr;
+  QAction* MCCircleCmd = nullptr;
+  QAction* MCRoundRectCmd = nullptr;
+  QAction* MCGradRectCmd = nullptr;
+  QAction* MCTableCmd = nullptr;
   QAction* ShowPositionWindowCmd = nullptr;
   QAction* SelectAllCmd = nullptr;
   QAction* DataFirstCmd = nullptr;

@@ -9,7 +9,10 @@
 #include "designer/ui/MCDesignerView.h"
 #include "objects/MCLabel.h"
 #include "objects/MCWordArt.h"
+#include "objects/ui/GradientPropertyDialog.h"
 #include "objects/ui/MCMemoBox.h"
+#include "objects/ui/ShapePropertyDialog.h"
+#include "objects/ui/TablePropertyDialog.h"
 #include "objects/ui/TextPropertyDialog.h"
 #include "objects/ui/WordArtPropertyDialog.h"
 
@@ -73,6 +76,33 @@ void RegisterObjectEditors() {
   registry.Register(QStringLiteral("Field Property"), [](mc::TEditable& target, int mode) {
     auto* data = dynamic_cast<TMCData*>(&target);
     return data && RunTextDialog(*data, TfmTextProperty::tkField, mode);
+  });
+  registry.Register(QStringLiteral("Line Property"), [](mc::TEditable& target, int) {
+    auto* shape = dynamic_cast<TMCShape*>(&target);
+    if (!shape) return false;
+    TfmShapeProperty dialog(*shape, DialogParent());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.ApplyToObject();
+    return true;
+  });
+  registry.Register(QStringLiteral("Gradient Property"), [](mc::TEditable& target, int) {
+    auto* gradient = dynamic_cast<TMCGradRect*>(&target);
+    if (!gradient) return false;
+    TfmGradientProperty dialog(*gradient, DialogParent());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.ApplyToObject();
+    return true;
+  });
+  registry.Register(QStringLiteral("Table Property"), [](mc::TEditable& target, int) {
+    auto* table = dynamic_cast<TMCTable*>(&target);
+    if (!table) return false;
+    TfmTableProperty dialog(*table, DialogParent());
+    if (dialog.exec() != QDialog::Accepted) {
+      dialog.Cancelled();
+      return false;
+    }
+    dialog.Confirmed();
+    return true;
   });
   registry.Register(QStringLiteral("Wordart Property"), [](mc::TEditable& target, int) {
     auto* art = dynamic_cast<TMCWordArt*>(&target);

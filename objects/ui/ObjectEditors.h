@@ -2,7 +2,8 @@
 // The property dialogs and the in-place editor of the design objects, registered with
 // the program's editor registry (mc::EditorRegistry()) under the objects' editor kinds:
 // "Text Property" (also in-place editing of text labels), "UDF Label Property",
-// "Field Property" and "Wordart Property".
+// "Field Property", "Wordart Property", "Line Property" (lines, rectangles, ellipses),
+// "Gradient Property" and "Table Property".
 class QWidget;
 struct TMCFont;
 

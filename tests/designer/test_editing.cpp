@@ -719,6 +719,46 @@ TEST_F(MainWindowTools, TheToolReturnsToSelectObjectUnlessContinuousIsDown) {
   EXPECT_EQ(w->Designer()->DrawObjectType, otNone);
 }
 
+// Every shape tool draws its kind with a drag; the table asks for its dialog first and is
+// not created when that is cancelled.
+TEST_F(MainWindowTools, ShapeToolsDrawTheirKinds) {
+  const struct {
+    QAction* tool;
+    const char* caption;
+    TObjectType kind;
+    const char* kindCaption;
+  } cases[] = {
+      {w->MCLineCmd, "Line", otLine, "Line"},          {w->MCArrowCmd, "Arrow", otArrow, "Line"},
+      {w->MCRectCmd, "Rect", otRect, "Rect"},          {w->MCRoundRectCmd, "Round Rect", otRoundRect, "Rect"},
+      {w->MCCircleCmd, "Circle", otEllipse, "Circle"}, {w->MCGradRectCmd, "Gradient", otGradRect, "Gradient"},
+      {w->MCTableCmd, "Table", otTable, "Table"},
+  };
+  Pointer mouse(Surface());
+  int y = 20;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    ASSERT_TRUE(c.tool->isEnabled());
+    EXPECT_EQ(c.tool->text(), QString::fromLatin1(c.caption));
+    const int before = w->Designer()->ObjectCount();
+    c.tool->trigger();
+    EXPECT_EQ(w->Designer()->DrawObjectType, c.kind);
+    mouse.Drag(QPoint(20, y), QPoint(120, y + 30));
+    ASSERT_EQ(w->Designer()->ObjectCount(), before + 1);
+    const TMCGraphic* made = w->Designer()->Objects().back();
+    EXPECT_EQ(made->KindCaption, QString::fromLatin1(c.kindCaption));
+    EXPECT_TRUE(w->SelectToolCmd->isChecked());
+    y += 40;
+  }
+  ASSERT_EQ(editors.requests.size(), 1u);  // only the table opens a dialog on creation
+  EXPECT_EQ(editors.requests[0].mode, emCreate);
+
+  editors.Answer(false);
+  const int before = w->Designer()->ObjectCount();
+  w->MCTableCmd->trigger();
+  mouse.Drag(QPoint(200, 20), QPoint(300, 60));
+  EXPECT_EQ(w->Designer()->ObjectCount(), before);
+}
+
 TEST_F(MainWindowTools, ThePositionWindowFollowsTheSelectionAndItsCommand) {
   TfmPosition* pos = w->PositionWindow();
   ASSERT_NE(pos, nullptr);

@@ -341,6 +341,19 @@ TEST_F(DrawTest, ArrowHeadsPointOutwards) {
   const auto* vertical = ObjectsOf<TmcArrowObject>(preview.CurrentPage()).front();
   EXPECT_EQ(vertical->HeadPoints[1], QPoint(205, 380));
   EXPECT_EQ(vertical->HeadPoints[2], QPoint(195, 380));
+  // Drawn upwards (left-bottom to right-top): the end head at the top still opens downwards,
+  // towards the start, and the start head at the bottom opens upwards.
+  preview.Clear();
+  canvas.LabelArrow(ucMillimeters, 2, 20, 40, 20, 10, 1, 2, 1, 1, TmcClipShape{}, TmcClipShape{});
+  const QImage up = Draw(254);
+  const auto* upwards = ObjectsOf<TmcArrowObject>(preview.CurrentPage()).front();
+  EXPECT_EQ(upwards->HeadPoints[0], QPoint(200, 100));
+  EXPECT_EQ(upwards->HeadPoints[1], QPoint(195, 120));
+  EXPECT_EQ(upwards->HeadPoints[2], QPoint(205, 120));
+  EXPECT_TRUE(IsBlack(up, 201, 115));  // inside the end head
+  EXPECT_TRUE(IsBlack(up, 201, 385));  // inside the start head
+  EXPECT_TRUE(IsWhite(up, 200, 95));   // nothing beyond the end point
+  EXPECT_TRUE(IsWhite(up, 200, 405));  // nor beyond the start point
 }
 
 TEST_F(DrawTest, CircleHeadAndOpenHead) {

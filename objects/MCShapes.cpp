@@ -1,0 +1,746 @@
+#include "objects/MCShapes.h"
+
+#include <QtGui/QPaintEngine>
+#include <QtGui/QPainter>
+#include <QtGui/QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "print/mcObjectPrint.h"
+#include "print/mcPageObjects.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+Qt::BrushStyle QtBrushStyle(TBrushStyle style) {
+  switch (style) {
+    case bsClear:
+      return Qt::NoBrush;
+    case bsHorizontal:
+      return Qt::HorPattern;
+    case bsVertical:
+      return Qt::VerPattern;
+    case bsFDiagonal:
+      return Qt::BDiagPattern;  // the system's forward diagonal runs up to the right
+    case bsBDiagonal:
+      return Qt::FDiagPattern;
+    case bsCross:
+      return Qt::CrossPattern;
+    case bsDiagCross:
+      return Qt::DiagCrossPattern;
+    default:
+      return Qt::SolidPattern;
+  }
+}
+
+Qt::PenStyle QtPenStyle(TPenStyle style) {
+  switch (style) {
+    case psDash:
+      return Qt::DashLine;
+    case psDot:
+      return Qt::DotLine;
+    case psDashDot:
+      return Qt::DashDotLine;
+    case psDashDotDot:
+      return Qt::DashDotDotLine;
+    case psClear:
+      return Qt::NoPen;
+    default:
+      return Qt::SolidLine;
+  }
+}
+
+// The pixel width an outline is drawn and inset with: 0 for a clear pen, the object's
+// pen width for solid pens, one pixel for the patterned ones.
+int OutlineWidth(const TMCGraphic& o) {
+  if (o.Pen.Style == psClear) return 0;
+  if (o.Pen.Style == psSolid || o.Pen.Style == psInsideFrame) return std::max(0, o.PenWidthPixels());
+  return 1;
+}
+
+// The figure inside a w x h control drawn with a pen p pixels wide: (a, a) -
+// (w - p + a + e, h - p + a + e), a = p div 2, e = 1 when p > 0.
+QRect InsetFigure(int w, int h, int p) {
+  const int a = p / 2, e = p > 0 ? 1 : 0;
+  return RectLTRB(a, a, w - p + a + e, h - p + a + e);
+}
+
+// The centre line of the outline of figure f (right and bottom exclusive) for a pen p
+// pixels wide: the pen covers p pixels starting p div 2 before each edge pixel.
+QRectF StrokeRect(const QRect& f, int p) {
+  const int q = std::max(1, p);
+  const double d = q / 2.0 - q / 2;
+  return QRectF(f.x() + d, f.y() + d, f.width() - 1, f.height() - 1);
+}
+
+// Prepares a painter for the reversible frames of the drag.
+void UseFramePen(QPainter& painter) {
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster)
+    painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+}
+
+int Channel(mc::TColor c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+
+}  // namespace
+
+namespace mc {
+
+QPen ScreenPen(const TMCPen& pen, int pixelWidth) {
+  const Qt::PenStyle style = QtPenStyle(pen.Style);
+  if (style == Qt::NoPen) return QPen(Qt::NoPen);
+  const int w = (pen.Style == psSolid || pen.Style == psInsideFrame) ? std::max(1, pixelWidth) : 1;
+  return QPen(ObjectColor(pen.Color), w, style, Qt::SquareCap, Qt::MiterJoin);
+}
+
+QBrush ScreenBrush(const TMCBrush& brush) {
+  const Qt::BrushStyle style = QtBrushStyle(brush.Style);
+  if (style == Qt::NoBrush) return QBrush(Qt::NoBrush);
+  return QBrush(ObjectColor(brush.Color), style);
+}
+
+void PaintGradient(QPainter& painter, const QRect& r, TColor start, TColor end, TGradDirection direction,
+                   int precision) {
+  if (r.width() <= 0 || r.height() <= 0) return;
+  TColor a = ColorToRGB(start), b = ColorToRGB(end);
+  if (precision <= 1) {
+    painter.fillRect(r, ToQColor(a));
+    return;
+  }
+  if (direction == gdRightToLeft || direction == gdBottomToTop) std::swap(a, b);
+  const bool horizontal = direction == gdLeftToRight || direction == gdRightToLeft;
+  const int extent = horizontal ? r.width() : r.height();
+  const int n = std::max(2, std::min({precision, extent, 1 << 16}));
+  for (int i = 0; i < n; ++i) {
+    const int from = static_cast<int>(static_cast<long long>(i) * extent / n);
+    const int to = static_cast<int>(static_cast<long long>(i + 1) * extent / n);
+    if (to <= from) continue;
+    auto channel = [&](int shift) {
+      return (Channel(a, shift) + MulDiv(i, Channel(b, shift) - Channel(a, shift), n - 1)) & 0xFF;
+    };
+    const QColor c(channel(0), channel(8), channel(16));
+    const QRect band = horizontal ? QRect(r.x() + from, r.y(), to - from, r.height())
+                                  : QRect(r.x(), r.y() + from, r.width(), to - from);
+    painter.fillRect(band, c);
+  }
+}
+
+TLineDirection DirectionOfDrag(const QRect& d) {
+  const int left = d.x(), top = d.y(), right = RectRight(d), bottom = RectBottom(d);
+  if (right >= left && bottom >= top) return ldLTRB;
+  if (right >= left && top >= bottom) return ldLBRT;
+  if (left >= right && top >= bottom) return ldRBLT;
+  return ldRTLB;
+}
+
+TLineDirection DirectionOfEnds(QPointF start, QPointF end) {
+  if (start.x() <= end.x()) return start.y() <= end.y() ? ldLTRB : ldLBRT;
+  return start.y() > end.y() ? ldRBLT : ldRTLB;
+}
+
+namespace {
+template <class T, class Make>
+auto Ends(TLineDirection d, T w, T h, T m, Make make) {
+  switch (d) {
+    case ldLBRT:
+      return std::array{make(m, h - m), make(w - m, m)};
+    case ldRBLT:
+      return std::array{make(w - m, h - m), make(m, m)};
+    case ldRTLB:
+      return std::array{make(w - m, m), make(m, h - m)};
+    default:
+      return std::array{make(m, m), make(w - m, h - m)};
+  }
+}
+}  // namespace
+
+std::array<TMmPoint, 2> LineEndsMm(TLineDirection d, long double w, long double h, long double m) {
+  return Ends(d, w, h, m, [](long double x, long double y) { return TMmPoint{x, y}; });
+}
+
+std::array<QPoint, 2> LineEnds(TLineDirection d, int w, int h, int m) {
+  return Ends(d, w, h, m, [](int x, int y) { return QPoint(x, y); });
+}
+
+TTableSizes TableLineSizes(const std::vector<TmcTableItem>& items, int availablePixels,
+                           const std::function<int(long double)>& mmToPixels,
+                           const std::function<long double(long double)>& pixelsToMm) {
+  long double fixed = 0;
+  int loose = 0;
+  for (const TmcTableItem& t : items) {
+    if (t.Fixed)
+      fixed += t.Size;
+    else
+      ++loose;
+  }
+  TTableSizes out;
+  long double share = 0;
+  if (loose > 0 && mmToPixels(fixed) < availablePixels) {
+    share = (pixelsToMm(availablePixels) - fixed) / loose;
+    out.Total = pixelsToMm(availablePixels);
+  } else {
+    out.Total = fixed;
+  }
+  out.Sizes.reserve(items.size());
+  for (const TmcTableItem& t : items) out.Sizes.push_back(t.Fixed ? t.Size : share);
+  return out;
+}
+
+}  // namespace mc
+
+// ---------------------------------------------------------------------------
+// TMCShape
+
+bool TMCShape::Edit(int mode) {
+  if (mode == emProperties) mc::Editors().Edit(*this, mode);
+  return true;
+}
+
+TMCShapeProperties TMCShape::ShapeProperties() const {
+  TMCShapeProperties p;
+  p.Brush = Brush;
+  p.Pen = Pen;
+  p.PenWidth = FPenWidth;
+  p.PenFollowsFill = PenFollowsFill;
+  return p;
+}
+
+void TMCShape::ApplyShapeProperties(const TMCShapeProperties& p) {
+  Brush = p.Brush;
+  Pen = p.Pen;
+  PenFollowsFill = p.PenFollowsFill;
+  if (PenFollowsFill) Pen.Color = Brush.Color;
+  FPenWidth = std::clamp(p.PenWidth, 0.0L, 10.0L);
+  UpdateBounds();
+  StyleChanged();
+  MarkModified();
+}
+
+int TMCShape::OutlinePixels() const { return OutlineWidth(*this); }
+
+QRect TMCShape::FigureRect(int w, int h) const { return InsetFigure(w, h, OutlinePixels()); }
+
+QPainterPath TMCShape::FigurePath(const QRectF& r) const {
+  QPainterPath path;
+  path.addRect(r);
+  return path;
+}
+
+bool TMCShape::FigureHit(int x, int y) const {
+  if (!Visible()) return false;
+  const QRect b = BoundsRect();
+  const QPointF p(x + 0.5, y + 0.5);
+  if (!FigurePath(QRectF(b.adjusted(-4, -4, 4, 4))).contains(p)) return false;
+  if (Brush.Style != bsClear) return true;
+  const QRect inner = b.adjusted(4, 4, -4, -4);
+  return inner.width() <= 0 || inner.height() <= 0 || !FigurePath(QRectF(inner)).contains(p);
+}
+
+void TMCShape::PaintFigure(QPainter& painter, const QRect& client) const {
+  const int p = OutlinePixels();
+  const QRect f = InsetFigure(client.width(), client.height(), p);
+  if (f.width() <= 0 || f.height() <= 0) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const QBrush brush = mc::ScreenBrush(Brush);
+  const QPen pen = mc::ScreenPen(Pen, p);
+  if (pen.style() == Qt::NoPen) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brush);
+    painter.drawPath(FigurePath(QRectF(f)));
+  } else {
+    painter.setPen(pen);
+    painter.setBrush(brush);
+    painter.drawPath(FigurePath(StrokeRect(f, p)));
+  }
+  painter.restore();
+}
+
+// ---------------------------------------------------------------------------
+// TMCRect
+
+TMCRect::TMCRect(bool round) : TMCShape(otRect) {
+  KindCaption = QStringLiteral("Rect");
+  Brush.Style = bsClear;
+  if (round) {
+    RoundWidth = 2.0L;
+    RoundHeight = 2.0L;
+  }
+}
+
+void TMCRect::SetRoundWidth(long double mm) {
+  if (RoundWidth == mm) return;
+  RoundWidth = mm;
+  Repaint();
+}
+
+void TMCRect::SetRoundHeight(long double mm) {
+  if (RoundHeight == mm) return;
+  RoundHeight = mm;
+  Repaint();
+}
+
+QString TMCRect::PropertyCaption() const {
+  return IsRound() ? QStringLiteral("Round Rect Property") : TMCShape::PropertyCaption();
+}
+
+TMCShapeProperties TMCRect::ShapeProperties() const {
+  TMCShapeProperties p = TMCShape::ShapeProperties();
+  p.RoundWidth = RoundWidth;
+  p.RoundHeight = RoundHeight;
+  return p;
+}
+
+void TMCRect::ApplyShapeProperties(const TMCShapeProperties& p) {
+  RoundWidth = std::clamp(p.RoundWidth, 0.0L, 100.0L);
+  RoundHeight = std::clamp(p.RoundHeight, 0.0L, 100.0L);
+  TMCShape::ApplyShapeProperties(p);
+}
+
+QPainterPath TMCRect::FigurePath(const QRectF& r) const {
+  QPainterPath path;
+  if (!IsRound()) {
+    path.addRect(r);
+    return path;
+  }
+  // The corner ellipse is 2 x MmToPixels(radius) wide and high.
+  path.addRoundedRect(r, std::max(0, MmToPixels(RoundWidth)), std::max(0, MmToPixels(RoundHeight)),
+                      Qt::AbsoluteSize);
+  return path;
+}
+
+void TMCRect::PaintControl(QPainter& painter, const QRect& client) { PaintFigure(painter, client); }
+
+void TMCRect::PaintDragFrame(QPainter& painter, const QRect& r) const {
+  if (!IsRound()) {
+    TMCShape::PaintDragFrame(painter, r);
+    return;
+  }
+  painter.save();
+  UseFramePen(painter);
+  const QRect n = r.normalized();
+  painter.drawPath(FigurePath(QRectF(n.x() + 0.5, n.y() + 0.5, std::max(0, n.width() - 1),
+                                     std::max(0, n.height() - 1))));
+  painter.restore();
+}
+
+bool TMCRect::HitTest(int x, int y) const { return FigureHit(x, y); }
+
+bool TMCRect::IntersectsRect(const QRect& r, bool partial) const {
+  if (!partial || !IsRound()) return TMCShape::IntersectsRect(r, partial);
+  return FigurePath(QRectF(BoundsRect())).intersects(QRectF(r.normalized()));
+}
+
+void TMCRect::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+                    long double clipAdjustY) {
+  TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
+  TmcClipShape outer, inner;
+  LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
+  const long double x1 = x + FLeft, y1 = y + FTop, x2 = x1 + FWidth, y2 = y1 + FHeight;
+  if (IsRound())
+    canvas.LabelRoundRect(ucMillimeters, outer, x1, y1, x2, y2, 2 * RoundWidth, 2 * RoundHeight, inner, false);
+  else
+    canvas.LabelRectangle(ucMillimeters, outer, x1, y1, x2, y2, inner);
+}
+
+// ---------------------------------------------------------------------------
+// TMCEllipse
+
+TMCEllipse::TMCEllipse() : TMCShape(otEllipse) { KindCaption = QStringLiteral("Circle"); }
+
+QPainterPath TMCEllipse::FigurePath(const QRectF& r) const {
+  QPainterPath path;
+  path.addEllipse(r);
+  return path;
+}
+
+void TMCEllipse::PaintControl(QPainter& painter, const QRect& client) { PaintFigure(painter, client); }
+
+bool TMCEllipse::HitTest(int x, int y) const { return FigureHit(x, y); }
+
+bool TMCEllipse::IntersectsRect(const QRect& r, bool partial) const {
+  if (!partial) return TMCShape::IntersectsRect(r, partial);
+  return FigurePath(QRectF(BoundsRect())).intersects(QRectF(r.normalized()));
+}
+
+void TMCEllipse::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+                       long double clipAdjustY) {
+  TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
+  TmcClipShape outer, inner;
+  LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
+  const long double x1 = x + FLeft, y1 = y + FTop;
+  canvas.LabelEllipse(ucMillimeters, outer, x1, y1, x1 + FWidth, y1 + FHeight, inner, false);
+}
+
+// ---------------------------------------------------------------------------
+// TMCLine
+
+TMCLine::TMCLine(bool arrow) : TMCShape(otLine) {
+  KindCaption = QStringLiteral("Line");
+  Brush = TMCBrush{mc::clWhite, bsClear};
+  if (arrow) EndArrowStyle = asSolidArrow;
+}
+
+QString TMCLine::PropertyCaption() const {
+  return HasHeads() ? QStringLiteral("Arrow property") : TMCShape::PropertyCaption();
+}
+
+TMCShapeProperties TMCLine::ShapeProperties() const {
+  TMCShapeProperties p = TMCShape::ShapeProperties();
+  p.StartArrowStyle = StartArrowStyle;
+  p.StartArrowSize = StartArrowSize;
+  p.EndArrowStyle = EndArrowStyle;
+  p.EndArrowSize = EndArrowSize;
+  return p;
+}
+
+void TMCLine::ApplyShapeProperties(const TMCShapeProperties& p) {
+  StartArrowStyle = p.StartArrowStyle;
+  StartArrowSize = std::max(0.0L, p.StartArrowSize);
+  EndArrowStyle = p.EndArrowStyle;
+  EndArrowSize = std::max(0.0L, p.EndArrowSize);
+  TMCShape::ApplyShapeProperties(p);
+}
+
+std::array<mc::TMmPoint, 2> TMCLine::EndsMm() const {
+  return mc::LineEndsMm(LineDirection, FWidth, FHeight, mc::kLineMargin);
+}
+
+std::array<QPoint, 2> TMCLine::EndsPixels() const {
+  const QRect b = BoundsRect();
+  auto e = mc::LineEnds(LineDirection, b.width(), b.height(), MmToPixels(mc::kLineMargin));
+  return {e[0] + b.topLeft(), e[1] + b.topLeft()};
+}
+
+void TMCLine::SetBoundsRect(const QRect& r) {
+  if (LineDirection == ldNone) LineDirection = mc::DirectionOfDrag(r);
+  int left = r.x(), top = r.y(), right = RectRight(r), bottom = RectBottom(r);
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  FLeft = PixelsToMm(left + ScrollX()) - mc::kLineMargin;
+  FTop = PixelsToMm(top + ScrollY()) - mc::kLineMargin;
+  FWidth = PixelsToMm(right - left) + 2 * mc::kLineMargin;
+  FHeight = PixelsToMm(bottom - top) + 2 * mc::kLineMargin;
+  UpdateBounds();
+}
+
+QRect TMCLine::GetBoundsRect() const {
+  const QRect b = BoundsRect();
+  const int m = MmToPixels(mc::kLineMargin);
+  return QRect(b.x() + m, b.y() + m, b.width() - 2 * m, b.height() - 2 * m);
+}
+
+bool TMCLine::HitTest(int x, int y) const {
+  if (!Visible()) return false;
+  const auto e = EndsPixels();
+  if (e[0] == e[1]) return false;
+  const double t = MmToPixels(FPenWidth / 2) + 4;
+  const double x1 = e[0].x(), y1 = e[0].y(), x2 = e[1].x(), y2 = e[1].y();
+  if (x < std::min(x1, x2) - t || x > std::max(x1, x2) + t || y < std::min(y1, y2) - t || y > std::max(y1, y2) + t)
+    return false;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double distance = std::abs(dy * (x - x1) - dx * (y - y1)) / std::hypot(dx, dy);
+  return distance <= t;
+}
+
+bool TMCLine::IntersectsRect(const QRect& r, bool partial) const {
+  if (!partial) return TMCShape::IntersectsRect(r, partial);
+  const auto e = EndsPixels();
+  const QPointF p1 = e[0], p2 = e[1];
+  QPainterPath band;
+  const double length = std::hypot(p2.x() - p1.x(), p2.y() - p1.y());
+  if (length == 0) {
+    band.addRect(QRectF(p1.x() - 2, p1.y() - 2, 4, 4));
+  } else {
+    const QPointF n(-(p2.y() - p1.y()) / length * 2, (p2.x() - p1.x()) / length * 2);
+    band.addPolygon(QPolygonF({p1 + n, p2 + n, p2 - n, p1 - n}));
+    band.closeSubpath();
+  }
+  return band.intersects(QRectF(r.normalized()));
+}
+
+void TMCLine::EndMove(int x, int y) {
+  if (!Dragging()) return;
+  const QPoint start = DragStart();
+  CancelMove();  // takes the frame away
+  if (!Locked) MoveBy(x - start.x(), y - start.y());
+}
+
+void TMCLine::ConstrainToShift(int& x, int& y) {
+  if (!ShiftPressed || !ShiftPressed()) return;
+  const QPoint s = DragStart();
+  if (std::abs(x - s.x()) < std::abs(y - s.y()))
+    x = s.x();
+  else
+    y = s.y();
+}
+
+void TMCLine::EndResize(int x, int y) {
+  if (!Dragging() || Locked) {
+    TMCShape::EndResize(x, y);
+    return;
+  }
+  // Where the ends land in the resized frame, kept as dragged.
+  const QRect frame = ResizeFrame(x, y);
+  const auto e = mc::LineEnds(LineDirection, frame.width(), frame.height(), 0);
+  const TLineDirection turned = mc::DirectionOfEnds(e[0] + frame.topLeft(), e[1] + frame.topLeft());
+  TMCShape::EndResize(x, y);
+  LineDirection = turned;
+  Repaint();
+}
+
+void TMCLine::PaintControl(QPainter& painter, const QRect& client) {
+  const int m = MmToPixels(mc::kLineMargin);
+  const auto e = mc::LineEnds(LineDirection, client.width(), client.height(), m);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  QPen pen = mc::ScreenPen(Pen, OutlinePixels());
+  if (pen.widthF() > 1) pen.setCapStyle(Qt::RoundCap);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawLine(e[0], e[1]);
+  // The heads, filled in the pen colour. atan gives the line's angle only up to a half
+  // turn; each head is turned so that it opens from its end towards the other end, which
+  // also holds for vertical lines whose start is below their end.
+  painter.setBrush(mc::ObjectColor(Pen.Color));
+  pen.setCapStyle(Qt::SquareCap);
+  painter.setPen(pen);
+  const std::array<double, 2> angles = TmcArrowObject::HeadAngles(e[0], e[1]);
+  auto head = [&](QPoint p, double t, std::uint8_t style, long double size) {
+    const int s = MmToPixels(size);
+    const std::array<QPoint, 3> g = TmcArrowObject::HeadGeometry(p, t, s);
+    switch (style) {
+      case asArrow: {
+        const QPoint stroke[3] = {g[1], g[0], g[2]};
+        painter.drawPolyline(stroke, 3);
+        break;
+      }
+      case asSolidArrow: {
+        const QPoint triangle[3] = {g[0], g[1], g[2]};
+        painter.drawPolygon(triangle, 3);
+        break;
+      }
+      case asEllipse:
+        painter.drawEllipse(QRect(p.x() - s / 2, p.y() - s / 2, s, s));
+        break;
+      default:  // styles 3 and 4 draw no head
+        break;
+    }
+  };
+  head(e[0], angles[0], StartArrowStyle, StartArrowSize);
+  head(e[1], angles[1], EndArrowStyle, EndArrowSize);
+  painter.restore();
+}
+
+void TMCLine::PaintDragFrame(QPainter& painter, const QRect& r) const {
+  // r is the would-be line box as dragged; the ends sit on its corners.
+  const auto e = mc::LineEnds(LineDirection, r.width(), r.height(), 0);
+  painter.save();
+  UseFramePen(painter);
+  painter.drawLine(e[0] + r.topLeft(), e[1] + r.topLeft());
+  painter.restore();
+}
+
+void TMCLine::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+                    long double clipAdjustY) {
+  TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
+  TmcClipShape outer, inner;
+  LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
+  const auto e = EndsMm();
+  const long double x1 = x + FLeft + e[0].X, y1 = y + FTop + e[0].Y;
+  const long double x2 = x + FLeft + e[1].X, y2 = y + FTop + e[1].Y;
+  if (!HasHeads()) {
+    canvas.LabelLine(ucMillimeters, outer, x1, y1, x2, y2, inner);
+    return;
+  }
+  const std::uint8_t direction = LineDirection == ldNone ? ldLTRB : LineDirection;
+  canvas.LabelArrow(ucMillimeters, StartArrowStyle, x1, y1, x2, y2, StartArrowSize, EndArrowStyle, EndArrowSize,
+                    direction, outer, inner);
+}
+
+// ---------------------------------------------------------------------------
+// TMCGradRect
+
+TMCGradRect::TMCGradRect() : TMCGraphic(otGradRect) {
+  KindCaption = QStringLiteral("Gradient");
+  Brush.Style = bsSolid;
+}
+
+bool TMCGradRect::Edit(int mode) {
+  if (mode == emProperties) mc::Editors().Edit(*this, mode);
+  return true;
+}
+
+void TMCGradRect::SetStartColor(mc::TColor c) {
+  if (startColor_ == c) return;
+  startColor_ = c;
+  Repaint();
+}
+
+void TMCGradRect::SetEndColor(mc::TColor c) {
+  if (endColor_ == c) return;
+  endColor_ = c;
+  Repaint();
+}
+
+void TMCGradRect::SetDirection(TGradDirection d) {
+  if (direction_ == d) return;
+  direction_ = d;
+  Repaint();
+}
+
+void TMCGradRect::SetPrecision(int n) {
+  if (precision_ == n) return;
+  precision_ = n;
+  Repaint();
+}
+
+void TMCGradRect::SetShowFrame(bool on) {
+  if (showFrame_ == on) return;
+  showFrame_ = on;
+  Repaint();
+}
+
+void TMCGradRect::Confirmed() {
+  UpdateBounds();
+  Repaint();
+  MarkModified();
+}
+
+void TMCGradRect::PaintControl(QPainter& painter, const QRect& client) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  mc::PaintGradient(painter, client, startColor_, endColor_, direction_, precision_);
+  if (showFrame_) {
+    const int p = OutlineWidth(*this);
+    const QPen pen = mc::ScreenPen(Pen, p);
+    const QRect f = InsetFigure(client.width(), client.height(), p);
+    if (pen.style() != Qt::NoPen && f.width() > 0 && f.height() > 0) {
+      painter.setPen(pen);
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(StrokeRect(f, p));
+    }
+  }
+  painter.restore();
+}
+
+void TMCGradRect::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+                        long double clipAdjustY) {
+  TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
+  TmcClipShape outer, inner;
+  LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
+  const long double x1 = x + FLeft, y1 = y + FTop;
+  canvas.LabelGradRect(ucMillimeters, startColor_, x1, y1, x1 + FWidth, y1 + FHeight, endColor_, direction_,
+                       precision_, showFrame_, outer, inner);
+}
+
+// ---------------------------------------------------------------------------
+// TMCTable
+
+TMCTable::TMCTable() : TMCGraphic(otTable) {
+  KindCaption = QStringLiteral("Table");
+  Brush.Style = bsClear;
+  Table.SetRowCount(3);
+  Table.SetColCount(3);
+}
+
+bool TMCTable::Edit(int mode) {
+  if (mode == emCreate || mode == emProperties) return mc::Editors().Edit(*this, mode);
+  return true;
+}
+
+void TMCTable::Confirmed() {
+  UpdateBounds();
+  Repaint();
+  MarkModified();
+}
+
+int TMCTable::OutlinePixels() const { return OutlineWidth(*this); }
+
+int TMCTable::Available(int pixels) const {
+  const int p = OutlinePixels();
+  return pixels - p + (p != 0 ? 1 : 0);
+}
+
+mc::TTableSizes TMCTable::RowSizes() const {
+  return mc::TableLineSizes(
+      Table.Rows, Available(BoundsRect().height()), [this](long double mm) { return MmToPixels(mm); },
+      [this](long double px) { return PixelsToMm(px); });
+}
+
+mc::TTableSizes TMCTable::ColSizes() const {
+  return mc::TableLineSizes(
+      Table.Cols, Available(BoundsRect().width()), [this](long double mm) { return MmToPixels(mm); },
+      [this](long double px) { return PixelsToMm(px); });
+}
+
+QRect TMCTable::TableRect() const {
+  const QRect b = BoundsRect();
+  const int a = OutlinePixels() / 2;
+  return QRect(b.x() + a, b.y() + a, MmToPixels(ColSizes().Total), MmToPixels(RowSizes().Total));
+}
+
+bool TMCTable::HitTest(int x, int y) const {
+  if (!Visible()) return false;
+  const QRect t = TableRect().adjusted(-4, -4, 4, 4);
+  return x >= t.x() && x < RectRight(t) && y >= t.y() && y < RectBottom(t);
+}
+
+void TMCTable::PaintControl(QPainter& painter, const QRect& client) {
+  const mc::TTableSizes rows = RowSizes(), cols = ColSizes();
+  const int p = OutlinePixels();
+  const int a = p / 2;
+  const int tw = MmToPixels(cols.Total), th = MmToPixels(rows.Total);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.translate(client.topLeft() + QPoint(a, a));
+  const QBrush brush = mc::ScreenBrush(Brush);
+  if (brush.style() != Qt::NoBrush && tw > 0 && th > 0) painter.fillRect(QRect(0, 0, tw, th), brush);
+  long double at = 0;
+  for (int i = 0; i < Table.ColCount(); ++i) {
+    const int from = MmToPixels(at), to = MmToPixels(at + cols.Sizes[i]);
+    if (!Table.Col(i).Transparent && to > from && th > 0)
+      painter.fillRect(QRect(from, 0, to - from, th), mc::ObjectColor(Table.Col(i).Color));
+    at += cols.Sizes[i];
+  }
+  at = 0;
+  for (int i = 0; i < Table.RowCount(); ++i) {
+    const int from = MmToPixels(at), to = MmToPixels(at + rows.Sizes[i]);
+    if (!Table.Row(i).Transparent && to > from && tw > 0)
+      painter.fillRect(QRect(0, from, tw, to - from), mc::ObjectColor(Table.Row(i).Color));
+    at += rows.Sizes[i];
+  }
+  const QPen pen = mc::ScreenPen(Pen, p);
+  if (pen.style() != Qt::NoPen && tw > 0 && th > 0) {
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(StrokeRect(QRect(0, 0, tw, th), p));
+    const double d = std::max(1, p) / 2.0 - std::max(1, p) / 2;
+    at = 0;
+    for (int i = 0; i + 1 < Table.RowCount(); ++i) {
+      at += rows.Sizes[i];
+      const double yy = MmToPixels(at) + d;
+      painter.drawLine(QPointF(d, yy), QPointF(tw - 1 + d, yy));
+    }
+    at = 0;
+    for (int i = 0; i + 1 < Table.ColCount(); ++i) {
+      at += cols.Sizes[i];
+      const double xx = MmToPixels(at) + d;
+      painter.drawLine(QPointF(xx, d), QPointF(xx, th - 1 + d));
+    }
+  }
+  painter.restore();
+}
+
+void TMCTable::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+                     long double clipAdjustY) {
+  TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
+  TmcClipShape outer, inner;
+  LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
+  const long double x1 = x + FLeft, y1 = y + FTop;
+  canvas.LabelTable(Table, ucMillimeters, x1, y1, x1 + FWidth, y1 + FHeight, outer, inner);
+}
