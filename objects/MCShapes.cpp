@@ -5,52 +5,11 @@
 #include <QtGui/QPolygonF>
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "print/mcObjectPrint.h"
 #include "print/mcPageObjects.h"
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-Qt::BrushStyle QtBrushStyle(TBrushStyle style) {
-  switch (style) {
-    case bsClear:
-      return Qt::NoBrush;
-    case bsHorizontal:
-      return Qt::HorPattern;
-    case bsVertical:
-      return Qt::VerPattern;
-    case bsFDiagonal:
-      return Qt::BDiagPattern;  // the system's forward diagonal runs up to the right
-    case bsBDiagonal:
-      return Qt::FDiagPattern;
-    case bsCross:
-      return Qt::CrossPattern;
-    case bsDiagCross:
-      return Qt::DiagCrossPattern;
-    default:
-      return Qt::SolidPattern;
-  }
-}
-
-Qt::PenStyle QtPenStyle(TPenStyle style) {
-  switch (style) {
-    case psDash:
-      return Qt::DashLine;
-    case psDot:
-      return Qt::DotLine;
-    case psDashDot:
-      return Qt::DashDotLine;
-    case psDashDotDot:
-      return Qt::DashDotDotLine;
-    case psClear:
-      return Qt::NoPen;
-    default:
-      return Qt::SolidLine;
-  }
-}
 
 // The pixel width an outline is drawn and inset with: 0 for a clear pen, the object's
 // pen width for solid pens, one pixel for the patterned ones.
@@ -91,14 +50,14 @@ int Channel(mc::TColor c, int shift) { return static_cast<int>((c >> shift) & 0x
 namespace mc {
 
 QPen ScreenPen(const TMCPen& pen, int pixelWidth) {
-  const Qt::PenStyle style = QtPenStyle(pen.Style);
+  const Qt::PenStyle style = mc::QtPenStyle(pen.Style);
   if (style == Qt::NoPen) return QPen(Qt::NoPen);
   const int w = (pen.Style == psSolid || pen.Style == psInsideFrame) ? std::max(1, pixelWidth) : 1;
   return QPen(ObjectColor(pen.Color), w, style, Qt::SquareCap, Qt::MiterJoin);
 }
 
 QBrush ScreenBrush(const TMCBrush& brush) {
-  const Qt::BrushStyle style = QtBrushStyle(brush.Style);
+  const Qt::BrushStyle style = mc::QtBrushStyle(brush.Style);
   if (style == Qt::NoBrush) return QBrush(Qt::NoBrush);
   return QBrush(ObjectColor(brush.Color), style);
 }

@@ -22,51 +22,13 @@ int Dev(std::int32_t v, int ppi, int offset) { return mc::PageToDevice(v, ppi, o
 
 QColor Color(mc::TColor c) { return mc::ObjectColor(c); }
 
-Qt::BrushStyle BrushStyle(std::uint8_t style) {
-  switch (style) {
-    case bsSolid:
-      return Qt::SolidPattern;
-    case bsClear:
-      return Qt::NoBrush;
-    case bsHorizontal:
-      return Qt::HorPattern;
-    case bsVertical:
-      return Qt::VerPattern;
-    case bsFDiagonal:
-      return Qt::BDiagPattern;  // GDI's forward diagonal runs up to the right
-    case bsBDiagonal:
-      return Qt::FDiagPattern;
-    case bsCross:
-      return Qt::CrossPattern;
-    case bsDiagCross:
-      return Qt::DiagCrossPattern;
-    default:
-      return Qt::SolidPattern;
-  }
-}
 
 QBrush MakeBrush(const TmcBrushRec& b) {
-  const Qt::BrushStyle style = BrushStyle(b.Style);
+  const Qt::BrushStyle style = mc::QtBrushStyle(b.Style);
   if (style == Qt::NoBrush) return Qt::NoBrush;
   return QBrush(Color(b.Color), style);
 }
 
-Qt::PenStyle PenStyle(std::uint8_t style) {
-  switch (style) {
-    case psDash:
-      return Qt::DashLine;
-    case psDot:
-      return Qt::DotLine;
-    case psDashDot:
-      return Qt::DashDotLine;
-    case psDashDotDot:
-      return Qt::DashDotDotLine;
-    case psClear:
-      return Qt::NoPen;
-    default:
-      return Qt::SolidLine;
-  }
-}
 
 // The pen-width rule: a solid pen is nint(ppi x width / 25.4) wide, at least 1; any
 // other style is 1 pixel wide.
@@ -77,7 +39,7 @@ int PenPixels(const TmcPenRec& pen, long double penWidthMm, int ppi) {
 }
 
 QPen MakePen(const TmcPenRec& pen, long double penWidthMm, int ppi) {
-  const Qt::PenStyle style = PenStyle(pen.Style);
+  const Qt::PenStyle style = mc::QtPenStyle(pen.Style);
   if (style == Qt::NoPen) return Qt::NoPen;
   QPen p(Color(pen.Color), PenPixels(pen, penWidthMm, ppi), style, Qt::SquareCap, Qt::MiterJoin);
   return p;
@@ -682,3 +644,47 @@ void TmcGraphicObject::Draw(QPainter& canvas, int ppi, const TmcPreview& preview
   canvas.drawPicture(-br.topLeft(), Metafile);
   canvas.restore();
 }
+
+namespace mc {
+
+Qt::BrushStyle QtBrushStyle(std::uint8_t style) {
+  switch (style) {
+    case bsSolid:
+      return Qt::SolidPattern;
+    case bsClear:
+      return Qt::NoBrush;
+    case bsHorizontal:
+      return Qt::HorPattern;
+    case bsVertical:
+      return Qt::VerPattern;
+    case bsFDiagonal:
+      return Qt::BDiagPattern;  // the system's forward diagonal runs up to the right
+    case bsBDiagonal:
+      return Qt::FDiagPattern;
+    case bsCross:
+      return Qt::CrossPattern;
+    case bsDiagCross:
+      return Qt::DiagCrossPattern;
+    default:
+      return Qt::SolidPattern;
+  }
+}
+
+Qt::PenStyle QtPenStyle(std::uint8_t style) {
+  switch (style) {
+    case psDash:
+      return Qt::DashLine;
+    case psDot:
+      return Qt::DotLine;
+    case psDashDot:
+      return Qt::DashDotLine;
+    case psDashDotDot:
+      return Qt::DashDotDotLine;
+    case psClear:
+      return Qt::NoPen;
+    default:
+      return Qt::SolidLine;
+  }
+}
+
+}  // namespace mc

@@ -244,6 +244,10 @@ class TmcPage {
 };
 
 namespace mc {
+// The Qt fill pattern of a brush style (none for bsClear) and the Qt line style of a pen
+// style (none for psClear), on screen and on the page alike.
+Qt::BrushStyle QtBrushStyle(std::uint8_t style);
+Qt::PenStyle QtPenStyle(std::uint8_t style);
 // A text box's paragraph broken into lines at most maxWidth device pixels wide (see the
 // page drawing rules): a line ends after the last fitting character, or with blank
 // breaking at the last blank among the fitting characters; "|" forces a break and is
