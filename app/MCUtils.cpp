@@ -51,8 +51,7 @@ int MmToPixels(long double mm, int zoomPercent, int ppi) {
 
 int MmToPixelsSigned(long double mm, int zoomPercent, int ppi) {
   const long double factor = static_cast<long double>(ppi) / 25.4L * zoomPercent / 100.0L;
-  return static_cast<int>(std::clamp<std::int64_t>(Round(mm * factor), std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+  return static_cast<int>(std::clamp<std::int64_t>(Round(mm * factor), -kPixelLimit, kPixelLimit));
 }
 
 long double PixelsToMm(long double pixels, int zoomPercent, int ppi) {

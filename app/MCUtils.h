@@ -15,9 +15,13 @@ std::int64_t Trunc(long double value);
 int PixelsPerInch();
 void SetPixelsPerInch(int ppi);
 
-// Round(mm * (ppi / 25.4 * zoom / 100)), 0 when mm is not greater than 0.
+// Pixel and device coordinates are kept within +-kPixelLimit, so that sums and differences
+// of a few of them (a box's edges, a shadow's offset) stay within int whatever a file holds.
+constexpr int kPixelLimit = 1 << 28;
+
+// Round(mm * (ppi / 25.4 * zoom / 100)), 0 when mm is not greater than 0; at most kPixelLimit.
 int MmToPixels(long double mm, int zoomPercent, int ppi = PixelsPerInch());
-// Same conversion without clamping negatives to 0.
+// Same conversion without clamping negatives to 0 (at least -kPixelLimit).
 int MmToPixelsSigned(long double mm, int zoomPercent, int ppi = PixelsPerInch());
 // Pixels back to millimetres: pixels / (ppi / 25.4 * zoom / 100).
 long double PixelsToMm(long double pixels, int zoomPercent, int ppi = PixelsPerInch());

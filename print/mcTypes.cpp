@@ -58,7 +58,7 @@ long double FromHundredths(long double hundredths, TmcUnitCode units) {
 namespace {
 // Device coordinates stay far inside the int range, so that widths and sums of them
 // never overflow (2^28 pixels are 5.6 km at 1200 pixels per inch).
-constexpr std::int64_t kDeviceLimit = std::int64_t{1} << 28;
+constexpr std::int64_t kDeviceLimit = mc::kPixelLimit;
 int DeviceClamped(std::int64_t v) { return static_cast<int>(std::clamp(v, -kDeviceLimit, kDeviceLimit)); }
 }  // namespace
 

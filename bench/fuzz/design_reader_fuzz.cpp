@@ -1,8 +1,13 @@
 // libFuzzer target: the design file reader (container, sheet record, object stream and
-// records) on arbitrary bytes. Built by scripts/fuzz with clang, ASan and UBSan.
+// records) on arbitrary bytes; whatever was read is written again, painted on a small
+// screen image and printed once into a preview page drawn at a low resolution, so that
+// hostile values reach the painting and printing of every object kind. Built by
+// scripts/fuzz with clang, ASan and UBSan.
 #include <QtCore/QByteArray>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <cstdint>
 #include <memory>
 
@@ -10,6 +15,8 @@
 #include "app/MCUtils.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
+#include "print/mcPreview.h"
+#include "print/mcPrintEngine.h"
 
 namespace {
 struct TFuzzEnvironment {
@@ -39,5 +46,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   (void)mc::ReadDesign(designer, bytes);
   // What was read must be writable again.
   (void)mc::DesignFileBytes(designer);
+  QImage screen(160, 120, QImage::Format_RGB32);
+  {
+    QPainter painter(&screen);
+    designer.Paint(painter);
+  }
+  TmcPrintSettings settings;
+  TmcPreview preview;
+  TmcPrintEngine engine(designer, settings);
+  engine.PrintToPreview(preview, true, false, true);
+  if (preview.PageCount() > 0) (void)preview.PageImage(0, 12);
   return 0;
 }

@@ -67,6 +67,17 @@ def label(version, group=0):
     return bytes([0]) + common(version, group) + body + font()
 
 
+def shapes(version):
+    # A line with heads, a rounded rectangle, an ellipse, a gradient and a 2 x 1 table.
+    line = bytes([2]) + common(version) + bytes([1, 2]) + ext(1.5) + bytes([5]) + ext(2)
+    rect = bytes([4]) + common(version) + ext(2) + ext(3)
+    ellipse = bytes([5]) + common(version)
+    grad = bytes([14]) + common(version) + struct.pack("<IIBiB", 0xFF0000, 0x00FF00, 2, 50, 1)
+    entry = lambda fixed, size: bytes([fixed]) + ext(size) + b"\1" + struct.pack("<I", 0xFFFFFF)
+    table = bytes([15]) + common(version) + struct.pack("<ii", 2, 1) + entry(1, 4) + entry(0, 0) + entry(0, 0)
+    return [line, rect, ellipse, grad, table]
+
+
 def stream(version, records):
     return struct.pack("<h", version) + b"".join(records)
 
@@ -77,6 +88,7 @@ seeds = {
                                                                 bytes([19]) + struct.pack("<iii", 1, 5, 0)]),
     "label142.dgn": header(142) + sheet(142) + stream(142, [label(142), bytes([1]) + common(142)]),
     "old120.dgn": header(120) + sheet(120) + stream(120, [label(120)]),
+    "shapes220.dgn": header(220) + sheet(220) + stream(220, shapes(220)),
 }
 page = stream(220, [label(220)])
 seeds["pages.dgn"] = header(220)[:-1] + b"\2" + sheet(220) + struct.pack("<h", 220) + \

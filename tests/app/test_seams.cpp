@@ -27,8 +27,11 @@ TEST(Rounding, HugeAndInvalidValuesSaturate) {
   EXPECT_EQ(Round(1e4000L), std::numeric_limits<std::int64_t>::max());
   EXPECT_EQ(Round(-1e4000L), std::numeric_limits<std::int64_t>::min());
   EXPECT_EQ(Trunc(std::numeric_limits<long double>::quiet_NaN()), 0);
-  EXPECT_EQ(MmToPixels(1e300L, 100, 96), std::numeric_limits<int>::max());
-  EXPECT_EQ(MmToPixelsSigned(-1e300L, 100, 96), std::numeric_limits<int>::min());
+  // Pixels stay far enough inside int that a box's edges and offsets can be added.
+  EXPECT_EQ(MmToPixels(1e300L, 100, 96), kPixelLimit);
+  EXPECT_EQ(MmToPixelsSigned(-1e300L, 100, 96), -kPixelLimit);
+  EXPECT_EQ(MmToPixels(2e10L, 800, 1200), kPixelLimit);
+  EXPECT_LT(std::int64_t{kPixelLimit} * 4, std::int64_t{std::numeric_limits<int>::max()});
 }
 
 TEST(Rounding, MmToPixelsAt96Dpi) {

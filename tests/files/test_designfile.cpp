@@ -6,6 +6,8 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtTest/QSignalSpy>
 #include <random>
 
@@ -17,6 +19,8 @@
 #include "files/ObjectStream.h"
 #include "objects/MCLabel.h"
 #include "objects/MCWordArt.h"
+#include "print/mcPreview.h"
+#include "print/mcPrintEngine.h"
 
 using namespace mc;
 
@@ -624,7 +628,8 @@ TEST_F(DesignFileTest, FuzzSeedsAllRead) {
   }
 }
 
-// Inputs the fuzzer once found troublesome: each must read (or fail) cleanly.
+// Inputs the fuzzer once found troublesome: each must read (or fail) cleanly, and what was
+// read must write, paint and print.
 TEST_F(DesignFileTest, FuzzFindingsReadCleanly) {
   const QDir fixtures(QStringLiteral(TESSARY_SOURCE_DIR "/tests/files/fixtures"));
   for (const QString& name : fixtures.entryList({"fuzz-*"}, QDir::Files)) {
@@ -635,6 +640,16 @@ TEST_F(DesignFileTest, FuzzFindingsReadCleanly) {
     boxes.DefaultAnswer = ycYes;
     (void)ReadDesign(d, f.readAll());
     (void)DesignFileBytes(d);
+    QImage screen(160, 120, QImage::Format_RGB32);
+    {
+      QPainter painter(&screen);
+      d.Paint(painter);
+    }
+    TmcPrintSettings settings;
+    TmcPreview preview;
+    TmcPrintEngine engine(d, settings);
+    engine.PrintToPreview(preview, true, false, true);
+    if (preview.PageCount() > 0) (void)preview.PageImage(0, 12);
     SUCCEED() << name.toStdString();
   }
 }
