@@ -93,8 +93,10 @@ void ReadSheetRecord(TStreamReader& rd, TmcDesigner& d, int version) {
     r.ProtectCode = QStringLiteral("0000000000");
   }
   const bool landscape = rd.Byte() != 0;
-  // A sheet needs at least one label each way and finite sizes; anything else is damage.
-  if (r.LabelRows < 1 || r.LabelCols < 1 || r.LabelRows > 10000 || r.LabelCols > 10000 ||
+  // A sheet needs at least one label each way, at most as many labels as the sheet editor
+  // can make (100 across by 100 down), and finite sizes; anything else is damage (a million
+  // labels on a sheet would have printing its first page take gigabytes).
+  if (r.LabelRows < 1 || r.LabelCols < 1 || std::int64_t{r.LabelRows} * r.LabelCols > kMaxLabelsPerSheet ||
       !std::isfinite(static_cast<double>(r.LabelWidth())) || !std::isfinite(static_cast<double>(r.LabelHeight())))
     throw TReadError("The file is damaged: the label sheet is not valid.");
   d.Sheet.SetCatalogNames(company, type, label);

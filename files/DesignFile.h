@@ -12,7 +12,9 @@ class TmcDesigner;
 namespace mc {
 
 constexpr std::int16_t kFileVersion = 220;
-extern const char kDesignHeader[49];  // "KalBrix Tessary 6 Design File" + 17 blanks + CR LF
+extern const char kDesignHeader[49];
+// The most labels a design's sheet may hold: 100 across by 100 down, as the sheet editor allows.
+constexpr std::int64_t kMaxLabelsPerSheet = 10000;  // "KalBrix Tessary 6 Design File" + 17 blanks + CR LF
 
 // The whole file as bytes (layout 1, version 220).
 QByteArray DesignFileBytes(const TmcDesigner& designer);

@@ -444,6 +444,29 @@ TEST_F(DesignFileTest, DamagedFilesNeverCrash) {
   EXPECT_EQ(ReadDesign(e, good.left(51) + QByteArray("\xFF\xFF\xFF\x7F", 4)).Result, TDesignRead::Damaged);
 }
 
+// Sheets hold at most 100 x 100 labels; more is a damaged file, not a sheet to print.
+TEST_F(DesignFileTest, SheetsWithTooManyLabelsAreDamaged) {
+  const struct {
+    int across, down;
+    TDesignRead result;
+  } cases[] = {
+      {100, 100, TDesignRead::Ok},      {1, 10000, TDesignRead::Ok},       {101, 100, TDesignRead::Damaged},
+      {2, 5001, TDesignRead::Damaged}, {512, 1792, TDesignRead::Damaged},
+  };
+  for (const auto& c : cases) {
+    TmcDesigner d;
+    TmcSheetInfo sheet = Sheet();
+    sheet.LabelRows = c.across;
+    sheet.LabelCols = c.down;
+    sheet.DistRows = sheet.DistCols = 0;
+    d.ApplySheet(sheet, false);
+    TmcDesigner e;
+    const TDesignReadResult r = ReadDesign(e, DesignFileBytes(d));
+    EXPECT_EQ(r.Result, c.result) << c.across << " x " << c.down;
+    if (c.result == TDesignRead::Damaged) EXPECT_TRUE(r.Error.contains("label sheet is not valid"));
+  }
+}
+
 TEST_F(DesignFileTest, BatchDumpAndResave) {
   TmcDesigner d;
   Prepare(d, false);
