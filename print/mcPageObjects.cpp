@@ -398,15 +398,18 @@ void TmcTextBoxObject::Draw(QPainter& canvas, int ppi, const TmcPreview& preview
   canvas.setBrush(Qt::NoBrush);
   // The line pitch: the line height plus the gap, or with a fixed pitch the gap alone.
   const int pitch = WordWrapBase == 1 ? lineH + rowGap : rowGap;
-  int top = y1;
+  // (A damaged file's pitch may be huge or negative: lines that run out of the device range
+  // cannot show, so the loop ends there.)
+  long long top = y1;
   for (int i = 0; i < n; ++i) {
     QRect r;
     if (n == 1) {
       r = QRect(x1, y1, x2 - x1, y2 - y1);
     } else {
       if (i > 0) top += pitch;
-      const int bottom = i == n - 1 ? y2 : top + lineH;
-      r = QRect(x1, top, x2 - x1, bottom - top);
+      if (top < -mc::kPixelLimit || top > mc::kPixelLimit) break;
+      const long long bottom = i == n - 1 ? y2 : top + lineH;
+      r = QRect(x1, static_cast<int>(top), x2 - x1, static_cast<int>(bottom - top));
     }
     if (!(r.top() < y2 - 5)) continue;
     const QString line = preview.ExpandPageFields(lines[i], PageNumber);
