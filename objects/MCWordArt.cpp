@@ -34,6 +34,8 @@ QStringList Clusters(const QString& s) {
   return parts;
 }
 
+constexpr int kMax3DSteps = 3000;
+
 // Shadow pieces for text drawn at pos with escapement e (tenths): one flat shadow, or the 3D steps.
 void AddShadows(std::vector<TWordArtPiece>& pieces, const TWordArtSpec& art, const QString& text, QPoint pos,
                 int escapement, long double thetaTenths, const std::function<int(long double)>& mmToPixels) {
@@ -46,7 +48,9 @@ void AddShadows(std::vector<TWordArtPiece>& pieces, const TWordArtSpec& art, con
                       art.ShadowColor, true});
     return;
   }
-  const int n = art.Total3DStep;
+  // At most the 3,000 steps the dialog offers: a damaged file's count of billions would keep
+  // the loop going for minutes while drawing the same few positions.
+  const int n = std::min(art.Total3DStep, kMax3DSteps);
   if (n < 2) return;
   QPoint last(0, 0);
   for (int k = n - 1; k >= 1; --k) {

@@ -128,6 +128,14 @@ TEST(WordArtLine, StepsAtTheSamePositionAreDrawnOnce) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(l.Pieces[i].Pos, l.Origin + QPoint(4 - i, 0)) << i;
   EXPECT_EQ(l.Pieces[0].Color, art.ShadowColor);
 
+  // A damaged count of billions lays out like the dialog's most, 3,000 steps, at once.
+  art.Total3DStep = std::numeric_limits<std::int32_t>::max();
+  const TWordArtLayout huge = Lay(art, 200, 100);
+  art.Total3DStep = 3000;
+  const TWordArtLayout most = Lay(art, 200, 100);
+  ASSERT_EQ(huge.Pieces.size(), most.Pieces.size());
+  for (size_t i = 0; i < most.Pieces.size(); ++i) EXPECT_EQ(huge.Pieces[i].Pos, most.Pieces[i].Pos) << i;
+
   art.Total3DStep = 1;  // fewer than two steps: no shadow at all
   EXPECT_EQ(Lay(art, 200, 100).Pieces.size(), 1u);
   art.ShowShadow = false;
