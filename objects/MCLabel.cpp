@@ -360,9 +360,13 @@ void TMCCustomLabel::PaintText(QPainter& painter, const QRect& client) {
   // character that cannot be broken anyway).
   int flags = HorizontalFlag(FAlignment) | Qt::AlignTop | Qt::TextExpandTabs | Qt::TextDontClip;
   if (FShowAccelChar) flags |= Qt::TextShowMnemonic;
+  // (A damaged file's line interval may be huge or negative: lines that run out of the
+  // pixel range cannot show, so the loop ends there.)
+  long long top = y;
   for (const QString& line : DisplayLines) {
-    painter.drawText(QRect(0, y, client.width(), h), flags, line);
-    y += FWordWrapBase == 1 ? h + p : p;
+    if (top < -mc::kPixelLimit || top > mc::kPixelLimit) break;
+    painter.drawText(QRect(0, static_cast<int>(top), client.width(), h), flags, line);
+    top += FWordWrapBase == 1 ? static_cast<long long>(h) + p : p;
   }
 }
 

@@ -161,7 +161,7 @@ void TMCGraphic::SetPenWidth(long double value) {
 
 int TMCGraphic::MmToPixels(long double mm) const {
   const long double factor = static_cast<long double>(PixelsPerInch()) / 25.4L * Zoom() / 100.0L;
-  return static_cast<int>(mc::Round(mm * factor));
+  return static_cast<int>(std::clamp<std::int64_t>(mc::Round(mm * factor), -mc::kPixelLimit, mc::kPixelLimit));
 }
 
 long double TMCGraphic::PixelsToMm(long double pixels) const {

@@ -31,7 +31,8 @@ struct MmCase {
 
 class MmToPixelsTable : public ObjectBase, public ::testing::WithParamInterface<MmCase> {};
 
-TEST_P(MmToPixelsTable, RoundsWithoutClamping) {
+// Negative lengths give negative pixels; huge ones stop at the pixel range.
+TEST_P(MmToPixelsTable, RoundsNegativesTooAndStaysInThePixelRange) {
   const MmCase c = GetParam();
   designer.SetZoom(c.zoom);
   auto* o = designer.CreateObject(otMemo);
@@ -42,7 +43,8 @@ TEST_P(MmToPixelsTable, RoundsWithoutClamping) {
 INSTANTIATE_TEST_SUITE_P(Cases, MmToPixelsTable,
                          ::testing::Values(MmCase{10, 200, 76}, MmCase{-1, 100, -4}, MmCase{-10, 200, -76},
                                            MmCase{0, 100, 0}, MmCase{25.4L, 100, 96}, MmCase{1, 40, 2},
-                                           MmCase{100, 25, 94}));
+                                           MmCase{100, 25, 94}, MmCase{1e30L, 100, mc::kPixelLimit},
+                                           MmCase{-1e30L, 400, -mc::kPixelLimit}));
 
 TEST_F(ObjectBase, PixelsToMmIsTheUnroundedInverse) {
   auto* o = designer.CreateObject(otMemo);
