@@ -36,6 +36,10 @@ QStringList Clusters(const QString& s) {
 
 constexpr int kMax3DSteps = 3000;
 
+// An angle in degrees as tenths of a degree, reduced to one turn (a damaged file's angle of
+// billions of degrees turns the text as its remainder does, without overflowing).
+int Tenths(int degrees) { return degrees % 360 * 10; }
+
 // Shadow pieces for text drawn at pos with escapement e (tenths): one flat shadow, or the 3D steps.
 void AddShadows(std::vector<TWordArtPiece>& pieces, const TWordArtSpec& art, const QString& text, QPoint pos,
                 int escapement, long double thetaTenths, const std::function<int(long double)>& mmToPixels) {
@@ -85,7 +89,8 @@ TWordArtLayout LayoutWordArt(const TWordArtSpec& art, int w, int h, const QFontM
   layout.TextWidth = wt;
   layout.TextHeight = ht;
   if (art.WordartType == wtLine) {
-    const long double a = TenthsToRadians(art.Angle * 10.0L);
+    const int e = Tenths(art.Angle);
+    const long double a = TenthsToRadians(e);
     const long double ca = std::cos(a), sa = std::sin(a);
     const QPoint p0(TruncInt(((w - ca * wt) - sa * ht) * 0.5L), TruncInt((sa * wt + (h - ca * ht)) * 0.5L));
     const QPoint p1 = p0 + QPoint(TruncInt(ca * wt), -TruncInt(sa * wt));
@@ -93,8 +98,7 @@ TWordArtLayout LayoutWordArt(const TWordArtSpec& art, int w, int h, const QFontM
     const QPoint p3 = p0 + QPoint(TruncInt(sa * ht), TruncInt(ca * ht));
     layout.Origin = p0;
     layout.TextBox = QPolygon({p0, p1, p2, p3});
-    const int e = art.Angle * 10;
-    AddShadows(layout.Pieces, art, art.Text, p0, e, (art.Angle + art.ShadowAngle) * 10.0L, mmToPixels);
+    AddShadows(layout.Pieces, art, art.Text, p0, e, static_cast<long double>(e) + Tenths(art.ShadowAngle), mmToPixels);
     layout.Pieces.push_back({art.Text, p0, e, art.TextColor, false});
     layout.Empty = art.Text.isEmpty();
     return layout;
@@ -106,7 +110,7 @@ TWordArtLayout LayoutWordArt(const TWordArtSpec& art, int w, int h, const QFontM
   const long double circle = (r - ht / 2.0L) * 2 * kPi;
   if (art.Text.trimmed().isEmpty() || !(circle > 0)) return layout;
   layout.Empty = false;
-  int angle = art.RotateAngle * 10 + RoundInt(wt * 3600.0L / circle * 0.5L) + 900;
+  int angle = Tenths(art.RotateAngle) + RoundInt(wt * 3600.0L / circle * 0.5L) + 900;
   layout.SpanStart = angle;
   const QStringList chars = Clusters(art.Text);
   std::vector<int> widths;
@@ -121,7 +125,7 @@ TWordArtLayout LayoutWordArt(const TWordArtSpec& art, int w, int h, const QFontM
   auto place = [&](const QString& ch, int a, int e, int radius) {
     const long double rad = TenthsToRadians(a);
     const QPoint pos(r + RoundInt(std::cos(rad) * radius), r - RoundInt(std::sin(rad) * radius));
-    AddShadows(layout.Pieces, art, ch, pos, e, e + art.ShadowAngle * 10.0L, mmToPixels);
+    AddShadows(layout.Pieces, art, ch, pos, e, static_cast<long double>(e) + Tenths(art.ShadowAngle), mmToPixels);
     layout.Pieces.push_back({ch, pos, e, art.TextColor, false});
   };
   if (art.ArcDirection == adCW) {
@@ -161,7 +165,7 @@ void PaintWordArt(QPainter& painter, const TWordArtLayout& layout, const TWordAr
     if (ht < r) painter.drawEllipse(QRect(ht, ht, 2 * (r - ht), 2 * (r - ht)));
     painter.setPen(QPen(mc::ObjectColor(mc::clSilver), 0, Qt::DashDotLine));
     for (int k = 0; k < 4; ++k) {
-      const long double rad = TenthsToRadians((art.RotateAngle + 90 * k) * 10.0L);
+      const long double rad = TenthsToRadians(static_cast<long double>(Tenths(art.RotateAngle)) + 900.0L * k);
       painter.drawLine(QPoint(r, r), QPoint(r + RoundInt(std::cos(rad) * r), r - RoundInt(std::sin(rad) * r)));
     }
   }

@@ -46,6 +46,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlendTable,
                                            BlendCase{0xFFFFFF, 0x000000, 4, 2, 0x7F7F7F},  // -127.5 -> -128
                                            BlendCase{0x0000FF, 0xFF0000, 4, 2, 0x80007F}));
 
+// Angles beyond a turn lay out as their remainder, however large a damaged file makes them.
+TEST(WordArt, AnglesBeyondATurnActAsTheirRemainder) {
+  for (const TWordArtType type : {wtLine, wtArc}) {
+    TWordArtSpec art;
+    art.WordartType = type;
+    art.Text = QStringLiteral("TURN");
+    art.ShowShadow = true;
+    art.Shadow3D = true;
+    art.Total3DStep = 4;
+    art.ShadowDistance = 2;
+    auto same = [&](int a, int rotate, int shadow, int b, int rotateB, int shadowB) {
+      art.Angle = a, art.RotateAngle = rotate, art.ShadowAngle = shadow;
+      const TWordArtLayout x = Lay(art, 240, 240);
+      art.Angle = b, art.RotateAngle = rotateB, art.ShadowAngle = shadowB;
+      const TWordArtLayout y = Lay(art, 240, 240);
+      ASSERT_EQ(x.Pieces.size(), y.Pieces.size());
+      for (size_t i = 0; i < x.Pieces.size(); ++i) {
+        EXPECT_EQ(x.Pieces[i].Pos, y.Pieces[i].Pos) << type << " " << a << " " << i;
+        EXPECT_EQ(x.Pieces[i].Escapement, y.Pieces[i].Escapement) << type << " " << a << " " << i;
+      }
+    };
+    same(370, 400, 725, 10, 40, 5);
+    same(-370, -400, -725, -10, -40, -5);
+    const int big = std::numeric_limits<std::int32_t>::max();
+    same(big, big, big, big % 360, big % 360, big % 360);
+  }
+}
+
 TEST(WordArtLine, AngleZeroCentresUnrotatedText) {
   TWordArtSpec art;
   art.Text = QStringLiteral("Hello");
