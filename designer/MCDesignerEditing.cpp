@@ -109,9 +109,9 @@ void TmcDesigner::SetDrawObjectType(TObjectType kind) {
 }
 
 Qt::CursorShape TmcDesigner::CursorAt(int x, int y, Qt::KeyboardModifiers shift) const {
+  if (DrawObjectType != otNone) return Qt::CrossCursor;  // a press draws, even on a handle
   const THandleHit hit = HandleAt(x, y);
   if (hit.Set) return hit.Set->Handle(hit.Position).Cursor();
-  if (DrawObjectType != otNone) return Qt::CrossCursor;
   if (!Ctrl(shift)) {
     const TMCGraphic* o = ObjectAt(x, y);
     if (!o && selection_.size() == 1 && PointInSelection(x, y)) o = selection_.front();

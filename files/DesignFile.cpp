@@ -181,6 +181,7 @@ TDesignReadResult ReadDesign(TmcDesigner& d, const QByteArray& bytes) {
     return result;
   }
   d.ClearDesign();
+  result.DesignReplaced = true;
   TStreamReader r(bytes, 48);
   bool ok = false;
   try {
@@ -231,28 +232,42 @@ bool TmcDesigner::SaveToFile(const QString& fileName) {
   return true;
 }
 
-bool TmcDesigner::LoadFromFile(const QString& fileName) {
+namespace mc {
+
+TDesignReadResult LoadDesign(TmcDesigner& d, const QString& fileName) {
+  TDesignReadResult result;
   QFile f(fileName);
   if (!f.open(QIODevice::ReadOnly)) {
-    mc::Messages().Error(QStringLiteral("Cannot open %1: %2").arg(fileName, f.errorString()));
-    return false;
+    result.Error = QStringLiteral("Cannot open %1: %2").arg(fileName, f.errorString());
+    return result;
   }
   const QByteArray head = f.peek(46);
-  if (head.size() >= 32 && head.left(32) == QByteArray(mc::kLegacyHeader, 32)) {
+  if (head.size() >= 32 && head.left(32) == QByteArray(kLegacyHeader, 32)) {
     f.close();
-    if (!mc::g_legacyReader) {
-      mc::Messages().Error(QStringLiteral("Designs of the older format (5.0) cannot be opened by this version."));
-      return false;
+    result.Result = TDesignRead::Legacy;
+    if (!g_legacyReader) {
+      result.Error = QStringLiteral("Designs of the older format (5.0) cannot be opened by this version.");
+      return result;
     }
-    const bool ok = mc::g_legacyReader(*this, fileName);
-    if (ok) Q_EMIT AfterLoadFromFile();
-    LegacyLoaded = true;
-    return ok;
+    result.DesignReplaced = true;
+    const bool ok = g_legacyReader(d, fileName);
+    if (ok) Q_EMIT d.AfterLoadFromFile();
+    d.LegacyLoaded = true;
+    result.Result = ok ? TDesignRead::Ok : TDesignRead::Damaged;
+    return result;
   }
   const QByteArray bytes = f.readAll();
   f.close();
-  const mc::TDesignReadResult r = mc::ReadDesign(*this, bytes);
-  if (r.Result == mc::TDesignRead::Damaged && !r.Error.isEmpty())
-    mc::Messages().Error(QStringLiteral("%1\r\n%2").arg(fileName, r.Error));
+  result = ReadDesign(d, bytes);
+  if (result.Result == TDesignRead::Damaged && !result.Error.isEmpty())
+    result.Error = QStringLiteral("%1\r\n%2").arg(fileName, result.Error);
+  return result;
+}
+
+}  // namespace mc
+
+bool TmcDesigner::LoadFromFile(const QString& fileName) {
+  const mc::TDesignReadResult r = mc::LoadDesign(*this, fileName);
+  if (r.Result != mc::TDesignRead::Ok && !r.Error.isEmpty()) mc::Messages().Error(r.Error);
   return r.Result == mc::TDesignRead::Ok;
 }

@@ -29,11 +29,17 @@ struct TDesignReadResult {
   int Version = 0;
   int Layout = 1;
   QString Error;
+  // The designer's previous design was cleared (the read got past the header).
+  bool DesignReplaced = false;
 };
 
 // Reads a design file's bytes into the designer (the body of LoadFromFile without the file
 // system); messages go through mc::Messages().
 TDesignReadResult ReadDesign(TmcDesigner& designer, const QByteArray& bytes);
+
+// LoadFromFile without its error boxes: the caller reports Error (the information box of a
+// file that is not a design and the newer-version question are still asked while reading).
+TDesignReadResult LoadDesign(TmcDesigner& designer, const QString& fileName);
 
 // Legacy "5.0" designs are read by another reader; it registers itself here.
 using TLegacyReader = bool (*)(TmcDesigner& designer, const QString& fileName);

@@ -393,10 +393,25 @@ QRect TMCGraphic::ResizeFrame(int x, int y) {
       break;
   }
   const QRect b = GetBoundsRect();
-  const int l = b.x() + static_cast<int>(mc::Round(dx * fL_));
-  const int t = b.y() + static_cast<int>(mc::Round(dy * fT_));
-  const int r = RectRight(b) + static_cast<int>(mc::Round(dx * fR_));
-  const int bt = RectBottom(b) + static_cast<int>(mc::Round(dy * fB_));
+  int l = b.x() + static_cast<int>(mc::Round(dx * fL_));
+  int t = b.y() + static_cast<int>(mc::Round(dy * fT_));
+  int r = RectRight(b) + static_cast<int>(mc::Round(dx * fR_));
+  int bt = RectBottom(b) + static_cast<int>(mc::Round(dy * fB_));
+  // An edge dragged exactly onto the opposite one stops a pixel short of it: no resize leaves
+  // an object without width or height (a line may lose one of the two, not both).
+  const bool flatW = l == r, flatH = t == bt;
+  if (flatW && (!FlatResizeAllowed() || flatH)) {
+    if (l != b.x())
+      l = r - 1;
+    else
+      r = l + 1;
+  }
+  if (flatH && !FlatResizeAllowed()) {
+    if (t != b.y())
+      t = bt - 1;
+    else
+      bt = t + 1;
+  }
   return RectLTRB(l, t, r, bt);
 }
 
@@ -437,7 +452,7 @@ bool TMCGraphic::ResizeBy(int dw, int dh) {
   if (Locked || (dw == 0 && dh == 0)) return false;
   const QRect b = BoundsRect();
   const int w = b.width() + dw, h = b.height() + dh;
-  if (w < 0 || h < 0) return false;
+  if (w < 1 || h < 1) return false;
   FWidth = PixelsToMm(w);
   FHeight = PixelsToMm(h);
   UpdateBounds();

@@ -221,6 +221,8 @@ class TMCGraphic : public mc::TEditable {
   long double ResizeFactorBottom() const { return fB_; }
   // The frame rectangle a resize travel to (x, y) gives.
   QRect ResizeFrame(int x, int y);
+  // Whether a resize may leave the object flat in one direction (lines: horizontal, vertical).
+  virtual bool FlatResizeAllowed() const { return false; }
 
  protected:
   // Paints the object in its own client coordinates (0, 0) - (W, H); the painter is

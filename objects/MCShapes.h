@@ -192,6 +192,7 @@ class TMCLine : public TMCShape {
   void ConstrainToShift(int& x, int& y) override;
   // Moves the dragged end, keeps the other, and turns the direction to match.
   void EndResize(int x, int y) override;
+  bool FlatResizeAllowed() const override { return true; }
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
 
  protected:

@@ -29,6 +29,7 @@
 #include "data/DataCommands.h"
 #include "data/DataTypes.h"
 #include "data/ui/MemberGrid.h"
+#include "files/DesignFile.h"
 #include "print/mcPrintEngine.h"
 #include "print/ui/fmPreview.h"
 #include "app/ui/SheetChooser.h"
@@ -421,7 +422,7 @@ void TfmMain::UpdateCommands() {
   for (QAction* a : {MCLabelCmd, MCMemoCmd, MCWordartCmd, MCFxLabelCmd, MCLineCmd, MCArrowCmd, MCRectCmd,
                      MCCircleCmd, MCRoundRectCmd, MCGradRectCmd, MCTableCmd})
     a->setEnabled(open);
-  MCDataCmd->setEnabled(open && designer_->DataSource() != nullptr);  // data fields need an open data file
+  MCDataCmd->setEnabled(open && dm_->tbActiveMember.Active());  // data fields need an open member table
   LandscapeCmd->setChecked(open && designer_->Landscape);
   if (!open) {
     designer_->DrawObjectType = otNone;
@@ -467,8 +468,7 @@ bool TfmMain::SavePrompt() {
   if (!designer_->HasDesign() || !designer_->Modified()) return true;
   switch (Messages().QuestionYesNoCancel(QStringLiteral("Will you save the design?"))) {
     case ycYes:
-      FileSave();
-      return true;
+      return FileSave();  // a save that failed or was cancelled stops what was asked
     case ycNo:
       return true;
     default:
@@ -525,14 +525,30 @@ void TfmMain::AfterOpened(const QString& fileName) {
 
 void TfmMain::OpenDesign(const QString& fileName, bool askToSave) {
   if (askToSave && !SavePrompt()) return;
-  if (designer_->LoadFromFile(fileName)) {
+  ReadDesignFile(fileName, false);
+}
+
+bool TfmMain::ReadDesignFile(const QString& fileName, bool fromRecentList) {
+  const TDesignReadResult r = LoadDesign(*designer_, fileName);
+  if (r.Result == TDesignRead::Ok) {
     AfterOpened(fileName);
-  } else {
-    DesignFileName.clear();
-    if (!designer_->HasDesign()) FileClose();
-    UpdateTitle();
-    UpdateCommands();
+    return true;
   }
+  if (!r.Error.isEmpty())
+    Messages().Error(fromRecentList ? QStringLiteral("There is an error in opening a design file.\r\n") + r.Error
+                                    : r.Error);
+  if (r.DesignReplaced || !designer_->HasDesign()) {
+    // What a failed read left behind is no design to work on: the design is closed.
+    designer_->ClearDesign();
+    DesignFileName.clear();
+    designer_->DrawObjectType = otNone;
+    SelectToolCmd->setChecked(true);
+  }
+  // Otherwise the file was refused before anything was read: the design stays as it was,
+  // with its name.
+  UpdateTitle();
+  UpdateCommands();
+  return false;
 }
 
 void TfmMain::FileOpen() {
@@ -550,19 +566,12 @@ void TfmMain::OpenRecent(const QString& fileName) {
     return;
   }
   if (!SavePrompt()) return;
-  if (designer_->LoadFromFile(fileName)) {
-    AfterOpened(fileName);
-  } else {
-    Messages().Error(QStringLiteral("There is an error in opening a design file."));
-    DesignFileName.clear();
-    if (!designer_->HasDesign()) FileClose();
-    UpdateTitle();
-    UpdateCommands();
-  }
+  ReadDesignFile(fileName, true);
 }
 
 bool TfmMain::FileSave() {
-  if (DesignFileName.isEmpty()) return false;
+  if (!designer_->HasDesign()) return false;
+  if (DesignFileName.isEmpty()) return FileSaveAs();
   if (BaseNameBeforeFirstDot(DesignFileName) == QLatin1String("New Design")) return FileSaveAs();
   CopyDataStateToDesigner();
   const bool ok = designer_->SaveToFile(DesignFileName);
@@ -572,9 +581,10 @@ bool TfmMain::FileSave() {
 }
 
 bool TfmMain::FileSaveAs() {
-  if (DesignFileName.isEmpty()) return false;
+  if (!designer_->HasDesign()) return false;
+  const QString start = DesignFileName.isEmpty() ? DesignFolder + QStringLiteral("New Design.dgn") : DesignFileName;
   for (;;) {
-    const QString name = ChooseSaveFile ? ChooseSaveFile(DesignFileName) : QString();
+    const QString name = ChooseSaveFile ? ChooseSaveFile(start) : QString();
     if (name.isEmpty()) {
       UpdateCommands();
       return false;

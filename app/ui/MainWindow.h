@@ -145,6 +145,9 @@ class TfmMain : public QMainWindow {
   void UpdateSheetSummary();
   void UpdateRecentMenu();
   void AfterOpened(const QString& fileName);
+  // Reads a design file; a failure is reported once and leaves either the previous design
+  // (named, usable) or, when the read had already replaced it, no design.
+  bool ReadDesignFile(const QString& fileName, bool fromRecentList);
   void AddToRecent(const QString& fileName);
 
   TmcDesigner* designer_ = nullptr;

@@ -93,7 +93,9 @@ void TmcDesignerView::mousePressEvent(QMouseEvent* event) {
   const QPoint p = PointOf(event);
   event->accept();
   if (handleButton_ != Qt::NoButton) return;  // a resize is holding the pointer
-  if (const auto hit = designer_->HandleAt(p.x(), p.y()); hit.Set) {
+  // With a drawing tool chosen a press always starts a new object, even on a handle.
+  if (const auto hit = designer_->DrawObjectType == otNone ? designer_->HandleAt(p.x(), p.y()) : TmcDesigner::THandleHit{};
+      hit.Set) {
     handleButton_ = event->button();
     designer_->HandleMouseDown(hit.Set, hit.Position, event->button(), p.x(), p.y());
     return;

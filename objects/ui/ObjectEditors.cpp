@@ -1,6 +1,7 @@
 #include "objects/ui/ObjectEditors.h"
 
 #include <QtWidgets/QApplication>
+#include <QtGui/QFontInfo>
 #include <QtWidgets/QFontDialog>
 #include <algorithm>
 
@@ -46,14 +47,22 @@ bool ChooseObjectFont(TMCFont& font, QWidget* parent) {
   current.setItalic(font.Style & fsItalic);
   current.setUnderline(font.Style & fsUnderline);
   current.setStrikeOut(font.Style & fsStrikeOut);
-  bool ok = false;
-  const QFont f = QFontDialog::getFont(&ok, current, parent);
-  if (!ok) return false;
-  font.Name = f.family();
-  font.Size = std::clamp(f.pointSize(), 1, 255);
-  font.Style = static_cast<std::uint8_t>((f.bold() ? fsBold : 0) | (f.italic() ? fsItalic : 0) |
-                                         (f.underline() ? fsUnderline : 0) | (f.strikeOut() ? fsStrikeOut : 0));
+  // A family that is not installed (a design made elsewhere) is drawn with its metric-compatible
+  // substitute: the dialog opens there instead of on its own first entry.
+  const QString shown = QFontInfo(current).family();
+  current.setFamily(shown);
+  QFontDialog dialog(current, parent);
+  dialog.setWindowTitle(QStringLiteral("Font - %1").arg(font.Name));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  ApplyChosenFont(font, shown, dialog.selectedFont());
   return true;
+}
+
+void ApplyChosenFont(TMCFont& font, const QString& shownFamily, const QFont& chosen) {
+  if (chosen.family() != shownFamily) font.Name = chosen.family();
+  font.Size = std::clamp(chosen.pointSize(), 1, 255);
+  font.Style = static_cast<std::uint8_t>((chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
+                                         (chosen.underline() ? fsUnderline : 0) | (chosen.strikeOut() ? fsStrikeOut : 0));
 }
 
 void RegisterObjectEditors() {

@@ -10,5 +10,13 @@ struct TMCFont;
 // Call once at start-up, after the application object exists.
 void RegisterObjectEditors();
 
-// The font dialog for an object font (name, size, style); true when one was chosen.
+class QFont;
+class QString;
+
+// The font dialog for an object font (name, size, style); true when one was chosen. The
+// dialog opens on the installed family the stored name is drawn with and shows the stored
+// name in its title; the stored name stays unless the user picks another family.
 bool ChooseObjectFont(TMCFont& font, QWidget* parent);
+// The object font after a font dialog that opened on shownFamily answered chosen: size and
+// style always follow the answer, the family only when another one was picked.
+void ApplyChosenFont(TMCFont& font, const QString& shownFamily, const QFont& chosen);

@@ -309,3 +309,108 @@ TEST_F(MainWindowTest, PreviewShowsTheRecordedPages) {
   EXPECT_TRUE(w->FilePreview());
   EXPECT_GE(pages, 1);
 }
+
+// ---------------------------------------------------------------------------
+// Failed opens never leave a design that cannot be saved or closed.
+
+namespace {
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, AFileRefusedBeforeReadingKeepsThePreviousDesignNamedAndSaveable) {
+  test::TTempFolder dir;
+  WriteBytes(dir.File("short.dgn"), "KALBRIX");
+  WriteBytes(dir.File("text.dgn"), QByteArray(100, 'x'));
+  for (const bool recent : {false, true}) {
+    for (const QString& bad : {dir.File("short.dgn"), dir.File("text.dgn")}) {
+      SCOPED_TRACE(bad.toStdString() + (recent ? " from the recent list" : ""));
+      auto w = Start();
+      const QString name = w->DesignFileName;
+      w->Designer()->SetModified(true);
+      boxes.boxes.clear();
+      boxes.AnswerNo();  // do not save first
+      recent ? w->OpenRecent(bad) : w->OpenDesign(bad, true);
+      ASSERT_EQ(boxes.boxes.size(), 2u);  // the save question and one report
+      EXPECT_TRUE(w->Designer()->HasDesign());
+      EXPECT_EQ(w->DesignFileName, name);
+      EXPECT_TRUE(w->FileSaveAsCmd->isEnabled());
+      EXPECT_TRUE(w->FileSaveCmd->isEnabled());
+      if (bad.endsWith("short.dgn")) {
+        EXPECT_EQ(boxes.boxes[1].caption, "Error");
+        if (recent) EXPECT_TRUE(boxes.boxes[1].text.startsWith("There is an error in opening a design file."));
+      } else {
+        EXPECT_EQ(boxes.boxes[1].text, "This is not a KalBrix design file.");
+      }
+    }
+  }
+}
+
+TEST_F(MainWindowTest, ADamagedDesignIsClosedAfterOneReport) {
+  auto w = Start();
+  test::TTempFolder dir;
+  const QString good = dir.File("good.dgn");
+  ASSERT_TRUE(w->Designer()->SaveToFile(good));
+  QFile f(good);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  WriteBytes(dir.File("cut.dgn"), bytes.left(bytes.size() - 20));  // the sheet record is cut short
+  boxes.boxes.clear();
+  w->OpenRecent(dir.File("cut.dgn"));
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, "Error");
+  EXPECT_FALSE(w->Designer()->HasDesign());
+  EXPECT_EQ(w->windowTitle(), "Kalbrix Tessary 6");
+  EXPECT_TRUE(w->FileNewCmd->isEnabled());
+  EXPECT_TRUE(w->FileOpenCmd->isEnabled());
+  EXPECT_TRUE(w->close());  // nothing to ask about
+}
+
+TEST_F(MainWindowTest, YesToTheSaveQuestionSavesADesignWithoutANameUnderAChosenOne) {
+  auto w = Start();
+  test::TTempFolder dir;
+  w->DesignFileName.clear();
+  w->Designer()->SetModified(true);
+  QString proposed;
+  w->ChooseSaveFile = [&](const QString& start) {
+    proposed = start;
+    return dir.File("kept.dgn");
+  };
+  boxes.AnswerYes();
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(proposed, w->DesignFolder + "New Design.dgn");
+  EXPECT_TRUE(QFile::exists(dir.File("kept.dgn")));
+}
+
+TEST_F(MainWindowTest, YesToTheSaveQuestionThatDoesNotSaveStopsTheCommand) {
+  auto w = Start();
+  w->Designer()->SetModified(true);
+  w->ChooseSaveFile = [](const QString&) { return QString(); };  // the user cancels the name
+  boxes.AnswerYes();
+  w->FileClose();
+  EXPECT_TRUE(w->Designer()->HasDesign());  // nothing lost
+  boxes.AnswerYes();
+  EXPECT_FALSE(w->close());
+}
+
+TEST_F(MainWindowTest, TheDataToolNeedsAnOpenMemberTable) {
+  auto w = Start();
+  EXPECT_TRUE(w->MCLabelCmd->isEnabled());
+  EXPECT_FALSE(w->MCDataCmd->isEnabled());
+  test::TTempFolder dir;
+  const QString data = MakeMembers(w->DataModule(), dir.File("members.mdb"), 2);
+  TmcDesignData state;
+  state.DataKind = "OWN";
+  state.DataFileName = data;
+  state.RangeKind = 3;
+  w->DataModule().ReopenDesignData(state, {});
+  ASSERT_TRUE(w->DataModule().tbActiveMember.Active());
+  EXPECT_TRUE(w->MCDataCmd->isEnabled());
+  w->DataModule().tbActiveMember.Close();
+  EXPECT_FALSE(w->MCDataCmd->isEnabled());
+}

@@ -419,6 +419,53 @@ INSTANTIATE_TEST_SUITE_P(Positions, HandleDrag,
                                            HandleDragCase{3, {20, -20}, {100, 80, 140, 60}},
                                            HandleDragCase{6, {-20, 20}, {80, 100, 140, 60}}));
 
+TEST_F(Editing, WithADrawingToolAPressOnAHandleDrawsANewObject) {
+  // Address lines are laid out by drawing each field right under the one before.
+  TMCGraphic* o = Add(QRect(100, 100, 120, 40));
+  designer.Select(o);
+  designer.SetDrawObjectType(otRect);
+  const QPoint bottomLeft = HandleCentre(QRect(100, 100, 120, 40), 6);
+  mouse.Move(bottomLeft);
+  EXPECT_EQ(CursorShape(), Qt::CrossCursor);
+  mouse.Drag(bottomLeft, bottomLeft + QPoint(120, 40));
+  EXPECT_FALSE(designer.Resizing);
+  EXPECT_EQ(o->BoundsRect(), QRect(100, 100, 120, 40));
+  ASSERT_EQ(designer.ObjectCount(), 2);
+  EXPECT_EQ(designer.Objects().back()->ObjectKind, otRect);
+}
+
+struct CollapseCase {
+  int position;
+  QPoint travel;
+  QRect result;
+};
+
+class HandleCollapse : public Editing, public ::testing::WithParamInterface<CollapseCase> {};
+
+TEST_P(HandleCollapse, AnEdgeDraggedOntoTheOppositeOneLeavesAPixel) {
+  const CollapseCase c = GetParam();
+  TMCGraphic* o = Add(QRect(100, 100, 120, 40));
+  designer.Select(o);
+  const QPoint at = HandleCentre(QRect(100, 100, 120, 40), c.position);
+  mouse.Drag(at, at + c.travel);
+  EXPECT_EQ(o->BoundsRect(), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, HandleCollapse,
+                         ::testing::Values(CollapseCase{7, {0, -40}, {100, 100, 120, 1}},   // bottom onto top
+                                           CollapseCase{2, {0, 40}, {100, 139, 120, 1}},    // top onto bottom
+                                           CollapseCase{5, {-120, 0}, {100, 100, 1, 40}},   // right onto left
+                                           CollapseCase{4, {120, 0}, {219, 100, 1, 40}},    // left onto right
+                                           CollapseCase{8, {-120, -40}, {100, 100, 1, 1}},  // corner onto corner
+                                           CollapseCase{8, {-150, 0}, {70, 100, 30, 40}}));  // past it: turned over
+
+TEST_F(Editing, TheKeyboardDoesNotShrinkAnObjectToNothing) {
+  TMCGraphic* o = Add(QRect(100, 100, 3, 40));
+  mouse.Click(QPoint(101, 110));
+  for (int i = 0; i < 5; ++i) Key(Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(o->BoundsRect(), QRect(100, 100, 1, 40));
+}
+
 TEST_F(Editing, AClickOnAHandleChangesNothingAndEscCancelsAResize) {
   TMCGraphic* o = Add(QRect(100, 100, 120, 40));
   o->SetObjectBounds(26.1L, 26.3L, 31.7L, 10.1L);

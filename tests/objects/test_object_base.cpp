@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntersectTable,
                                            IntersectCase{RectLTRB(0, 0, 400, 400), false, true},
                                            IntersectCase{RectLTRB(150, 130, 160, 140), false, false}));
 
-TEST_F(ObjectBase, ResizeByRefusesNegativeSizesAndNoChange) {
+TEST_F(ObjectBase, ResizeByRefusesEmptySizesAndNoChange) {
   auto* o = Placed();
   EXPECT_FALSE(o->ResizeBy(0, 0));
   EXPECT_FALSE(o->ResizeBy(-51, 0));
@@ -345,8 +345,9 @@ TEST_F(ObjectBase, ResizeByRefusesNegativeSizesAndNoChange) {
   EXPECT_TRUE(o->ResizeBy(5, -3));
   EXPECT_EQ(o->BoundsRect(), QRect(100, 100, 55, 27));
   EXPECT_NEAR(static_cast<double>(o->FWidth), 55 * 25.4 / 96, 1e-12);
-  EXPECT_TRUE(o->ResizeBy(-55, 0));
-  EXPECT_EQ(o->BoundsRect().width(), 0);
+  EXPECT_FALSE(o->ResizeBy(-55, 0));  // an object never loses its whole width
+  EXPECT_TRUE(o->ResizeBy(-54, 0));
+  EXPECT_EQ(o->BoundsRect().width(), 1);
 }
 
 TEST_F(ObjectBase, MoveByAddsTheScrollPosition) {

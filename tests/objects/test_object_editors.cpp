@@ -20,6 +20,8 @@
 #include "objects/MCMemoryDataSet.h"
 #include "objects/ui/MCMemoBox.h"
 #include "objects/ui/ObjectEditors.h"
+#include <QtGui/QFontInfo>
+#include <QtWidgets/QFontDialog>
 #include "objects/ui/TextPropertyDialog.h"
 #include "objects/ui/WordArtPropertyDialog.h"
 
@@ -237,6 +239,36 @@ TEST_F(Editors, InPlaceEditingWithoutAViewEndsAtOnce) {
   label->Edit(emInPlace);
   EXPECT_FALSE(label->Editing());
   EXPECT_TRUE(label->Visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Editors, TheFontDialogKeepsTheStoredFamilyUnlessAnotherIsPicked) {
+  TMCFont font;
+  font.Name = QStringLiteral("Times New Roman");
+  font.Size = 10;
+  const QString shown = QFontInfo(QFont(font.Name)).family();
+  AnswerNextDialog(true, [&](QDialog& d) {
+    auto& dialog = dynamic_cast<QFontDialog&>(d);
+    EXPECT_TRUE(dialog.windowTitle().contains(QStringLiteral("Times New Roman")));
+    EXPECT_EQ(dialog.currentFont().family(), shown);  // not the list's first entry
+    QFont bigger = dialog.currentFont();
+    bigger.setPointSize(14);
+    dialog.setCurrentFont(bigger);
+  });
+  ASSERT_TRUE(ChooseObjectFont(font, nullptr));
+  EXPECT_EQ(font.Name, QStringLiteral("Times New Roman"));
+  EXPECT_EQ(font.Size, 14);
+
+  QFont other(QStringLiteral("DejaVu Sans"));
+  other.setPointSize(9);
+  other.setBold(true);
+  ApplyChosenFont(font, shown, other);
+  EXPECT_EQ(font.Name, QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(font.Size, 9);
+  EXPECT_TRUE(font.Bold());
 }
 
 }  // namespace
