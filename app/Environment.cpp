@@ -67,6 +67,9 @@ void TEnvironment::LoadSettings() {
   ShowPositionWindow = s.ReadFlag(QStringLiteral("ShowPositionWindow"), true);
   PositionWindowLeft = s.ReadInteger(QStringLiteral("PositionWindowLeft"), -999);
   PositionWindowTop = s.ReadInteger(QStringLiteral("PositionWindowTop"), -999);
+  MainWindowPlace = QRect(s.ReadInteger(QStringLiteral("MainWindowLeft"), 0), s.ReadInteger(QStringLiteral("MainWindowTop"), 0),
+                          s.ReadInteger(QStringLiteral("MainWindowWidth"), 0), s.ReadInteger(QStringLiteral("MainWindowHeight"), 0));
+  MainWindowMaximized = s.ReadFlag(QStringLiteral("MainWindowMaximized"), false);
 
   ActivePrinter = s.ReadString(QStringLiteral("ActivePrinter"), QStringLiteral("Printer1"));
   Printer1 = s.ReadString(QStringLiteral("Printer1"), QStringLiteral("Printer 1"));
@@ -174,6 +177,13 @@ void TEnvironment::SaveViewSettings(bool positionEntryVisible) const {
   s.WriteFlag(QStringLiteral("ShowStatusline"), ShowStatusline);
   s.WriteFlag(QStringLiteral("ShowRuler"), ShowRuler);
   s.WriteFlag(QStringLiteral("ShowDataWindow"), ShowDataWindow);
+  if (MainWindowPlace.width() > 0 && MainWindowPlace.height() > 0) {
+    s.WriteInteger(QStringLiteral("MainWindowLeft"), MainWindowPlace.x());
+    s.WriteInteger(QStringLiteral("MainWindowTop"), MainWindowPlace.y());
+    s.WriteInteger(QStringLiteral("MainWindowWidth"), MainWindowPlace.width());
+    s.WriteInteger(QStringLiteral("MainWindowHeight"), MainWindowPlace.height());
+    s.WriteFlag(QStringLiteral("MainWindowMaximized"), MainWindowMaximized);
+  }
   if (positionEntryVisible) {
     s.WriteFlag(QStringLiteral("ShowPositionWindow"), ShowPositionWindow);
     s.WriteInteger(QStringLiteral("PositionWindowLeft"), PositionWindowLeft);
@@ -248,6 +258,29 @@ QPoint PlacePositionWindow(const QRect& window, const QRect& screen, const QRect
   const bool mostlyOutside = 2 * visibleW < w || 2 * visibleH < h;
   if (!mostlyOutside) return window.topLeft();
   return QPoint(designArea.x() + designArea.width() - w - 5, designArea.y());
+}
+
+QRect PlaceMainWindow(const QRect& saved, const QList<QRect>& screens, const QSize& fallback) {
+  if (screens.isEmpty()) return saved.isValid() ? saved : QRect(QPoint(0, 0), fallback);
+  QRect wanted = saved;
+  if (wanted.width() <= 0 || wanted.height() <= 0) {
+    wanted = QRect(QPoint(0, 0), fallback);
+    wanted.moveCenter(screens.front().center());
+  }
+  QRect screen = screens.front();
+  long long best = 0;
+  for (const QRect& s : screens) {
+    const QRect common = s.intersected(wanted);
+    const long long area = common.isEmpty() ? 0 : static_cast<long long>(common.width()) * common.height();
+    if (area > best) {
+      best = area;
+      screen = s;
+    }
+  }
+  QRect r(wanted.topLeft(), wanted.size().boundedTo(screen.size()));
+  r.moveLeft(std::clamp(r.left(), screen.left(), screen.left() + screen.width() - r.width()));
+  r.moveTop(std::clamp(r.top(), screen.top(), screen.top() + screen.height() - r.height()));
+  return r;
 }
 
 }  // namespace mc

@@ -52,6 +52,11 @@ struct TEnvironment {
   bool ShowPositionWindow = true;  // "ShowPositionWindow"
   int PositionWindowLeft = -999;   // "PositionWindowLeft"
   int PositionWindowTop = -999;    // "PositionWindowTop"
+  // The main window's last place and size ("MainWindowLeft", "MainWindowTop",
+  // "MainWindowWidth", "MainWindowHeight"; a width of 0 means none saved yet) and
+  // whether it was maximised ("MainWindowMaximized").
+  QRect MainWindowPlace;
+  bool MainWindowMaximized = false;
 
   QString ActivePrinter = QStringLiteral("Printer1");  // "ActivePrinter"
   QString Printer1 = QStringLiteral("Printer 1");      // "Printer1" (display name)
@@ -153,5 +158,10 @@ struct TEnvironment {
 // left = right edge of the design area - window width - 5, top = top of the design area.
 // Otherwise the saved place is kept.
 QPoint PlacePositionWindow(const QRect& window, const QRect& screen, const QRect& designArea);
+
+// Where the main window goes: its saved place (or, when none is saved, fallback centred on
+// the first screen), moved and if need be shrunk so that it lies wholly on the screen it
+// overlaps most (the first screen when it overlaps none). screens are the available areas.
+QRect PlaceMainWindow(const QRect& saved, const QList<QRect>& screens, const QSize& fallback);
 
 }  // namespace mc

@@ -134,13 +134,18 @@ void ReadData(TStreamReader& r, TMCData& o, const TRecordContext& c) {
   ReadTextFields(r, o, c, true);
 }
 
+// The digit count a numbered label's first reserved value holds: 1 to 9, anything else is 1.
+int DigitsOfReserved(std::int32_t value) { return value >= 1 && value <= 9 ? value : 1; }
+
 void WriteFxLabel(TFieldWriter& w, const TMCFxLabel& o) {
   WriteTextFields(w, o);
   w.String("TokenStr", o.TokenStr);
   w.Int32("StartNo", o.StartNo);
   w.Int32("EndNo", o.EndNo);
   w.Int32("StepNo", o.StepNo);
-  w.Int32("Reserved1", o.Reserved1);
+  // The first reserved value carries the digit count; a value other writers left there
+  // (0) is written back as it was while the count stays 1.
+  w.Int32("Digits", o.Digits == DigitsOfReserved(o.Reserved1) ? o.Reserved1 : o.Digits);
   w.Byte("Reserved2", o.Reserved2);
 }
 void ReadFxLabel(TStreamReader& r, TMCFxLabel& o, const TRecordContext& c) {
@@ -151,7 +156,7 @@ void ReadFxLabel(TStreamReader& r, TMCFxLabel& o, const TRecordContext& c) {
   o.StepNo = r.Int32();
   o.Reserved1 = r.Int32();
   o.Reserved2 = r.Byte();
-  o.Digits = 1;
+  o.Digits = DigitsOfReserved(o.Reserved1);
   o.SetCaption(o.ExpandTokens(o.TokenStr, o.StartNo));
 }
 

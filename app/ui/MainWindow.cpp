@@ -3,10 +3,13 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QActionGroup>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeySequence>
+#include <QtGui/QScreen>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
@@ -150,7 +153,11 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   UpdateTitle();
   UpdateCommands();
   UpdateDataCommandStates();
-  resize(1100, 760);
+  // The last place and size, kept on a screen that is there now.
+  QList<QRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) screens << screen->availableGeometry();
+  setGeometry(PlaceMainWindow(Env.MainWindowPlace, screens, QSize(1100, 760)));
+  if (Env.MainWindowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 TfmMain::~TfmMain() {
@@ -686,7 +693,9 @@ void TfmMain::showEvent(QShowEvent* event) {
   positionWindow_->ClearPosition();
   positionWindow_->adjustSize();
   positionWindow_->move(Env.PositionWindowLeft, Env.PositionWindowTop);
-  ShowPositionWindowCmd->setChecked(Env.ShowPositionWindow);
+  // Shown once the main window has its place on the screen, so that a window that would lie
+  // off the screen goes to the design area's top right corner.
+  QTimer::singleShot(0, this, [this] { ShowPositionWindowCmd->setChecked(Env.ShowPositionWindow); });
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
@@ -706,6 +715,8 @@ void TfmMain::closeEvent(QCloseEvent* event) {
   Env.ShowDrawingToolbar = drawingToolbar_->isVisible();
   Env.ShowStatusline = statusBar()->isVisible();
   Env.ShowRuler = designer_->ShowRuler();
+  Env.MainWindowMaximized = isMaximized();
+  Env.MainWindowPlace = isMaximized() ? normalGeometry() : geometry();
   Env.ShowPositionWindow = ShowPositionWindowCmd->isChecked();
   Env.PositionWindowLeft = positionWindow_->x();
   Env.PositionWindowTop = positionWindow_->y();

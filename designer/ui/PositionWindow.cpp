@@ -1,6 +1,7 @@
 #include "designer/ui/PositionWindow.h"
 
 #include <QtGui/QCloseEvent>
+#include <algorithm>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
@@ -77,7 +78,8 @@ QIcon AlignIcon(int code) {
 }  // namespace
 
 TfmPosition::TfmPosition(TmcDesigner* designer, QWidget* designArea, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), designer_(designer), designArea_(designArea) {
+    // A tool window of the main window: above it, not above every other program.
+    : QWidget(parent, Qt::Tool), designer_(designer), designArea_(designArea) {
   setObjectName(QStringLiteral("fmPosition"));
   setWindowTitle(QStringLiteral("Position & Aligntment"));
   auto* grid = new QGridLayout(this);
@@ -128,6 +130,8 @@ TfmPosition::TfmPosition(TmcDesigner* designer, QWidget* designArea, QWidget* pa
   connect(designer_, &TmcDesigner::Repaint, this, &TfmPosition::Refresh);
   ClearPosition();
   UpdateButtons();
+  // Wide enough for the whole caption beside the title bar's buttons.
+  setMinimumWidth(std::max(sizeHint().width(), fontMetrics().horizontalAdvance(windowTitle()) + 96));
 }
 
 QToolButton* TfmPosition::AlignButton(int code) const {

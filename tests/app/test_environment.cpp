@@ -77,6 +77,8 @@ TEST_F(EnvironmentTest, FirstStartWritesEveryDefault) {
       {"ShowBasicToolbar", 1}, {"ShowFontToolbar", 1}, {"ShowDrawingToolbar", 1}, {"ShowStatusline", 1},
       {"ShowRuler", 1}, {"ShowDataWindow", 1}, {"ShowPositionWindow", 1},
       {"PositionWindowLeft", -999}, {"PositionWindowTop", -999},
+      {"MainWindowLeft", 0}, {"MainWindowTop", 0}, {"MainWindowWidth", 0}, {"MainWindowHeight", 0},
+      {"MainWindowMaximized", 0},
       {"ActivePrinter", QStringLiteral("Printer1")}, {"Printer1", QStringLiteral("Printer 1")},
       {"Printer2", QStringLiteral("Printer 2")},
       {"Printer1_LeftMargin", RealBytes(0.0)}, {"Printer1_TopMargin", RealBytes(0.0)},
@@ -508,4 +510,28 @@ TEST_F(FirstRunTest, NothingToDoWhenEverythingIsInPlace) {
   const TFolderMigration m = MigrateFolder(P() + "Kalbrix/Data/", P() + "Kalbrix/AppData/Data/");
   EXPECT_FALSE(m.Existed);
   EXPECT_FALSE(m.Removed);
+}
+
+TEST(MainWindowPlace, StaysWhollyOnAScreenThatIsThere) {
+  const QRect left(0, 0, 1920, 1040), right(1920, 0, 1280, 984);
+  const QSize fallback(1100, 760);
+  const struct {
+    const char* name;
+    QRect saved;
+    QList<QRect> screens;
+    QRect expected;
+  } cases[] = {
+      {"none saved: centred", {}, {left}, QRect(410, 140, 1100, 760)},
+      {"kept where it was", {100, 50, 900, 700}, {left, right}, {100, 50, 900, 700}},
+      {"on the second screen", {2000, 100, 900, 700}, {left, right}, {2000, 100, 900, 700}},
+      {"second screen gone", {2000, 100, 900, 700}, {left}, {1020, 100, 900, 700}},
+      {"partly off the top and left", {-300, -200, 900, 700}, {left}, {0, 0, 900, 700}},
+      {"larger than the screen", {10, 10, 3000, 2000}, {right}, {1920, 0, 1280, 984}},
+      {"overlapping two: the larger share", {1800, 10, 900, 700}, {left, right}, {1920, 10, 900, 700}},
+      {"far away", {90000, 90000, 800, 600}, {left, right}, {1120, 440, 800, 600}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PlaceMainWindow(c.saved, c.screens, fallback), c.expected);
+  }
 }

@@ -414,3 +414,13 @@ TEST_F(MainWindowTest, TheDataToolNeedsAnOpenMemberTable) {
   w->DataModule().tbActiveMember.Close();
   EXPECT_FALSE(w->MCDataCmd->isEnabled());
 }
+
+TEST_F(MainWindowTest, TheWindowComesBackWhereItWas) {
+  {
+    auto w = Start();
+    w->setGeometry(50, 60, 700, 500);
+    ASSERT_TRUE(w->close());
+  }
+  TfmMain again;
+  EXPECT_EQ(again.geometry(), QRect(50, 60, 700, 500));
+}

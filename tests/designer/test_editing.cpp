@@ -830,3 +830,22 @@ TEST_F(MainWindowTools, ThePositionWindowFollowsTheSelectionAndItsCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTools, ThePositionWindowIsAToolWindowOfTheMainWindowAtTheDesignAreasCorner) {
+  TfmPosition* pos = w->PositionWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pos->isVisible(); }));
+  EXPECT_EQ(pos->parentWidget(), w.get());
+  EXPECT_EQ(pos->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+  EXPECT_FALSE(pos->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_GE(pos->width(), pos->fontMetrics().horizontalAdvance(pos->windowTitle()) + 96);
+  // No place saved yet: the design area's top right corner.
+  QWidget* area = w->DesignerView();
+  const QPoint corner = area->mapToGlobal(QPoint(area->width(), 0));
+  // (the design area may settle a pixel or two after the window was placed)
+  EXPECT_NEAR(pos->frameGeometry().x(), corner.x() - pos->frameGeometry().width() - 5, 4);
+  EXPECT_NEAR(pos->frameGeometry().y(), corner.y(), 4);
+}
+
+}  // namespace

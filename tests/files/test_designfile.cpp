@@ -676,3 +676,40 @@ TEST_F(DesignFileTest, FuzzFindingsReadCleanly) {
     SUCCEED() << name.toStdString();
   }
 }
+
+TEST_F(DesignFileTest, ANumberedLabelKeepsItsDigitCount) {
+  // The count travels in the record's first reserved value; other writers leave it at 0.
+  const struct {
+    std::int32_t stored;
+    int digits;
+  } cases[] = {{0, 1}, {1, 1}, {3, 3}, {9, 9}, {10, 1}, {-3, 1}, {0x7FFFFFFF, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    TmcDesigner d;
+    Prepare(d, false);
+    auto* fx = static_cast<TMCFxLabel*>(d.CreateObject(otFxLabel));
+    fx->TokenStr = "Ticket {SERIALNO}";
+    fx->StartNo = 7;
+    fx->Reserved1 = c.stored;
+    fx->Digits = c.digits;
+    fx->SetObjectBounds(3, 3, 30, 6);
+    const QByteArray bytes = Save(d);
+    TmcDesigner e;
+    ASSERT_EQ(ReadDesign(e, bytes).Result, TDesignRead::Ok);
+    auto* back = static_cast<TMCFxLabel*>(e.Objects().at(0));
+    EXPECT_EQ(back->Digits, c.digits);
+    EXPECT_EQ(Save(e), bytes);  // what was read is written back unchanged
+  }
+  TmcDesigner d;
+  Prepare(d, false);
+  auto* fx = static_cast<TMCFxLabel*>(d.CreateObject(otFxLabel));
+  fx->TokenStr = "Ticket {SERIALNO}";
+  fx->StartNo = 7;
+  fx->Digits = 3;
+  fx->SetObjectBounds(3, 3, 30, 6);
+  const QString file = dir.File("ticket.dgn");
+  ASSERT_TRUE(d.SaveToFile(file));
+  TmcDesigner e;
+  ASSERT_TRUE(e.LoadFromFile(file));
+  EXPECT_EQ(static_cast<TMCFxLabel*>(e.Objects().at(0))->Caption(), "Ticket 007");
+}
