@@ -53,7 +53,7 @@ class TBatchMemberData : public TmcMemberDataSource {
   std::unique_ptr<TmcMemberTable> table_;
 };
 
-std::unique_ptr<TmcDataSet> OpenBatchData(const QString& fileName, QString* error) {
+std::unique_ptr<TmcDataSet> OpenBatchData(const QString& fileName, const TBatchDataRange& range, QString* error) {
   if (!QFileInfo(fileName).isFile()) {
     if (error) *error = QStringLiteral("There is no ") + fileName + QStringLiteral(" file.");
     return nullptr;
@@ -66,7 +66,7 @@ std::unique_ptr<TmcDataSet> OpenBatchData(const QString& fileName, QString* erro
       return nullptr;
     }
     auto table = std::make_unique<TmcMemberTable>(connection.get());
-    table->OpenActiveMembers(3, 0, QString());
+    table->OpenActiveMembers(range.Kind, range.Group, range.IndexFields);
     table->First();
     return std::make_unique<TBatchMemberData>(std::move(connection), std::move(table));
   } catch (const TDatabaseError& e) {

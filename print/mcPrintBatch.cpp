@@ -26,7 +26,8 @@ TBatchDataOpener& Opener() {
 
 const char* const kUsage =
     "[print] DESIGN (-o OUT.pdf | -o DIR --png [--dpi N] | --dump-pages [-o OUT.json]) "
-    "[--unit labels|sheets|data] [--count N] [--start-row R --start-col C] [--data FILE] "
+    "[--unit labels|sheets|data] [--count N] [--start-row R --start-col C (counted from 1)] "
+    "[--data FILE (default: the design's data file)] "
     "[--all | --from N --to M] [--repeat N [--repeat-each]] [--cutting-lines] [--first-page-only] "
     "[--printer-adjust]";
 
@@ -127,8 +128,6 @@ QString Parse(const QStringList& args, TJob& job) {
   if (job.all && (job.fromGiven || job.toGiven)) return QStringLiteral("--all excludes --from and --to");
   if (job.repeatEach && job.repeat == 0) return QStringLiteral("--repeat-each needs --repeat N");
   if (job.unit.isEmpty()) job.unit = job.dataFile.isEmpty() ? QStringLiteral("labels") : QStringLiteral("data");
-  if (job.unit == QLatin1String("data") && job.dataFile.isEmpty())
-    return QStringLiteral("--unit data needs --data FILE");
   return {};
 }
 
@@ -176,17 +175,31 @@ int Run(const TJob& job, QTextStream& err) {
     }
   }
 
+  // Without --data a data job takes the design's own data file and member range, as the
+  // program does when it opens the design.
+  QString dataFile = job.dataFile;
+  TBatchDataRange range;
+  if (dataFile.isEmpty() && job.unit == QLatin1String("data")) {
+    if (designer.DataFileName.isEmpty()) {
+      err << "--unit data needs --data FILE: the design " << job.design << " names no data file." << Qt::endl;
+      return 2;
+    }
+    dataFile = designer.DataFileName;
+    range.Kind = designer.RangeKind;
+    range.Group = designer.RangeGroup;
+    range.IndexFields = designer.MemberIndexFields;
+  }
   std::unique_ptr<TmcDataSet> data;
-  if (!job.dataFile.isEmpty()) {
+  if (!dataFile.isEmpty()) {
     if (!Opener()) {
-      err << "Cannot open the data file " << job.dataFile
+      err << "Cannot open the data file " << dataFile
           << ": this build has no data file support yet (the data module is not linked in)." << Qt::endl;
       return 1;
     }
     QString error;
-    data = Opener()(job.dataFile, &error);
+    data = Opener()(dataFile, range, &error);
     if (!data) {
-      err << "Cannot open the data file " << job.dataFile << (error.isEmpty() ? QString() : ": " + error) << "."
+      err << "Cannot open the data file " << dataFile << (error.isEmpty() ? QString() : ": " + error) << "."
           << Qt::endl;
       return 1;
     }

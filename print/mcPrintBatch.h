@@ -3,8 +3,8 @@
 // PDF file, as one PNG per page, or as the JSON dump of the recorded pages.
 //
 //   tessary-batch [print] DESIGN (-o OUT.pdf | -o DIR --png [--dpi N] | --dump-pages [-o OUT.json])
-//       [--unit labels|sheets|data] [--count N] [--start-row R --start-col C]
-//       [--data FILE] [--all | --from N --to M] [--repeat N [--repeat-each]]
+//       [--unit labels|sheets|data] [--count N] [--start-row R --start-col C] (from 1)
+//       [--data FILE] (default: the design's own data file, with its member range) [--all | --from N --to M] [--repeat N [--repeat-each]]
 //       [--cutting-lines] [--first-page-only] [--printer-adjust]
 #include <QtCore/QStringList>
 #include <functional>
@@ -15,9 +15,18 @@ class TmcDataSet;
 
 namespace mc {
 
-// Opens a data file for "--data"; the data module installs it. Answers the data set
+// Which members a batch job prints: a file given with --data prints all its members; the
+// design's own data file prints the range the design saved (kind 1 checked, 2 one group,
+// 3 all; the group; the sort fields).
+struct TBatchDataRange {
+  int Kind = 3;
+  int Group = 0;
+  QString IndexFields;
+};
+// Opens a data file for a data job; the data module installs it. Answers the data set
 // (owned by the caller, open, on its first record) or nullptr with the reason in error.
-using TBatchDataOpener = std::function<std::unique_ptr<TmcDataSet>(const QString& fileName, QString* error)>;
+using TBatchDataOpener =
+    std::function<std::unique_ptr<TmcDataSet>(const QString& fileName, const TBatchDataRange& range, QString* error)>;
 void SetBatchDataOpener(TBatchDataOpener opener);
 
 // Registers the print job with the batch command registry (called from the batch program).

@@ -187,6 +187,7 @@ void TfmMain::CreateActions() {
   FilePreviewCmd = make("FilePreviewCmd", QStringLiteral("Print Preview(&V)"));
   FilePrintRangeCmd = make("FilePrintRangeCmd", QStringLiteral("Set Printing Area..."));
   FileNewWorkCmd = make("FileNewWorkCmd", QStringLiteral("Wizard(&W)..."));
+  FileNewWorkCmd->setEnabled(false);  // the label wizard is not part of this version yet
   FileExitCmd = make("FileExitCmd", QStringLiteral("Close(&X)"), QKeySequence(Qt::ALT | Qt::Key_X));
   FileCloseCmd = make("FileCloseCmd", QStringLiteral("Close(&C)"));
   ChangeSheetCmd = make("ChangeSheetCmd", QStringLiteral("Change Sheet(&S)..."));

@@ -29,7 +29,7 @@ void TMCRuler::MarkPosition(int pixel) {
 void TMCRuler::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().window());
-  p.setPen(palette().windowText().color());
+  p.setPen(QPen(Qt::black, 1));  // the scale
   const bool horizontal = orientation_ == Qt::Horizontal;
   const int length = horizontal ? width() : height();
   const int depth = horizontal ? height() : width();
@@ -61,7 +61,7 @@ void TMCRuler::paintEvent(QPaintEvent*) {
       p.drawLine(depth - tick, pos, depth, pos);
   }
   if (mark_ >= 0) {
-    p.setPen(Qt::red);
+    p.setPen(QPen(Qt::blue, 1));  // the pointer marker
     if (horizontal)
       p.drawLine(mark_, 0, mark_, depth);
     else

@@ -41,6 +41,10 @@ void SetUpPreviewWindow(TfmPreview& window, const TmcDesigner& designer, const T
   window.SetPrintCuttingLine(request.PrintCuttingLine);
   preview.Title = QStringLiteral("Kalbrix Design File [") + QFileInfo(request.DesignFileName).fileName() +
                   QLatin1Char(']');
+  if (!request.DesignFileName.isEmpty()) {
+    const QFileInfo design(request.DesignFileName);
+    window.ProposedPdfName = design.path() + QLatin1Char('/') + design.completeBaseName() + QStringLiteral(".pdf");
+  }
 }
 
 bool RecordPreview(QWidget* parent, TmcDesigner& designer, TmcPrintSettings& settings, TmcPreview& preview,

@@ -6,7 +6,10 @@
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStatusBar>
@@ -173,10 +176,20 @@ TfmPreview::TfmPreview(QWidget* parent)
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     return dialog.exec() == QDialog::Accepted;
   };
-  SetupPrinter = ChoosePrinter;
-  ChoosePdfFile = [](QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save as PDF"), QString(),
-                                        QStringLiteral("PDF files (*.pdf)"));
+  SetupPrinter = [](QPrinter& printer, QWidget* parent) {
+    // The same dialog chooses the printer without printing: its button says so.
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    if (auto* box = dialog.findChild<QDialogButtonBox*>())
+      if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+    return dialog.exec() == QDialog::Accepted;
+  };
+  ChoosePdfFile = [this](QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("Save as PDF"), ProposedPdfName, QStringLiteral("PDF files (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
   };
   ShowPrinterName();
   UpdateNavigation();
@@ -185,6 +198,10 @@ TfmPreview::TfmPreview(QWidget* parent)
 TfmPreview::~TfmPreview() = default;
 
 void TfmPreview::ShowPrinterName() {
+  if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty()) {
+    pnDspPrt->setText(QStringLiteral("PDF file: ") + printer_->outputFileName());
+    return;
+  }
   const QString name = printer_->printerName();
   pnDspPrt->setText(name.isEmpty() ? QStringLiteral("(no printer)") : name);
 }
@@ -256,8 +273,9 @@ bool TfmPreview::PrintPages() {
 }
 
 bool TfmPreview::SavePdf() {
-  const QString file = ChoosePdfFile ? ChoosePdfFile(this) : QString();
+  QString file = ChoosePdfFile ? ChoosePdfFile(this) : QString();
   if (file.isEmpty()) return false;
+  if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
   // Every page, also when the preview showed only the first one.
   if (Regenerate && !Regenerate(*preview_, false)) return false;
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -35,8 +35,11 @@ class TfmPreview : public QDialog {
   std::function<bool(QPrinter& printer, QWidget* parent)> ChoosePrinter;
   // The printer set-up dialog (replaced in tests).
   std::function<bool(QPrinter& printer, QWidget* parent)> SetupPrinter;
-  // The file name for "Save as PDF" (replaced in tests); empty cancels.
+  // The file name for "Save as PDF" (replaced in tests); empty cancels. A name typed without
+  // an extension gets ".pdf".
   std::function<QString(QWidget* parent)> ChoosePdfFile;
+  // The name the PDF dialog proposes: the design's name with ".pdf".
+  QString ProposedPdfName;
   // The "Print cutting line" option changed (the main window keeps it).
   std::function<void(bool on)> PrintCuttingLineChanged;
   // The clipping the preview's print run uses (the setting; printing does not keep the

@@ -108,6 +108,7 @@ TEST_F(MainWindowTest, FileCommandsHaveTheirCaptionsAndShortcuts) {
   EXPECT_TRUE(texts.contains("Exit(&X)"));
   EXPECT_TRUE(texts.contains("Set Printing Range"));
   EXPECT_TRUE(texts.contains("Recent File"));
+  EXPECT_FALSE(w.FileNewWorkCmd->isEnabled());  // no wizard yet: nothing that silently does nothing
   QAction* exitItem = w.findChild<QAction*>("mnFileExit");
   ASSERT_TRUE(exitItem);
   EXPECT_EQ(exitItem->shortcut(), QKeySequence("Alt+X"));

@@ -78,3 +78,52 @@ TEST(DataPrint, BatchMergesOneLabelPerMember) {
   EXPECT_NE(p.exitCode(), 0);
   EXPECT_TRUE(p.readAllStandardError().contains("There is no "));
 }
+
+// Without --data a data job prints from the data file and member range the design names.
+TEST(DataPrint, BatchTakesTheDesignsOwnDataFileAndRange) {
+  test::TDataUser user;
+  TScopedMessages boxes;
+  const QString data = user.Temp.File("own.mdb");
+  {
+    TfmDM dm;
+    TmcFieldList fields;
+    test::AddSampleFields(fields);
+    ASSERT_TRUE(dm.CreateDataFile(data, fields)) << dm.LastError().toStdString();
+    const int g = test::AddGroup(dm.connData1, "Friends");
+    for (int i = 1; i <= 6; ++i) test::AddMember(dm.connData1, g, QStringLiteral("Member %1").arg(i), "Seoul", i, i % 2 == 0);
+    dm.CloseDataFile();
+  }
+  TmcDesigner d;
+  TmcSheetInfo sheet;
+  sheet.SheetWidth = 210;
+  sheet.SheetHeight = 297;
+  sheet.LabelRows = 3;
+  sheet.LabelCols = 8;
+  d.ApplySheet(sheet, false);
+  auto* field = static_cast<TMCData*>(d.CreateObject(otData));
+  field->SetDataField("Name");
+  field->SetObjectBounds(2, 2, 60, 8);
+  field->Show();
+  const QString bare = user.Temp.File("bare.dgn");
+  ASSERT_TRUE(d.SaveToFile(bare));
+  d.DataKind = "OWN";
+  d.DataFileName = data;
+  d.RangeKind = 1;  // the checked members
+  const QString design = user.Temp.File("own.dgn");
+  ASSERT_TRUE(d.SaveToFile(design));
+
+  QProcess p;
+  p.start(test::BuildFolder() + "tessary-batch",
+          {design, "--unit", "data", "--all", "--dump-pages", "-o", user.Temp.File("pages.json")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QString err = QString::fromUtf8(p.readAllStandardError());
+  ASSERT_EQ(p.exitCode(), 0) << err.toStdString();
+  QFile json(user.Temp.File("pages.json"));
+  ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+  EXPECT_EQ(PageTexts(json.readAll()), (QStringList{"Member 2", "Member 4", "Member 6"}));
+
+  p.start(test::BuildFolder() + "tessary-batch", {bare, "--unit", "data", "--dump-pages"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitCode(), 2);
+  EXPECT_TRUE(p.readAllStandardError().contains("names no data file"));
+}

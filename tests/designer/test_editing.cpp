@@ -849,3 +849,21 @@ TEST_F(MainWindowTools, ThePositionWindowIsAToolWindowOfTheMainWindowAtTheDesign
 }
 
 }  // namespace
+
+#include "designer/ui/MCRuler.h"
+
+namespace {
+
+TEST(Ruler, ThePointerMarkerIsBlueOverABlackScale) {
+  TmcDesigner designer;
+  TmcSheetInfo info;
+  designer.ApplySheet(info, false);
+  TMCRuler ruler(&designer, Qt::Horizontal);
+  ruler.resize(200, 20);
+  ruler.MarkPosition(50);
+  const QImage image = ruler.grab().toImage();
+  EXPECT_EQ(image.pixelColor(50, 10), QColor(Qt::blue));
+  EXPECT_EQ(image.pixelColor(0, 19), QColor(Qt::black));  // the tick at zero
+}
+
+}  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QProcess>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtCore/QStandardPaths>
 #include <QtPrintSupport/QPrinter>
 #include <QtTest/QSignalSpy>
@@ -271,6 +274,46 @@ TEST_F(WindowTest, ZoomButtonsReleaseTheFit) {
     EXPECT_TRUE(w.btnZToFit->isChecked());
     EXPECT_EQ(w.mcPreview->Zoom(), fitted);
     w.close();
+  }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, ThePdfGetsItsExtensionAndTheDesignsName) {
+  mc::TPreviewRequest request;
+  request.DesignFileName = tmp.File(QStringLiteral("Shipping labels.dgn"));
+  const QString typed = tmp.File(QStringLiteral("typed without extension"));
+  ASSERT_TRUE(mc::ShowPrintPreview(nullptr, designer, settings, request, [&](TfmPreview& w) {
+    EXPECT_EQ(w.ProposedPdfName, tmp.File(QStringLiteral("Shipping labels.pdf")));
+    w.ChoosePdfFile = [&](QWidget*) { return typed; };
+    EXPECT_TRUE(w.SavePdf());
+  }));
+  EXPECT_TRUE(QFile::exists(typed + QStringLiteral(".pdf")));
+  EXPECT_FALSE(QFile::exists(typed));
+}
+
+TEST_F(WindowTest, PrinterSetupSaysOKAndShowsAChosenPdfFile) {
+  mc::TPreviewRequest request;
+  ASSERT_TRUE(mc::ShowPrintPreview(nullptr, designer, settings, request, [&](TfmPreview& w) {
+    QString button;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      if (auto* box = dialog->findChild<QDialogButtonBox*>()) button = box->button(QDialogButtonBox::Ok)->text();
+      dialog->reject();
+    });
+    w.actPrinterSetup->trigger();
+    EXPECT_EQ(button, QStringLiteral("OK"));
+
+    w.SetupPrinter = [&](QPrinter& printer, QWidget*) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(tmp.File(QStringLiteral("chosen.pdf")));
+      return true;
+    };
+    w.actPrinterSetup->trigger();
+    EXPECT_EQ(w.pnDspPrt->text(), QStringLiteral("PDF file: ") + tmp.File(QStringLiteral("chosen.pdf")));
   }));
 }
 
