@@ -3,9 +3,13 @@
 // design, nested ones included, is kept in the designer's TGroups.
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TMCGraphic;
+
+// Groups nest at most this deep; a file with deeper nesting is refused as damaged.
+constexpr int kMaxGroupDepth = 100;
 
 struct TMCGroup {
   std::int32_t Id = 0;
@@ -21,8 +25,13 @@ struct TMCGroup {
 
 class TGroups {
  public:
+  // Ids are unique within a design: a group whose id is already there is not added
+  // (nullptr; the caller treats that as damage).
   TMCGroup* Add(std::unique_ptr<TMCGroup> group);
-  void Clear() { items_.clear(); }
+  void Clear() {
+    items_.clear();
+    byId_.clear();
+  }
   int Count() const { return static_cast<int>(items_.size()); }
   TMCGroup* At(int i) const { return items_[static_cast<size_t>(i)].get(); }
   TMCGroup* FindById(std::int32_t id) const;
@@ -35,4 +44,5 @@ class TGroups {
 
  private:
   std::vector<std::unique_ptr<TMCGroup>> items_;
+  std::unordered_map<std::int32_t, TMCGroup*> byId_;
 };

@@ -1,6 +1,8 @@
 #include "files/ObjectStream.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 #include "app/Messages.h"
 #include "designer/MCDesigner.h"
@@ -40,26 +42,41 @@ void ReadGroupRecord(TStreamReader& r, TmcDesigner& d, TGroupIdMap& ids) {
   const std::int32_t n = r.Count(8);
   std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
   pairs.reserve(static_cast<size_t>(n));
+  std::unordered_map<std::int32_t, size_t> index;  // group id -> its place in the record
+  index.reserve(static_cast<size_t>(n));
   for (std::int32_t i = 0; i < n; ++i) {
     const std::int32_t id = ids.Map(r.Int32());
     const std::int32_t parent = ids.Map(r.Int32());
+    if (id == 0) throw TReadError("The file is damaged: a group has no id.");
+    if (!index.emplace(id, pairs.size()).second || d.Groups.FindById(id))
+      throw TReadError("The file is damaged: a group appears twice.");
+    if (parent == id) throw TReadError("The file is damaged: a group contains itself.");
     pairs.emplace_back(id, parent);
   }
   std::vector<std::unique_ptr<TMCGroup>> made;
+  made.reserve(pairs.size());
   for (const auto& [id, parent] : pairs) {
     auto g = std::make_unique<TMCGroup>();
     g->Id = id;
     made.push_back(std::move(g));
   }
-  for (size_t i = 0; i < made.size(); ++i) {
-    TMCGroup* g = made[i].get();
-    for (TMCGraphic* o : d.Objects())
-      if (o->GroupId == g->Id && g->Id != 0) g->Objects.push_back(o);
-    for (size_t j = 0; j < made.size(); ++j) {
-      if (j == i || pairs[j].second != g->Id || g->Id == 0 || made[j]->ParentGroup) continue;
-      made[j]->ParentGroup = g;
-      g->Groups.push_back(made[j].get());
-    }
+  for (TMCGraphic* o : d.Objects()) {
+    if (o->GroupId == 0) continue;
+    if (const auto it = index.find(o->GroupId); it != index.end()) made[it->second]->Objects.push_back(o);
+  }
+  for (size_t j = 0; j < made.size(); ++j) {
+    const auto it = index.find(pairs[j].second);
+    if (it == index.end()) continue;  // a parent outside this record: the group stays outermost
+    made[j]->ParentGroup = made[it->second].get();
+    made[it->second]->Groups.push_back(made[j].get());
+  }
+  // Parent chains end within the nesting limit; a chain that does not end is a cycle.
+  for (const auto& g : made) {
+    int depth = 0;
+    for (const TMCGroup* p = g->ParentGroup; p; p = p->ParentGroup)
+      if (++depth > kMaxGroupDepth)
+        throw TReadError("The file is damaged: groups nest deeper than " + std::to_string(kMaxGroupDepth) +
+                         " levels or contain each other.");
   }
   for (auto& g : made) d.Groups.Add(std::move(g));
 }

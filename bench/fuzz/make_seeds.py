@@ -60,8 +60,8 @@ def font():
     return s("Arial") + bytes([12]) + struct.pack("<I", 0) + b"\1"
 
 
-def label(version, group=0):
-    body = s("Hello") + bytes([0, 1, 2, 0]) + struct.pack("<I", 0x80000005) + bytes([0])
+def label(version, group=0, text="Hello"):
+    body = s(text) + bytes([0, 1, 2, 0]) + struct.pack("<I", 0x80000005) + bytes([0])
     if version >= 220:
         body += b"\1" + struct.pack("<i", 1) + ext(0)
     return bytes([0]) + common(version, group) + body + font()
@@ -90,6 +90,16 @@ seeds = {
     "old120.dgn": header(120) + sheet(120) + stream(120, [label(120)]),
     "shapes220.dgn": header(220) + sheet(220) + stream(220, shapes(220)),
 }
+
+
+def groups(pairs):
+    return bytes([19]) + struct.pack("<i", len(pairs)) + b"".join(struct.pack("<ii", i, p) for i, p in pairs)
+
+
+# Three labels in groups nested three deep, and a long wrapped caption.
+seeds["groups220.dgn"] = header(220) + sheet(220) + stream(
+    220, [label(220, 3), label(220, 2), label(220, 1), groups([(3, 2), (2, 1), (1, 0)])])
+seeds["longtext220.dgn"] = header(220) + sheet(220) + stream(220, [label(220, 0, "word " * 800)])
 page = stream(220, [label(220)])
 seeds["pages.dgn"] = header(220)[:-1] + b"\2" + sheet(220) + struct.pack("<h", 220) + \
     struct.pack("<ii", 0, len(page)) + page + struct.pack("<ii", 4, len(page)) + page
@@ -97,3 +107,15 @@ for name, data in seeds.items():
     with open(os.path.join(here, "seeds", name), "wb") as f:
         f.write(data)
 print(len(seeds), "seeds")
+
+# Regression fixtures: group records no program writes, each refused as damage.
+fixtures = os.path.join(here, "..", "..", "tests", "files", "fixtures")
+bad = {
+    "fuzz-group-cycle.dgn": [label(220, 1), groups([(1, 2), (2, 1)])],
+    "fuzz-group-duplicate.dgn": [label(220, 1), groups([(1, 0), (1, 0)])],
+    "fuzz-group-deep.dgn": [label(220, 1), groups([(i, i + 1 if i < 20000 else 0) for i in range(1, 20001)])],
+}
+for name, records in bad.items():
+    with open(os.path.join(fixtures, name), "wb") as f:
+        f.write(header(220) + sheet(220) + stream(220, records))
+print(len(bad), "fixtures")

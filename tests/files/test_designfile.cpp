@@ -713,3 +713,112 @@ TEST_F(DesignFileTest, ANumberedLabelKeepsItsDigitCount) {
   ASSERT_TRUE(e.LoadFromFile(file));
   EXPECT_EQ(static_cast<TMCFxLabel*>(e.Objects().at(0))->Caption(), "Ticket 007");
 }
+
+namespace {
+
+// A group record of (stored id, stored parent id) pairs.
+QByteArray GroupRecord(const std::vector<std::pair<std::int32_t, std::int32_t>>& pairs) {
+  QByteArray out;
+  TStreamWriter w(out);
+  w.Byte(19);
+  w.Int32(static_cast<std::int32_t>(pairs.size()));
+  for (const auto& [id, parent] : pairs) {
+    w.Int32(id);
+    w.Int32(parent);
+  }
+  return out;
+}
+
+// A chain of n groups, each inside the next; the label is in the innermost.
+QByteArray NestedGroups(int n) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+  for (int i = 1; i <= n; ++i) pairs.emplace_back(i, i < n ? i + 1 : 0);
+  return Stream(220, HandLabelRecord(220, 1, 0, false) + GroupRecord(pairs));
+}
+
+}  // namespace
+
+TEST_F(DesignFileTest, GroupRecordsThatNoProgramWritesAreDamage) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+  } cases[] = {
+      {"each other's parent", {{9, 8}, {8, 9}}},
+      {"a cycle of three", {{9, 8}, {8, 7}, {7, 9}}},
+      {"its own parent", {{9, 9}}},
+      {"the same id twice", {{9, 0}, {9, 0}}},
+      {"no id", {{0, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TmcDesigner d;
+    d.ApplySheet(Sheet(), false);
+    EXPECT_THROW(ReadObjects(d, Stream(220, HandLabelRecord(220, 9, 0, false) + GroupRecord(c.pairs)), false),
+                 TReadError);
+    EXPECT_EQ(d.Groups.Count(), 0);
+    EXPECT_EQ(d.Groups.OutermostOf(d.Objects().at(0)), nullptr);  // nothing left to loop over
+  }
+}
+
+TEST_F(DesignFileTest, GroupsNestUpToTheLimit) {
+  TmcDesigner d;
+  d.ApplySheet(Sheet(), false);
+  ASSERT_TRUE(ReadObjects(d, NestedGroups(kMaxGroupDepth + 1), false));  // 100 levels above the innermost
+  ASSERT_EQ(d.Groups.Count(), kMaxGroupDepth + 1);
+  const TMCGroup* top = d.Groups.OutermostOf(d.Objects().at(0));
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->ParentGroup, nullptr);
+  std::vector<const TMCGroup*> all;
+  top->CollectDepthFirst(all);
+  EXPECT_EQ(all.size(), static_cast<size_t>(kMaxGroupDepth + 1));
+  EXPECT_EQ(all.back(), top);
+  std::vector<TMCGraphic*> members;
+  top->CollectObjects(members);
+  EXPECT_EQ(members, d.Objects());
+  // Written and read again the same.
+  QByteArray bytes;
+  TStreamWriter w(bytes);
+  WriteAll(w, d);
+  TmcDesigner e;
+  e.ApplySheet(Sheet(), false);
+  ASSERT_TRUE(ReadObjects(e, bytes, false));
+  EXPECT_EQ(e.Groups.Count(), kMaxGroupDepth + 1);
+
+  TmcDesigner deeper;
+  deeper.ApplySheet(Sheet(), false);
+  EXPECT_THROW(ReadObjects(deeper, NestedGroups(kMaxGroupDepth + 2), false), TReadError);
+  TmcDesigner hostile;  // 200,000 levels: refused without walking them
+  hostile.ApplySheet(Sheet(), false);
+  EXPECT_THROW(ReadObjects(hostile, NestedGroups(200000), false), TReadError);
+}
+
+TEST_F(DesignFileTest, ManyGroupsReadInLinearTime) {
+  // 100,000 groups of one label each (quadratic reading took minutes for this).
+  std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+  for (int i = 1; i <= 100000; ++i) pairs.emplace_back(i, 0);
+  QByteArray labels;
+  for (int i = 1; i <= 1000; ++i) labels += HandLabelRecord(220, i, 0, false);
+  TmcDesigner d;
+  d.ApplySheet(Sheet(), false);
+  ASSERT_TRUE(ReadObjects(d, Stream(220, labels + GroupRecord(pairs)), false));
+  EXPECT_EQ(d.Groups.Count(), 100000);
+  for (int i = 0; i < 1000; i += 97) {
+    const TMCGroup* g = d.Groups.OutermostOf(d.Objects()[i]);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Objects, std::vector<TMCGraphic*>{d.Objects()[i]});
+  }
+}
+
+TEST_F(DesignFileTest, DamagedGroupFixturesAreRefused) {
+  const QDir fixtures(QStringLiteral(TESSARY_SOURCE_DIR "/tests/files/fixtures"));
+  const QStringList names = fixtures.entryList({"fuzz-group-*"}, QDir::Files);
+  ASSERT_EQ(names.size(), 3);
+  for (const QString& name : names) {
+    QFile f(fixtures.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    TmcDesigner d;
+    const TDesignReadResult r = ReadDesign(d, f.readAll());
+    EXPECT_EQ(r.Result, TDesignRead::Damaged) << name.toStdString();
+    EXPECT_TRUE(r.Error.contains("group")) << r.Error.toStdString();
+  }
+}
