@@ -1,6 +1,7 @@
 #include "app/BatchCommands.h"
 
 #include <QtCore/QTextStream>
+#include <exception>
 #include <vector>
 
 namespace mc {
@@ -23,7 +24,14 @@ void RegisterBatchCommand(const QString& name, const QString& usage, TBatchComma
 
 int RunBatch(const QStringList& args) {
   for (const Entry& e : Commands()) {
-    const int rc = e.command(args);
+    int rc = -1;
+    try {
+      rc = e.command(args);
+    } catch (const std::exception& error) {
+      // A database or file error no command caught ends the run with its cause, not an abort.
+      QTextStream(stderr) << "tessary-batch: " << QString::fromUtf8(error.what()) << Qt::endl;
+      return 1;
+    }
     if (rc >= 0) return rc;
   }
   QTextStream err(stderr);

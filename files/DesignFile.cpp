@@ -1,5 +1,7 @@
 #include "files/DesignFile.h"
 
+#include <map>
+
 #include <QtCore/QDir>
 #include <cmath>
 #include <QtCore/QFile>
@@ -18,10 +20,6 @@ namespace {
 
 const char kLegacyHeader[] = "KalbrixTessary 5.0 Design File  ";  // 32 bytes
 TLegacyReader g_legacyReader = nullptr;
-
-QString PageFileName(const TmcDesigner& d, int index) {
-  return d.TempFolder + QStringLiteral("01_%1.$$$").arg(index, 3, 10, QLatin1Char('0'));
-}
 
 }  // namespace
 
@@ -127,37 +125,36 @@ QByteArray DesignFileBytes(const TmcDesigner& d) {
 
 namespace {
 
-// Unpacks the page blocks of a per-label file into the temporary folder.
-void ReadPageBlocks(TStreamReader& r, TmcDesigner& d) {
-  QDir().mkpath(d.TempFolder);
+// The page blocks of a per-label file, by page index. They are kept in memory: page files in
+// a shared temporary folder would be read by another run unpacking a design at the same time.
+using TPageBlocks = std::map<int, QByteArray>;
+
+TPageBlocks ReadPageBlocks(TStreamReader& r, TmcDesigner& d) {
+  TPageBlocks pages;
   while (!r.AtEnd()) {
     const std::int32_t index = r.Int32();
     const std::int32_t count = r.Count(1);
     const QByteArray block = r.Bytes(count);
     if (index < 0 || index > 500) continue;  // not a page of this design
-    QFile f(PageFileName(d, index));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(block) != block.size())
-      throw TReadError("Cannot write the page file " + f.fileName().toStdString() + ".");
+    pages[index] = block;                    // a later block of the same page replaces it
     d.PageExists[static_cast<size_t>(index)] = true;
   }
+  return pages;
 }
 
-void ReadPageFile(TmcDesigner& d, int index, int pageId) {
-  QFile f(PageFileName(d, index));
-  if (!f.open(QIODevice::ReadOnly)) throw TReadError("Cannot read the page file " + f.fileName().toStdString() + ".");
-  const QByteArray bytes = f.readAll();
+void ReadPage(TmcDesigner& d, const TPageBlocks& pages, int index, int pageId) {
   d.NewObjectPageId = pageId;
-  ReadObjects(d, bytes, false);
+  ReadObjects(d, pages.at(index), false);
 }
 
-void AssemblePages(TmcDesigner& d) {
+void AssemblePages(TmcDesigner& d, const TPageBlocks& pages) {
   const int saved = d.NewObjectPageId;
   try {
-    if (d.PageExists[0]) ReadPageFile(d, 0, 1);
+    if (d.PageExists[0]) ReadPage(d, pages, 0, 1);
     const int last = std::min(500, d.SheetInfo.LabelRows * d.SheetInfo.LabelCols);
     for (int n = 1; n <= last; ++n) {
       if (!d.PageExists[static_cast<size_t>(n)]) continue;
-      ReadPageFile(d, n, 10001);
+      ReadPage(d, pages, n, 10001);
       break;
     }
   } catch (...) {
@@ -203,11 +200,12 @@ TDesignReadResult ReadDesign(TmcDesigner& d, const QByteArray& bytes) {
     ReadSheetRecord(r, d, version);
     if (layout == 2) {
       r.Skip(2);
-      ReadPageBlocks(r, d);
-      AssemblePages(d);
+      AssemblePages(d, ReadPageBlocks(r, d));
       ok = true;
     } else {
-      ReadObjects(d, r, false);  // a refused newer stream keeps the sheet and no objects
+      // A refused newer stream keeps the sheet and no objects. The page ids stored with the
+      // objects stay (1 marks those of a per-label file's common page).
+      ReadObjects(d, r, false, true);
       ok = true;
     }
   } catch (const TReadError& e) {

@@ -112,7 +112,7 @@ void WriteSelection(TStreamWriter& w, const TmcDesigner& d) {
   for (const TMCGroup* g : groups) WriteGroupRecord(w, *g);
 }
 
-bool ReadObjects(TmcDesigner& d, TStreamReader& r, bool selectRead) {
+bool ReadObjects(TmcDesigner& d, TStreamReader& r, bool selectRead, bool keepStoredPageIds) {
   TGroupIdMap ids(d);
   const std::int16_t version = r.Int16();
   if (version > kStreamVersion &&
@@ -128,7 +128,7 @@ bool ReadObjects(TmcDesigner& d, TStreamReader& r, bool selectRead) {
   auto finish = [&] {
     if (selectRead) d.ClearSelection();
     for (TMCGraphic* o : read) {
-      o->PageId = d.NewObjectPageId;
+      if (!keepStoredPageIds || o->PageId == 0) o->PageId = d.NewObjectPageId;
       o->Show();
       if (selectRead) d.Select(o);
     }

@@ -36,7 +36,9 @@ void WriteSelection(TStreamWriter& w, const TmcDesigner& designer);
 // Reads a whole stream from r's position to its end into the designer. Answers false when
 // the user refused a newer stream version. Raises TReadError on damaged data (objects read
 // so far stay in the design).
-bool ReadObjects(TmcDesigner& designer, TStreamReader& r, bool selectRead);
+// Every object read gets the designer's NewObjectPageId, unless keepStoredPageIds and its
+// record carried a page id of its own (a design file read again).
+bool ReadObjects(TmcDesigner& designer, TStreamReader& r, bool selectRead, bool keepStoredPageIds = false);
 bool ReadObjects(TmcDesigner& designer, const QByteArray& stream, bool selectRead);
 
 }  // namespace mc

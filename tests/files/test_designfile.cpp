@@ -342,17 +342,24 @@ TEST_F(DesignFileTest, PerLabelPagesAssembleIntoOneDesign) {
   EXPECT_EQ(static_cast<TMCLabel*>(d.Objects()[1])->Caption(), "page 4");
   EXPECT_EQ(d.Objects()[1]->PageId, 10001);
   EXPECT_EQ(d.NewObjectPageId, 10001);
-  EXPECT_TRUE(QFile::exists(d.TempFolder + "01_000.$$$"));
-  EXPECT_TRUE(QFile::exists(d.TempFolder + "01_004.$$$"));
-  EXPECT_TRUE(QFile::exists(d.TempFolder + "01_006.$$$"));
-  EXPECT_EQ(QDir(d.TempFolder).entryList(QDir::Files).size(), 3);  // index 777 skipped
+  // The pages are assembled in memory: nothing is left in a folder another run could read.
+  EXPECT_TRUE(QDir(d.TempFolder).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(d.PageExists[0]);
   EXPECT_TRUE(d.PageExists[4]);
-  // Saving writes layout 1 with all of them.
-  const QByteArray again = Save(d);
+  EXPECT_TRUE(d.PageExists[6]);
+  EXPECT_FALSE(d.PageExists[500]);  // index 777 skipped
+  // Saving writes layout 1 with all of them; the common page's objects keep their page id
+  // through any number of saves.
+  QByteArray again = Save(d);
   EXPECT_EQ(again[50], '\x01');
-  TmcDesigner e;
-  ASSERT_EQ(ReadDesign(e, again).Result, TDesignRead::Ok);
-  EXPECT_EQ(e.ObjectCount(), 2);
+  for (int round = 0; round < 2; ++round) {
+    TmcDesigner e;
+    ASSERT_EQ(ReadDesign(e, again).Result, TDesignRead::Ok);
+    ASSERT_EQ(e.ObjectCount(), 2);
+    EXPECT_EQ(e.Objects()[0]->PageId, 1) << round;
+    EXPECT_EQ(e.Objects()[1]->PageId, 10001) << round;
+    again = Save(e);
+  }
 }
 
 TEST_F(DesignFileTest, GroupsSurviveAndPasteTwiceGivesTwoGroups) {
