@@ -9,7 +9,34 @@
 
 #include "data/JetSql.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtSql/QSqlDriver>
+#include <sqlite3.h>
+
 namespace mc {
+
+namespace {
+int g_statementTimeLimit = 120000;
+}  // namespace
+
+void SetStatementTimeLimit(int milliseconds) { g_statementTimeLimit = std::max(0, milliseconds); }
+int StatementTimeLimit() { return g_statementTimeLimit; }
+
+// Measures how long the database has been busy without a pause: SQLite calls the progress
+// handler every few thousand steps while it works, so a gap between two calls means it was
+// idle (between statements or rows) and the time starts again.
+struct TStatementClock {
+  QElapsedTimer busy;
+  QElapsedTimer sinceLastCall;
+
+  static int Progress(void* context) {
+    auto* self = static_cast<TStatementClock*>(context);
+    if (!self->sinceLastCall.isValid() || self->sinceLastCall.elapsed() > 250) self->busy.start();
+    self->sinceLastCall.start();
+    const int limit = g_statementTimeLimit;
+    return limit > 0 && self->busy.elapsed() > limit ? 1 : 0;
+  }
+};
 
 QString DataReaderName(TDataReader reader) {
   switch (reader) {
@@ -102,9 +129,17 @@ void TmcConnection::Open(const TmcConnectionString& settings) {
                                                       : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
     // Opened through a URI in read-write mode so that a missing file is never created.
     QUrl url = QUrl::fromLocalFile(QFileInfo(settings.FileName).absoluteFilePath());
-    db.setDatabaseName(url.toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setDatabaseName(url.toString(QUrl::FullyEncoded) + (settings.ReadOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw")));
+    db.setConnectOptions(settings.ReadOnly ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
+                                           : QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) throw TDatabaseError(SqlError(QStringLiteral("Cannot open ") + settings.FileName, db.lastError()));
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+      if (sqlite3* h = *static_cast<sqlite3* const*>(handle.constData())) {
+        clock_ = std::make_unique<TStatementClock>();
+        sqlite3_progress_handler(h, 4000, &TStatementClock::Progress, clock_.get());
+      }
+    }
     QSqlQuery q(db);
     // SQLite reads the file only when asked: make sure it is a database now.
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
@@ -146,6 +181,7 @@ QStringList TmcConnection::TableNames() const {
     throw TDatabaseError(SqlError(QString(), q.lastError()));
   QStringList names;
   while (q.next()) names << q.value(0).toString();
+  if (q.lastError().isValid()) throw TDatabaseError(SqlError(QString(), q.lastError()));
   return names;
 }
 
@@ -189,7 +225,13 @@ QList<TmcFieldDef> TmcConnection::Fields(const QString& table) const {
 }
 
 bool TmcConnection::IsOwnFormat() const {
-  return !FindTable(QStringLiteral("TB_GROUP")).isEmpty() && !FindTable(QStringLiteral("TB_MEMBER")).isEmpty();
+  RequireSqlite();
+  QSqlQuery q(Database());
+  q.setForwardOnly(true);
+  if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                             "AND (name = 'TB_GROUP' COLLATE NOCASE OR name = 'TB_MEMBER' COLLATE NOCASE)")))
+    throw TDatabaseError(SqlError(QString(), q.lastError()));
+  return q.next() && q.value(0).toInt() == 2;
 }
 
 int TmcConnection::Execute(const QString& jetStatement, const QVariantList& parameters) {

@@ -7,6 +7,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtSql/QSqlDatabase>
+#include <memory>
 
 #include "data/DataTypes.h"
 
@@ -34,6 +35,7 @@ struct TmcConnectionString {
   TDataReader Reader = TDataReader::drNone;
   QString DataSource;          // the file ("mdb", "xls") or its folder with a trailing "/" (the others)
   QString ExtendedProperties;  // "\"\"", "Excel 8.0", "Paradox 7.x", "dBase 5.0", "Text", "HTML Import"
+  bool ReadOnly = false;       // opened for reading only (batch printing): nothing can change the file
   // "Provider=<reader>;Data Source=<source>;Extended Properties=<properties>"; the
   // provider part alone when the type has no reader.
   QString Text() const;
@@ -44,6 +46,13 @@ QString DataFileType(const QString& path);
 // Whether a file starts with the SQLite header; whether it is a Jet/ACE database.
 bool IsSqliteFile(const QString& path);
 bool IsJetFile(const QString& path);
+
+// A single step of a statement that keeps the database busy longer than this (a recursive
+// view in a hostile file, say) is interrupted with an error. Milliseconds; 0 for no limit.
+void SetStatementTimeLimit(int milliseconds);
+int StatementTimeLimit();
+
+struct TStatementClock;
 
 class TmcConnection : public QObject {
   Q_OBJECT
@@ -72,7 +81,8 @@ class TmcConnection : public QObject {
   QString FindTable(const QString& name) const;
   // The columns of a table in column order; TDatabaseError when there is no such table.
   QList<TmcFieldDef> Fields(const QString& table) const;
-  // Both TB_GROUP and TB_MEMBER are present (case-insensitive).
+  // Both TB_GROUP and TB_MEMBER are present as tables (case-insensitive); views of those
+  // names do not make a data file of this program.
   bool IsOwnFormat() const;
 
   // Runs one statement in the Jet dialect (through the Jet translation). Values reach the
@@ -95,6 +105,7 @@ class TmcConnection : public QObject {
   QString qtName_;
   TmcConnectionString connectionString_;
   bool open_ = false;
+  std::unique_ptr<TStatementClock> clock_;
 };
 
 // Rolls back unless committed.

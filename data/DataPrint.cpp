@@ -60,7 +60,9 @@ std::unique_ptr<TmcDataSet> OpenBatchData(const QString& fileName, const TBatchD
   }
   try {
     auto connection = std::make_unique<TmcConnection>(QStringLiteral("batchData"));
-    connection->Open(TfmDM::BuildConnectionString(fileName));
+    TmcConnectionString settings = TfmDM::BuildConnectionString(fileName);
+    settings.ReadOnly = true;  // printing never changes the data file
+    connection->Open(settings);
     if (!connection->IsOwnFormat()) {
       if (error) *error = fileName + QStringLiteral(" is not a data file of this program (no TB_GROUP and TB_MEMBER).");
       return nullptr;

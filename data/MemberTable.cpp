@@ -269,6 +269,8 @@ void TmcMemberTable::ReadKeys(const std::vector<TOrderTerm>& order) {
   std::vector<qint64> keys;
   keys.reserve(1024);
   while (q.next()) keys.push_back(q.value(0).toLongLong());
+  // A damaged file ends the rows early with an error: never take the first part for the whole.
+  if (q.lastError().isValid()) throw TDatabaseError(SqlErrorText(q.lastError()));
   keys_ = std::move(keys);
   ClearCache();
 }
@@ -407,6 +409,7 @@ const TmcMemberTable::TPage& TmcMemberTable::Page(int page) const {
       std::vector<QVariant>& row = p->rows[s->second];
       for (int f = 0; f < static_cast<int>(fields_.size()); ++f) row[f] = StoredToValue(fields_[f], q.value(f + 1));
     }
+    if (q.lastError().isValid()) throw TDatabaseError(SqlErrorText(q.lastError()));
     q.finish();
   }
   pages.emplace_back(page, p);
@@ -744,6 +747,7 @@ bool TmcMemberTable::Locate(const QString& field, const QVariant& value, int opt
       return true;
     }
   }
+  if (q.lastError().isValid()) throw TDatabaseError(SqlErrorText(q.lastError()));
   return false;
 }
 

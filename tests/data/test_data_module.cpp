@@ -4,6 +4,8 @@
 #include <QtCore/QFile>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
+#include <QtSql/QSqlError>
+#include <QtCore/QThread>
 
 #include "DataTestSupport.h"
 #include "app/Folders.h"
@@ -421,4 +423,66 @@ TEST_F(DataModule, HostilePathsAndItemsChangeNothing) {
   EXPECT_EQ(test::CountRows(path, "TB_MEMBER"), 1);
   EXPECT_EQ(test::CountRows(path, "TB_GROUP"), 1);
   EXPECT_EQ(test::CountRows(CatalogFileName(), "About"), 2);
+}
+
+// ---------------------------------------------------------------------------
+// Hostile data files
+
+namespace {
+
+void RunSql(const QString& path, const QStringList& statements) {
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "hostile");
+    db.setDatabaseName(path);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    for (const QString& s : statements) ASSERT_TRUE(q.exec(s)) << s.toStdString();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("hostile");
+}
+
+}  // namespace
+
+TEST_F(DataModule, ViewsOfTheMemberTablesDoNotMakeADataFile) {
+  // A recursive view would never finish when the member table is read.
+  RunSql(File("views.mdb"),
+         {"CREATE TABLE TB_GROUP (Group_No INTEGER PRIMARY KEY, Group_Name TEXT)",
+          "CREATE VIEW TB_MEMBER AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+          "SELECT 0 AS Checked, x AS Member_No, 1 AS Group_No FROM c"});
+  EXPECT_FALSE(TfmDM::IsOwnFormatFile(File("views.mdb")));
+  TfmDM dm;
+  ASSERT_TRUE(dm.OpenDataConnection(dm.connData1, File("views.mdb")));
+  EXPECT_TRUE(dm.IsForeignFile(dm.connData1));
+}
+
+TEST_F(DataModule, AStatementThatNeverEndsIsInterrupted) {
+  RunSql(File("plain.mdb"), {"CREATE TABLE t (x INTEGER)"});
+  const int saved = StatementTimeLimit();
+  SetStatementTimeLimit(300);
+  TmcConnection c(QStringLiteral("test"));
+  c.Open(TfmDM::BuildConnectionString(File("plain.mdb")));
+  QSqlQuery q(c.Database());
+  EXPECT_FALSE(q.exec("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"));
+  EXPECT_TRUE(q.lastError().text().contains("interrupt", Qt::CaseInsensitive)) << q.lastError().text().toStdString();
+  // Ordinary statements after it run as before, also after a pause.
+  QThread::msleep(400);
+  EXPECT_TRUE(q.exec("SELECT count(*) FROM t"));
+  SetStatementTimeLimit(saved);
+}
+
+TEST_F(DataModule, AReadOnlyConnectionChangesNothing) {
+  RunSql(File("kept.mdb"), {"CREATE TABLE t (x INTEGER)", "INSERT INTO t VALUES (1)"});
+  QFile f(File("kept.mdb"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray before = f.readAll();
+  f.close();
+  TmcConnection c(QStringLiteral("test"));
+  TmcConnectionString settings = TfmDM::BuildConnectionString(File("kept.mdb"));
+  settings.ReadOnly = true;
+  c.Open(settings);
+  EXPECT_THROW(c.Execute("INSERT INTO t VALUES (2)"), TDatabaseError);
+  c.Close();
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
 }

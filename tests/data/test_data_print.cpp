@@ -127,3 +127,50 @@ TEST(DataPrint, BatchTakesTheDesignsOwnDataFileAndRange) {
   EXPECT_EQ(p.exitCode(), 2);
   EXPECT_TRUE(p.readAllStandardError().contains("names no data file"));
 }
+
+// A damaged data file ends a batch run with a message, never an abort.
+TEST(DataPrint, ADamagedDataFileEndsTheRunWithItsCause) {
+  test::TDataUser user;
+  TScopedMessages boxes;
+  const QString data = user.Temp.File("damaged.mdb");
+  {
+    TfmDM dm;
+    TmcFieldList fields;
+    test::AddSampleFields(fields);
+    ASSERT_TRUE(dm.CreateDataFile(data, fields)) << dm.LastError().toStdString();
+    const int g = test::AddGroup(dm.connData1, "Friends");
+    dm.connData1.BeginTransaction();
+    for (int i = 1; i <= 3000; ++i)
+      test::AddMember(dm.connData1, g, QStringLiteral("Member %1 with a longer name").arg(i), "Seoul", i, false);
+    dm.connData1.Commit();
+    dm.CloseDataFile();
+  }
+  QFile f(data);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray bytes = f.readAll();
+  for (qsizetype i = bytes.size() / 3; i < bytes.size(); i += 7) bytes[i] = char(0xA5);  // pages overwritten
+  f.seek(0);
+  f.write(bytes);
+  f.close();
+
+  TmcDesigner d;
+  TmcSheetInfo sheet;
+  sheet.SheetWidth = 210;
+  sheet.SheetHeight = 297;
+  sheet.LabelRows = 3;
+  sheet.LabelCols = 8;
+  d.ApplySheet(sheet, false);
+  auto* field = static_cast<TMCData*>(d.CreateObject(otData));
+  field->SetDataField("Name");
+  field->SetObjectBounds(2, 2, 60, 8);
+  field->Show();
+  const QString design = user.Temp.File("damaged.dgn");
+  ASSERT_TRUE(d.SaveToFile(design));
+  QProcess p;
+  p.start(test::BuildFolder() + "tessary-batch", {design, "--data", data, "--all", "--dump-pages"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QByteArray err = p.readAllStandardError();
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_NE(p.exitCode(), 0) << err.toStdString();
+  EXPECT_FALSE(err.isEmpty());
+}
