@@ -124,12 +124,11 @@ QString LandscapePicturePath(const QString& portraitPath) {
 }
 
 namespace {
+// A picture that cannot be read (not a picture, damaged, too large) is treated as a missing
+// one: the label shows its colour and the design stays usable.
 QImage LoadPicture(const QString& path) {
   QImageReader reader(path);
-  QImage img = reader.read();
-  if (img.isNull())
-    throw std::runtime_error(QStringLiteral("Cannot read the picture %1: %2").arg(path, reader.errorString()).toStdString());
-  return img;
+  return reader.read();
 }
 }  // namespace
 

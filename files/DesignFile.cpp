@@ -92,10 +92,12 @@ void ReadSheetRecord(TStreamReader& rd, TmcDesigner& d, int version) {
   }
   const bool landscape = rd.Byte() != 0;
   // A sheet needs at least one label each way, at most as many labels as the sheet editor
-  // can make (100 across by 100 down), and finite sizes; anything else is damage (a million
-  // labels on a sheet would have printing its first page take gigabytes).
+  // can make (100 across by 100 down), and finite sizes of labels that have an area; anything
+  // else is damage (a million labels on a sheet would have printing its first page take
+  // gigabytes; a label without width has nothing to print on).
   if (r.LabelRows < 1 || r.LabelCols < 1 || std::int64_t{r.LabelRows} * r.LabelCols > kMaxLabelsPerSheet ||
-      !std::isfinite(static_cast<double>(r.LabelWidth())) || !std::isfinite(static_cast<double>(r.LabelHeight())))
+      !std::isfinite(static_cast<double>(r.LabelWidth())) || !std::isfinite(static_cast<double>(r.LabelHeight())) ||
+      !(r.LabelWidth() > 0) || !(r.LabelHeight() > 0))
     throw TReadError("The file is damaged: the label sheet is not valid.");
   d.Sheet.SetCatalogNames(company, type, label);
   r.StartCol = 0;

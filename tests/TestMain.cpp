@@ -10,9 +10,14 @@
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  // Never touch the real user's settings or documents, also not from the programs the tests
+  // start (they inherit these variables).
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+  if (qEnvironmentVariableIsEmpty("TESSARY_DOCUMENTS"))
+    qputenv("TESSARY_DOCUMENTS", (home.path() + QStringLiteral("/documents")).toLocal8Bit());
   QApplication app(argc, argv);
   mc::SetPixelsPerInch(96);
-  // Never touch the real user's settings.
   QTemporaryDir settings;
   mc::TSettings::UseFolder(settings.path());
   ::testing::InitGoogleTest(&argc, argv);

@@ -211,7 +211,7 @@ TEST(SheetPainting, ImageLabelsPickTheirPictures) {
   }
 }
 
-TEST(SheetPainting, UnreadablePictureIsReported) {
+TEST(SheetPainting, AFileThatIsNoPictureShowsTheLabelColourLikeAMissingOne) {
   mc::test::TTempFolder dir;
   QFile f(dir.File("broken.bmp"));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -220,6 +220,11 @@ TEST(SheetPainting, UnreadablePictureIsReported) {
   TmcSheetInfo r = A4TwoByEight();
   r.LabelStyle = stImage;
   r.ImagePath = dir.File("broken.bmp");
+  r.LabelColor = 0x00FF00;  // green
   TmcDesigner d;
-  EXPECT_THROW(d.ApplySheet(r, false), std::runtime_error);
+  for (bool landscape : {false, true}) {
+    EXPECT_NO_THROW(d.ApplySheet(r, landscape));
+    EXPECT_TRUE(d.HasDesign());
+    EXPECT_EQ(Render(d, 400, 400).pixelColor(20, 20), QColor(Qt::green)) << landscape;
+  }
 }

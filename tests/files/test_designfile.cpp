@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QtCore/QTemporaryDir>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -414,13 +417,39 @@ TEST_F(DesignFileTest, FailedSaveKeepsTheOldFile) {
   EXPECT_FALSE(d.SaveToFile(dir.Path() + "missing/folder/x.dgn"));
   EXPECT_TRUE(d.Modified());
   // A save into a folder that cannot be written fails and leaves the file alone.
-  QFile::setPermissions(dir.Path(), QFile::ReadOwner | QFile::ExeOwner);
-  d.SetModified(true);
-  const bool saved = d.SaveToFile(file);
-  QFile::setPermissions(dir.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  if (saved) GTEST_SKIP() << "running with rights that ignore folder permissions";
-  EXPECT_TRUE(d.Modified());
-  QFile check(file);
+  if (geteuid() != 0) {
+    QFile::setPermissions(dir.Path(), QFile::ReadOwner | QFile::ExeOwner);
+    d.SetModified(true);
+    const bool saved = d.SaveToFile(file);
+    QFile::setPermissions(dir.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(d.Modified());
+    QFile check(file);
+    ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+    EXPECT_EQ(check.readAll(), "old design");
+    return;
+  }
+  // Folder permissions do not stop root: the same save is made by the batch program running
+  // as an ordinary user, into a folder of root's that everyone may read but not write.
+  QTemporaryDir shared(QDir::tempPath() + "/tessary-save-XXXXXX");
+  ASSERT_TRUE(shared.isValid());
+  const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+  ASSERT_TRUE(QFile::setPermissions(shared.path(), everyone));
+  const QString source = shared.filePath("source.dgn"), target = shared.filePath("keep.dgn");
+  ASSERT_TRUE(d.SaveToFile(source));
+  ASSERT_TRUE(QFile::copy(file, target));
+  const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+  ASSERT_TRUE(QFile::setPermissions(source, readable) && QFile::setPermissions(target, readable));
+  const QString batch = test::BuildFolder() + "tessary-batch";
+  QProcess p;
+  p.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--", batch, "--resave", source, target});
+  ASSERT_TRUE(p.waitForFinished(60000)) << "setpriv did not run";
+  const QByteArray err = p.readAllStandardError();
+  if (err.contains("Permission denied") && !err.contains("keep.dgn"))
+    GTEST_SKIP() << "the build folder cannot be reached by another user: " << err.toStdString();
+  EXPECT_NE(p.exitCode(), 0) << err.toStdString();
+  QFile check(target);
   ASSERT_TRUE(check.open(QIODevice::ReadOnly));
   EXPECT_EQ(check.readAll(), "old design");
 }
@@ -827,5 +856,31 @@ TEST_F(DesignFileTest, DamagedGroupFixturesAreRefused) {
     const TDesignReadResult r = ReadDesign(d, f.readAll());
     EXPECT_EQ(r.Result, TDesignRead::Damaged) << name.toStdString();
     EXPECT_TRUE(r.Error.contains("group")) << r.Error.toStdString();
+  }
+}
+
+TEST_F(DesignFileTest, LabelsWithoutWidthOrHeightAreDamage) {
+  const struct {
+    const char* name;
+    long double leftMargin, topMargin;
+    TDesignRead result;
+  } cases[] = {
+      {"the usual margins", 4.65L, 15.15L, TDesignRead::Ok},
+      {"margins that leave no width", 105, 15.15L, TDesignRead::Damaged},
+      {"margins wider than the paper", 150, 15.15L, TDesignRead::Damaged},
+      {"margins that leave no height", 4.65L, 148.5L, TDesignRead::Damaged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TmcDesigner d;
+    TmcSheetInfo sheet = Sheet();
+    d.ApplySheet(sheet, false);
+    sheet.LeftMargin = sheet.RightMargin = c.leftMargin;
+    sheet.TopMargin = sheet.BottomMargin = c.topMargin;
+    d.SheetInfo = sheet;  // written as it stands
+    TmcDesigner e;
+    const TDesignReadResult r = ReadDesign(e, DesignFileBytes(d));
+    EXPECT_EQ(r.Result, c.result);
+    if (c.result == TDesignRead::Damaged) EXPECT_TRUE(r.Error.contains("label sheet is not valid"));
   }
 }
