@@ -46,22 +46,22 @@ INSERT INTO TA120 VALUES (4, 1, 'Shipping Labels', 4);
 INSERT INTO TA120 VALUES (5, 1, 'Business Cards', 5);
 
 -- A4 3 x 8 address labels, 70 x 37 mm, no margins across.
-INSERT INTO TA130 VALUES (1, 1, 'KB-2438', 'Address labels 70 x 37 mm (24)',
+INSERT INTO TA130 VALUES (1, 1, 'KB-2438', 'Address labels 70 x 37 mm (24 per sheet)',
   'A4', 210, 297, 16777215, 1, 0, '', 1, 16777215, 3, 8,
   0, 0, 0.5, 0.5, 0, 0, 0, 0,
   0, 0, 0, 0, 0, 0, 0, 0, 0, '0000000000', 70, 37, 24, 1);
 -- A4 2 x 7 address labels, 99.1 x 38.1 mm.
-INSERT INTO TA130 VALUES (2, 1, 'KB-1438', 'Address labels 99.1 x 38.1 mm (14)',
+INSERT INTO TA130 VALUES (2, 1, 'KB-1438', 'Address labels 99.1 x 38.1 mm (14 per sheet)',
   'A4', 210, 297, 16777215, 1, 0, '', 1, 16777215, 2, 7,
   4.65, 4.65, 15.15, 15.15, 2.5, 0, 2, 2,
   0, 0, 0, 0, 0, 0, 0, 0, 0, '0000000000', 99.1, 38.1, 14, 2);
 -- US Letter 3 x 10 address labels, 2 5/8 x 1 inch.
-INSERT INTO TA130 VALUES (3, 1, 'KB-3010', 'Address labels 2 5/8 x 1 inch (30)',
+INSERT INTO TA130 VALUES (3, 1, 'KB-3010', 'Address labels 2 5/8 x 1 inch (30 per sheet)',
   'LETTER', 215.9, 279.4, 16777215, 1, 0, '', 1, 16777215, 3, 10,
   4.7625, 4.7625, 12.7, 12.7, 3.175, 0, 1.5875, 1.5875,
   0, 0, 0, 0, 0, 0, 0, 0, 0, '0000000000', 66.675, 25.4, 30, 3);
 -- A4 CD/DVD labels: two 117 mm discs with a 41 mm centre hole.
-INSERT INTO TA130 VALUES (4, 2, 'KB-CD117', 'CD/DVD labels 117 mm (2)',
+INSERT INTO TA130 VALUES (4, 2, 'KB-CD117', 'CD/DVD labels 117 mm (2 per sheet)',
   'A4', 210, 297, 16777215, 2, 0, '', 1, 16777215, 1, 2,
   46.5, 46.5, 21.5, 21.5, 0, 20, 0, 0,
   2, 38, 38, 41, 41, 0, 0, 0, 0, '0000000000', 117, 117, 2, 1);

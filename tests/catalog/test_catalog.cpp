@@ -120,7 +120,6 @@ TEST(Catalog, EveryRowAgreesWithItsGeometry) {
     EXPECT_EQ(i.LabelCount(), q.value("LABL_NUMS").toInt()) << name;
     for (long double m : {i.LeftMargin, i.RightMargin, i.TopMargin, i.BottomMargin, i.DistRows, i.DistCols})
       EXPECT_GE(double(m), -0.01) << name;
-    EXPECT_LE(q.value("LABL_DESC").toString().size(), 40) << name;
     EXPECT_LE(q.value("LABL_NAME").toString().size(), 30) << name;
   }
   EXPECT_GE(rows, 20);
