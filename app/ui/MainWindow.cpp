@@ -505,10 +505,7 @@ bool TfmMain::StartWithDefaultSheet() {
   TCatalog catalog(CatalogFileName());
   std::optional<TCatalogSheet> sheet;
   if (names.Complete()) sheet = catalog.FindSheet(names.Company, names.Type, names.Code, ImageFolder);
-  if (!sheet) {
-    auto all = catalog.Sheets(ImageFolder);
-    if (!all.empty()) sheet = all.front();
-  }
+  if (!sheet) sheet = catalog.FirstSheet(ImageFolder);
   if (!sheet) return false;
   StartDesign(*sheet, false);
   return true;
