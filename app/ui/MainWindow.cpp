@@ -31,7 +31,7 @@
 #include "data/ui/MemberGrid.h"
 #include "print/mcPrintEngine.h"
 #include "print/ui/fmPreview.h"
-#include "app/ui/SheetChooser.h"
+#include "catalog/ui/fmSelectSheet.h"
 #include "designer/MCDesigner.h"
 #include "designer/ui/MCDesignerView.h"
 #include "designer/ui/MCRuler.h"
@@ -72,12 +72,21 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
 
   // Dialog seams default to the real dialogs.
   ChooseSheet = [this]() -> std::optional<SheetChoice> {
-    TCatalog catalog(CatalogFileName());
-    TSheetChooser chooser(catalog.Sheets(ImageFolder), this);
-    if (chooser.exec() != QDialog::Accepted) return std::nullopt;
-    auto chosen = chooser.Chosen();
-    if (!chosen) return std::nullopt;
-    return SheetChoice{*chosen, chooser.Landscape()};
+    TfmSelectSheet* window = SelectSheetWindow();
+    if (!window) return std::nullopt;
+    // "Change Sheet" opens on the design's own sheet.
+    if (designer_->HasDesign() && !designer_->Sheet.CatalogLabel.isEmpty())
+      window->FindSheetByNames(designer_->Sheet.CatalogCompany, designer_->Sheet.CatalogType,
+                               designer_->Sheet.CatalogLabel);
+    if (window->exec() != QDialog::Accepted) return std::nullopt;
+    if (auto sheet = window->Selection().CurrentSheet()) return SheetChoice{*sheet, window->Landscape()};
+    // OK without a product code hides the sheet, after offering to save the design.
+    if (designer_->HasDesign() && !SavePrompt()) return std::nullopt;
+    window->ApplySheetTo(*designer_);
+    DesignFileName.clear();
+    UpdateTitle();
+    UpdateCommands();
+    return std::nullopt;
   };
   ChooseOpenFile = [this](const QString& start) {
     return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), start, kDesignFilter);
@@ -511,6 +520,39 @@ bool TfmMain::StartWithDefaultSheet() {
   return true;
 }
 
+TfmSelectSheet* TfmMain::SelectSheetWindow() {
+  if (selectSheet_) return selectSheet_;
+  if (!dm_->connKalBrix.Connected()) return nullptr;
+  selectSheet_ = new TfmSelectSheet(dm_->connKalBrix.Database(), ImageFolder, this);
+  selectSheet_->Designer = designer_;
+  selectSheet_->StartNewDesign = [this](TfmSelectSheet& window) {
+    if (auto sheet = window.Selection().CurrentSheet()) StartDesign(*sheet, window.Landscape());
+    designer_->DrawObjectType = otNone;
+    SelectToolCmd->setChecked(true);
+    positionWindow_->ClearPosition();
+  };
+  return selectSheet_;
+}
+
+void TfmMain::StartFromCatalog() {
+  TfmSelectSheet* window = SelectSheetWindow();
+  const TSheetNames names = Env.DefaultSheet();
+  if (!window) {
+    StartWithDefaultSheet();
+    return;
+  }
+  if (designer_->HasDesign() || !names.Complete()) {
+    window->RequestStartup();
+    return;
+  }
+  if (window->FindSheetByNames(names.Company, names.Type, names.Code)) {
+    if (auto sheet = window->Selection().CurrentSheet()) StartDesign(*sheet, false);
+  } else {
+    designer_->Sheet.SetCatalogNames(QString(), QString(), QString());
+    designer_->Sheet.SetVisible(false);
+  }
+}
+
 void TfmMain::AfterOpened(const QString& fileName) {
   DesignFileName = fileName;
   UpdateTitle();
@@ -668,6 +710,8 @@ void TfmMain::showEvent(QShowEvent* event) {
   view_->setFocus();
   if (!commandLineFile_.isEmpty())
     OpenDesign(commandLineFile_, false);
+  else if (StartupSelection)
+    StartFromCatalog();
   else
     StartWithDefaultSheet();
   positionWindow_->ClearPosition();
