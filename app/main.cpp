@@ -41,10 +41,6 @@ int main(int argc, char** argv) {
   RegisterObjectEditors();
   mc::TfmMain window;
   if (!window.CatalogOpen()) return 1;  // "It can not connect to Kalbrix.mdb file..." was shown
-  window.StartupSelection = true;
-  window.show();
-  splash.finish(&window);
-
   // scripts/screenshot: save what a user sees, then quit.
   const QString shot = qEnvironmentVariable("TESSARY_SCREENSHOT");
   // TESSARY_SCREENSHOT_SHOW="New" or "Edit Label" opens that window before the shot.
@@ -68,5 +64,11 @@ int main(int argc, char** argv) {
       QApplication::quit();
     });
   }
+  window.StartupSelection = true;
+  window.show();
+  // The splash closes at once: the start-up selection window must not open under it while
+  // the splash waits for the main window.
+  splash.close();
+
   return app.exec();
 }

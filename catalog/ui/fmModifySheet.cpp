@@ -114,6 +114,7 @@ TfmModifySheet::TfmModifySheet(TfmSelectSheet& selection, TRulerUnit unit, QWidg
   auto* sf = new QFormLayout(sheetBox);
   desc_ = new QLineEdit(sheetBox);
   desc_->setMaxLength(40);
+  desc_->setMinimumWidth(280);
   paper_ = new QComboBox(sheetBox);
   width_ = LengthBox(sheetBox);
   height_ = LengthBox(sheetBox);
