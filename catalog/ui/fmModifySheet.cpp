@@ -1,6 +1,7 @@
 #include "catalog/ui/fmModifySheet.h"
 
 #include <QtCore/QFileInfo>
+#include <cmath>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
@@ -412,8 +413,10 @@ void TfmModifySheet::PaperChosen() {
   if (papers_[static_cast<size_t>(i)].Code == kFreePaperSize) return;  // the user types the size
   const bool wasLoading = loading_;
   loading_ = true;
-  width_->setValue(papers_[static_cast<size_t>(i)].Width / factor_);
-  height_->setValue(papers_[static_cast<size_t>(i)].Height / factor_);
+  row_.Info.SheetWidth = papers_[static_cast<size_t>(i)].Width;
+  row_.Info.SheetHeight = papers_[static_cast<size_t>(i)].Height;
+  width_->setValue(ToUnit(row_.Info.SheetWidth, factor_));
+  height_->setValue(ToUnit(row_.Info.SheetHeight, factor_));
   loading_ = wasLoading;
 }
 
@@ -429,10 +432,17 @@ void TfmModifySheet::PickColor(QToolButton* button, TColor& target) {
 void TfmModifySheet::ControlChanged() {
   if (loading_) return;
   TmcSheetInfo& i = row_.Info;
+  // A length is taken from its control only when the user changed what it shows, so that
+  // values survive being shown in inches unchanged.
+  auto take = [this](const QDoubleSpinBox* box, long double& target) {
+    const double scale = std::pow(10.0, box->decimals());
+    const double shown = std::round(ToUnit(target, factor_) * scale) / scale;
+    if (std::abs(box->value() - shown) > 0.5 / scale) target = FromUnit(box->value(), factor_);
+  };
   row_.Description = desc_->text();
   i.SheetCode = paper_->currentText();
-  i.SheetWidth = FromUnit(width_->value(), factor_);
-  i.SheetHeight = FromUnit(height_->value(), factor_);
+  take(width_, i.SheetWidth);
+  take(height_, i.SheetHeight);
   i.LabelRows = rows_->value();
   i.LabelCols = cols_->value();
   const int style = style_->checkedId();
@@ -446,7 +456,7 @@ void TfmModifySheet::ControlChanged() {
                             &i.RoundWidth, &i.RoundHeight, &i.HoleLeft,  &i.HoleTop,      &i.HoleWidth, &i.HoleHeight};
   const char* columns[] = {"MAGN_LEFT", "MAGN_RIGT", "MAGN_TOPX", "MAGN_BOTM", "DIST_ROWS", "DIST_COLS",
                            "ROND_WIDT", "ROND_HIGT", "HOLE_LEFT", "HOLE_TOPX", "HOLE_WIDT", "HOLE_HIGT"};
-  for (size_t n = 0; n < std::size(columns); ++n) *targets[n] = FromUnit(LengthEdit(columns[n])->value(), factor_);
+  for (size_t n = 0; n < std::size(columns); ++n) take(LengthEdit(columns[n]), *targets[n]);
   if (equalColor_->isChecked()) {
     i.SheetColor = i.LabelColor;
     PaintSwatch(sheetColor_, i.SheetColor);

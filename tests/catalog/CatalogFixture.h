@@ -22,6 +22,7 @@ inline bool MakeCatalog(const QString& file) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make-catalog"));
     db.setDatabaseName(file);
     if (!db.open()) return false;
+    db.transaction();
     QSqlQuery q(db);
     QString statement;
     for (const QString& line : sql.split(QLatin1Char('\n'))) {
@@ -32,6 +33,8 @@ inline bool MakeCatalog(const QString& file) {
         statement.clear();
       }
     }
+    q.finish();
+    db.commit();
     db.close();
   }
   QSqlDatabase::removeDatabase(QStringLiteral("make-catalog"));
