@@ -364,21 +364,18 @@ void TTemplateReader::ReadFile(const QString& fileName, const QByteArray& xml, T
     s.Brand = brand;
     s.Part = part;
     const QString reason = Convert(t, papers_, categories_, s);
-    if (!reason.isEmpty())
+    if (!reason.isEmpty()) {
       scan.Skipped.push_back({file, name, reason});
-    else
+      skippedWhy_.emplace(std::pair{brand, part}, reason);
+    } else
       scan.Sheets.push_back(std::move(s));
   }
 }
 
 void TTemplateReader::Finish(TTemplateScan& scan) {
   std::map<std::pair<QString, QString>, size_t> index;
-  std::map<std::pair<QString, QString>, QString> skippedWhy;
+  const auto& skippedWhy = skippedWhy_;
   for (size_t i = 0; i < scan.Sheets.size(); ++i) index.emplace(std::pair{scan.Sheets[i].Brand, scan.Sheets[i].Part}, i);
-  for (const TTemplateSkip& k : scan.Skipped) {
-    const int space = k.Template.indexOf(QLatin1Char(' '));
-    if (space > 0) skippedWhy.emplace(std::pair{k.Template.left(space), k.Template.mid(space + 1)}, k.Reason);
-  }
   // An alias may name another alias: resolve until nothing more resolves.
   std::vector<Alias> pending = std::move(aliases_);
   aliases_.clear();

@@ -86,6 +86,7 @@ class TTemplateReader {
   std::map<QString, TTemplatePaper> papers_;
   std::map<QString, QString> categories_;
   std::vector<Alias> aliases_;
+  std::map<std::pair<QString, QString>, QString> skippedWhy_;  // (brand, part) → reason
 };
 
 // Where Debian's glabels-data installs its templates.

@@ -199,8 +199,8 @@ TEST(TemplateImport, BadTemplatesAreSkippedWithTheirReason) {
       {R"(<Template brand="X" part="16" size="Other" width="1e9mm" height="10mm"><Label-round id="0" radius="5mm">
             <Layout nx="1" ny="1"/></Label-round></Template>)",
        "zero, negative or absurd paper size"},
-      {R"(<Template brand="X" part="4" size="A4"><Label-rectangle id="0" width="0mm" height="10mm">
-            <Layout nx="1" ny="1"/></Label-rectangle></Template><Template brand="X" part="17" equiv="4"/>)",
+      {R"(<Template brand="Two Words" part="4" size="A4"><Label-rectangle id="0" width="0mm" height="10mm">
+            <Layout nx="1" ny="1"/></Label-rectangle></Template><Template brand="Two Words" part="17" equiv="4"/>)",
        "same as 4, which was skipped: zero, negative or absurd label size"},
   };
   for (const auto& c : cases) {
