@@ -2,6 +2,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplashScreen>
 
@@ -50,6 +51,12 @@ int main(int argc, char** argv) {
       if (showWindow == QLatin1String("Edit Label"))
         QTimer::singleShot(400, &window, [&] {
           if (auto* select = window.SelectSheetWindow()) select->LabelEditingButton()->click();
+        });
+      // TESSARY_SCREENSHOT_FIND types into the selection window's find box.
+      const QString find = qEnvironmentVariable("TESSARY_SCREENSHOT_FIND");
+      if (!find.isEmpty())
+        QTimer::singleShot(200, &window, [&window, find] {
+          if (auto* select = window.SelectSheetWindow()) select->FilterBox()->setText(find);
         });
       if (auto* select = window.SelectSheetWindow(); select && !select->isVisible()) window.FileNewCmd->trigger();
     });

@@ -6,6 +6,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
+#include <algorithm>
 
 #include "app/MCUtils.h"
 #include "designer/MCDesigner.h"
@@ -198,6 +199,17 @@ void TSheetSelection::SetFilter(const QString& text) {
   words_ = words;
   Refilter(CurrentCompany() ? CurrentCompany()->Id : 0, CurrentProduct() ? CurrentProduct()->Id : 0,
            CurrentCode() ? CurrentCode()->Id : 0);
+  // A product code typed whole is made current, unless the current one is already it.
+  if (words_.size() != 1 || (CurrentCode() && CurrentCode()->Name.compare(words_[0], Qt::CaseInsensitive) == 0))
+    return;
+  for (const TSelCode& c : allCodes_) {
+    if (c.Name.compare(words_[0], Qt::CaseInsensitive) != 0) continue;
+    const auto product = std::find_if(allProducts_.begin(), allProducts_.end(),
+                                      [&](const TSelProduct& p) { return p.Id == c.Product; });
+    if (product == allProducts_.end()) continue;
+    Refilter(product->Company, product->Id, c.Id);
+    if (CurrentCode() == &c) return;
+  }
 }
 
 void TSheetSelection::LoadCurrent() {

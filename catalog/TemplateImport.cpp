@@ -1,6 +1,5 @@
 #include "catalog/TemplateImport.h"
 
-#include <QtCore/QCollator>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -83,6 +82,34 @@ QString PaperCodeOf(const QString& id) {
 }
 
 }  // namespace
+
+int NaturalCompare(const QString& a, const QString& b) {
+  int i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i].isDigit() && b[j].isDigit()) {
+      int ie = i, je = j;
+      while (ie < a.size() && a[ie].isDigit()) ++ie;
+      while (je < b.size() && b[je].isDigit()) ++je;
+      // Compare the digit runs by value: strip leading zeros, then length, then digits.
+      int is = i, js = j;
+      while (is + 1 < ie && a[is] == QLatin1Char('0')) ++is;
+      while (js + 1 < je && b[js] == QLatin1Char('0')) ++js;
+      if (ie - is != je - js) return (ie - is) < (je - js) ? -1 : 1;
+      for (int k = 0; k < ie - is; ++k)
+        if (a[is + k] != b[js + k]) return a[is + k] < b[js + k] ? -1 : 1;
+      i = ie;
+      j = je;
+      continue;
+    }
+    const QChar ca = a[i].toCaseFolded(), cb = b[j].toCaseFolded();
+    if (ca != cb) return ca < cb ? -1 : 1;
+    ++i;
+    ++j;
+  }
+  if (i < a.size()) return 1;
+  if (j < b.size()) return -1;
+  return 0;
+}
 
 std::optional<double> ParseTemplateLength(const QString& text) {
   static const QRegularExpression re(
@@ -489,15 +516,12 @@ TTemplateImportResult WriteTemplateSheets(QSqlDatabase& db, const TTemplateScan&
     return result;
   }
   // Sheets in a stable order: company, product, part (numbers by value).
-  QCollator collator;
-  collator.setNumericMode(true);
-  collator.setCaseSensitivity(Qt::CaseInsensitive);
   std::vector<const TTemplateSheet*> sheets;
   for (const TTemplateSheet& s : scan.Sheets) sheets.push_back(&s);
   std::stable_sort(sheets.begin(), sheets.end(), [&](const TTemplateSheet* a, const TTemplateSheet* b) {
-    if (int c = collator.compare(a->Brand, b->Brand)) return c < 0;
-    if (int c = collator.compare(a->Product, b->Product)) return c < 0;
-    return collator.compare(a->Part, b->Part) < 0;
+    if (int c = NaturalCompare(a->Brand, b->Brand)) return c < 0;
+    if (int c = NaturalCompare(a->Product, b->Product)) return c < 0;
+    return NaturalCompare(a->Part, b->Part) < 0;
   });
 
   if (!db.transaction()) {

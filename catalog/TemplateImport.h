@@ -18,6 +18,9 @@
 
 namespace mc {
 
+// Orders names with numbers by value ("5160" before "15160"), letters without case.
+int NaturalCompare(const QString& a, const QString& b);
+
 // A length of a template file ("2.625in", "3.2mm", "9pt", "5" = points, "1.5cm", "2pc") in
 // millimetres; nothing when it is not a length.
 std::optional<double> ParseTemplateLength(const QString& text);

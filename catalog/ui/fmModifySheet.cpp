@@ -209,9 +209,13 @@ TfmModifySheet::TfmModifySheet(TfmSelectSheet& selection, TRulerUnit unit, QWidg
 
   // Preview, status and buttons.
   auto* right = new QVBoxLayout;
-  preview_ = new TmcPvSheet(this);
+  auto* previewBox = new QGroupBox(QStringLiteral("Preview"), this);
+  auto* pl = new QVBoxLayout(previewBox);
+  pl->setContentsMargins(6, 6, 6, 6);
+  preview_ = new TmcPvSheet(previewBox);
   preview_->setFixedSize(213, 300);
-  right->addWidget(preview_, 0, Qt::AlignHCenter);
+  pl->addWidget(preview_, 0, Qt::AlignHCenter);
+  right->addWidget(previewBox);
   status_ = new QLabel(this);
   status_->setWordWrap(true);
   status_->setFixedWidth(240);

@@ -187,6 +187,17 @@ TEST_F(SelectionTest, FilterNarrowsEveryList) {
   EXPECT_EQ(s.Products().size(), 5u);
 }
 
+TEST_F(SelectionTest, CodeTypedWholeBecomesCurrent) {
+  Exec("insert into TA130 (TYPE_NOXX, LABL_NAME, SHET_WIDT, SHET_HIGT, LABL_ROWS, LABL_COLS, SORT_ORDR) "
+       "values (1, 'X-KB-1438', 210, 297, 1, 1, 0)");
+  TSheetSelection s = Opened();
+  s.SetFilter("kb-143");
+  EXPECT_EQ(s.CurrentCode()->Name, "X-KB-1438");  // the first that matches
+  s.SetFilter("KB-1438");
+  EXPECT_EQ(Names(s.Codes()), (QStringList{"X-KB-1438", "KB-1438"}));
+  EXPECT_EQ(s.CurrentCode()->Name, "KB-1438");
+}
+
 TEST_F(SelectionTest, ApplyingAndDefaultSheets) {
   TSheetSelection s = Opened();
   TmcDesigner d;
@@ -230,6 +241,8 @@ TEST(SelectionFullCatalog, FindsAvery5160AndA4ThreeByEight) {
     if (s.MatchCount() < 1000) GTEST_SKIP() << "the catalog was built without gLabels templates";
     s.PositionOnHomeCompany();
     s.SetFilter("5160");
+    // The code typed whole is made current.
+    EXPECT_EQ(s.CurrentCode()->Name, "5160");
     bool found = false;
     for (size_t c = 0; c < s.Companies().size() && !found; ++c) {
       s.SetCompanyIndex(static_cast<int>(c));

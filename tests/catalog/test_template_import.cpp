@@ -35,6 +35,18 @@ TCatalogSheet Find(const QString& file, const QString& company, const QString& l
 
 }  // namespace
 
+TEST(TemplateImport, PartsAreOrderedByTheirNumbers) {
+  const struct {
+    const char *a, *b;
+    int order;
+  } cases[] = {{"5160", "15160", -1}, {"L7160", "L7159", 1}, {"abc", "ABC", 0}, {"A10", "a9", 1},
+               {"007", "7", 0},       {"x2y", "x10", -1},   {"", "1", -1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(NaturalCompare(c.a, c.b), c.order) << c.a << " " << c.b;
+    EXPECT_EQ(NaturalCompare(c.b, c.a), -c.order) << c.b << " " << c.a;
+  }
+}
+
 TEST(TemplateImport, LengthsInEveryUnit) {
   const struct {
     const char* text;
