@@ -8,6 +8,7 @@
 #include "CatalogFixture.h"
 #include "TestSupport.h"
 #include "catalog/Catalog.h"
+#include "catalog/CatalogBatch.h"
 #include "catalog/TemplateImport.h"
 
 using namespace mc;
@@ -313,4 +314,22 @@ TEST(TemplateImport, Avery5160FromInstalledTemplates) {
   for (int d = 0; d < 10; ++d) EXPECT_NEAR(double(i.LabelTop(d)), (0.5 + d) * 25.4, 0.01);
   TCatalog c(cat);
   EXPECT_EQ(c.DisplayUnit("LETTER"), "INCH");
+}
+
+// tessary-batch --import-templates DIR [--catalog FILE]
+TEST(TemplateImport, BatchCommand) {
+  test::TTempFolder tmp;
+  const QString cat = tmp.File("cat.mdb");
+  ASSERT_TRUE(test::MakeCatalog(cat));
+  QDir().mkpath(tmp.File("t"));
+  WriteFile(tmp.File("t/a.xml"), Templates(R"(
+  <Template brand="Newco" part="A-1" size="A4" _description="First">
+    <Label-round id="0" radius="5mm"><Layout nx="1" ny="1"/></Label-round></Template>)"));
+  WriteFile(tmp.File("t/b.xml"), "not xml");
+  EXPECT_EQ(ImportTemplatesCommand({"--dump", "x"}), -1);
+  EXPECT_EQ(ImportTemplatesCommand({"--import-templates"}), -1);
+  EXPECT_EQ(ImportTemplatesCommand({"--import-templates", tmp.File("t"), "--bogus"}), -1);
+  EXPECT_EQ(ImportTemplatesCommand({"--import-templates", tmp.File("t"), "--catalog", tmp.File("none.mdb")}), 1);
+  EXPECT_EQ(ImportTemplatesCommand({"--import-templates", tmp.File("t"), "--catalog", cat}), 0);
+  EXPECT_EQ(test::CatalogValue(cat, "select count(*) from TA130 where LABL_NAME = 'A-1'").toInt(), 1);
 }

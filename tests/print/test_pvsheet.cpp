@@ -149,6 +149,12 @@ TEST(PvSheet, ClickChoosesTheStartPositionWhenAccepted) {
   QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(105, 20));  // the gap: no change
   EXPECT_EQ(spy.count(), 1);
   EXPECT_EQ(w.SheetInfo().StartCol, 1);
+  w.SetLabelRows(4);
+  w.SetHoleStyle(hsEllipse);
+  w.SetSheetCode("LETTER");
+  EXPECT_EQ(w.SheetInfo().LabelRows, 4);
+  EXPECT_EQ(w.SheetInfo().HoleStyle, hsEllipse);
+  EXPECT_EQ(w.SheetInfo().SheetCode, "LETTER");
   TmcPvSheet copy;
   copy.Assign(w);
   EXPECT_EQ(copy.SheetInfo(), w.SheetInfo());
