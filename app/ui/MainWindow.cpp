@@ -165,6 +165,8 @@ TfmMain::~TfmMain() {
   // The data module closes its table as it goes; the window must not follow that any more.
   disconnect(&dm_->tbActiveMember, nullptr, this, nullptr);
   designer_->SetDataSource(nullptr);
+  delete selectSheet_;  // it reads through the data module's catalog connection
+  selectSheet_ = nullptr;
   dm_.reset();
   recentDesigns_.Save();
   recentTemplates_.Save();
