@@ -121,6 +121,8 @@ TfmModifySheet::TfmModifySheet(TfmSelectSheet& selection, TRulerUnit unit, QWidg
   height_ = LengthBox(sheetBox);
   sheetColor_ = new QToolButton(sheetBox);
   labelColor_ = new QToolButton(sheetBox);
+  sheetColor_->setObjectName(QStringLiteral("btSheetColor"));
+  labelColor_->setObjectName(QStringLiteral("btLabelColor"));
   equalColor_ = new QCheckBox(QStringLiteral("Equal To Label / Sheet Color"), sheetBox);
   rows_ = new QSpinBox(sheetBox);
   cols_ = new QSpinBox(sheetBox);
@@ -552,6 +554,11 @@ void TfmModifySheet::RunListEditor(TCatalogList list) {
   FillCodes(codeName);
   selection_.Reload();
   selection_.FindSheetByNames(companyName, productName, codeName);
+}
+
+void TfmModifySheet::reject() {
+  LeaveRow();  // Escape leaves the row too
+  QDialog::reject();
 }
 
 void TfmModifySheet::closeEvent(QCloseEvent* event) {

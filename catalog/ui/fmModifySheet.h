@@ -67,6 +67,9 @@ class TfmModifySheet : public QDialog {
   QLabel* StatusLine() const { return status_; }
   TmcPvSheet* Preview() const { return preview_; }
 
+ public Q_SLOTS:
+  void reject() override;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 

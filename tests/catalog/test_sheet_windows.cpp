@@ -12,6 +12,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QToolButton>
 
 #include "CatalogFixture.h"
 #include "TestSupport.h"
@@ -280,6 +281,30 @@ TEST_F(SheetWindowTest, LeavingAChangedRowAsksToSave) {
   EXPECT_EQ(w.RowsEdit()->value(), 2);
   EXPECT_EQ(Value("select LABL_ROWS from TA130 where LABL_NAME = 'KB-2438'").toInt(), 2);
   EXPECT_FALSE(w.SaveButton()->isEnabled());
+}
+
+TEST_F(SheetWindowTest, EditLabelColoursAndClosing) {
+  TfmSelectSheet select(db, "/img/");
+  TfmModifySheet w(select, ruMM);
+  ASSERT_TRUE(w.EqualColorBox()->isChecked());  // both white
+  w.ChooseColor = [](const QColor&) { return std::optional<QColor>(QColor(255, 0, 0)); };
+  // The label colour button is the second colour swatch; choose through it.
+  QToolButton* labelColour = nullptr;
+  for (QToolButton* b : w.findChildren<QToolButton*>())
+    if (b->objectName() == "btLabelColor") labelColour = b;
+  ASSERT_TRUE(labelColour);
+  labelColour->click();
+  EXPECT_EQ(w.Row().Info.LabelColor, 0x0000FFu);
+  EXPECT_EQ(w.Row().Info.SheetColor, 0x0000FFu);  // "Equal To Label / Sheet Color"
+  EXPECT_EQ(w.Preview()->SheetInfo().LabelColor, 0x0000FFu);
+  EXPECT_TRUE(w.SaveButton()->isEnabled());
+  // Escape with unsaved changes asks first.
+  w.show();
+  boxes.AnswerYes();
+  QTest::keyClick(&w, Qt::Key_Escape);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(Value("select LABL_COLR from TA130 where LABL_NAME = 'KB-2438'").toLongLong(), 0x0000FF);
+  EXPECT_EQ(Value("select SHET_COLR from TA130 where LABL_NAME = 'KB-2438'").toLongLong(), 0x0000FF);
 }
 
 TEST_F(SheetWindowTest, ListEditorAppendsRenamesAndDeletes) {
