@@ -51,7 +51,11 @@ void TCatalog::FillSheetInfo(TmcSheetInfo& r, const QSqlRecord& row, const QStri
     case 3: r.LabelStyle = stImage; break;
     default: r.LabelStyle = stRectangle; break;
   }
-  if (r.LabelStyle == stImage && integer("IMAG_GUBN") == 1) r.ImagePath = imageFolder + text("IMAG_PATH");
+  if (r.LabelStyle == stImage && integer("IMAG_GUBN") == 1) {
+    // A name is looked up in the image folder; a full path chosen in sheet editing is kept.
+    const QString file = text("IMAG_PATH");
+    r.ImagePath = QFileInfo(file.trimmed()).isAbsolute() ? file : imageFolder + file;
+  }
   r.LabelGubun = integer("LABL_CARD") == 2 ? QStringLiteral("Cards") : QStringLiteral("Labels");
   r.LabelName = text("LABL_NAME");
   r.LabelDescription = text("LABL_DESC");

@@ -49,6 +49,7 @@ class TSheetSelection {
   bool Open();
   bool IsOpen() const { return open_; }
   QSqlDatabase Database() const { return db_; }
+  QString ImageFolder() const { return imageFolder_; }
 
   // Positions on "KalBrix", else the first company whose name begins with "KalB", else the first.
   void PositionOnHomeCompany();

@@ -288,8 +288,12 @@ TfmModifySheet::TfmModifySheet(TfmSelectSheet& selection, TRulerUnit unit, QWidg
   connect(labelColor_, &QToolButton::clicked, this, [this] { PickColor(labelColor_, row_.Info.LabelColor); });
   connect(browse_, &QToolButton::clicked, this, [this] {
     const QString start = imageFile_->text().isEmpty() ? ProgramFolder() : imageFile_->text();
-    const QString file = ChooseImageFile ? ChooseImageFile(start) : QString();
+    QString file = ChooseImageFile ? ChooseImageFile(start) : QString();
     if (file.isEmpty()) return;
+    // A picture of the image folder is stored by its name, as the shipped rows are.
+    const QString folder = selection_.Selection().ImageFolder();
+    if (!folder.isEmpty() && file.startsWith(folder) && !file.mid(folder.size()).contains(QLatin1Char('/')))
+      file = file.mid(folder.size());
     imageFile_->setText(file);
     ControlChanged();
   });
@@ -479,9 +483,13 @@ void TfmModifySheet::UpdatePreviewAndStatus() {
   preview_->SetPaintEnabled(false);
   TmcSheetInfo info = row_.Info;
   info.ShadowColor = preview_->SheetInfo().ShadowColor;
+  // A picture named without a folder lives in the image folder.
+  QString file = info.ImagePath.trimmed();
+  if (!file.isEmpty() && !QFileInfo(file).isAbsolute()) file = selection_.Selection().ImageFolder() + file;
+  info.ImagePath = file;
   preview_->SetSheetInfo(info);
   QImage picture;
-  if (info.LabelStyle == stImage && QFileInfo(info.ImagePath.trimmed()).isFile()) picture.load(info.ImagePath.trimmed());
+  if (info.LabelStyle == stImage && QFileInfo(file).isFile()) picture.load(file);
   preview_->SetPicture(picture);
   preview_->SetPaintEnabled(true);
   status_->setText(row_.Id != kNoSheetRow ? SheetEditStatus(row_) : QString());

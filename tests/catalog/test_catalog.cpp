@@ -84,6 +84,11 @@ TEST(Catalog, RowValuesMapOntoTheRecord) {
   EXPECT_EQ(r.SheetColor, 0xFFFFFFu);
   EXPECT_EQ(r.ProtectCode, "1234567890");
   EXPECT_EQ(r.StartCol, 2);
+  // A full path is kept as it is.
+  row.setValue("IMAG_PATH", "/pictures/star.bmp");
+  TmcSheetInfo full;
+  TCatalog::FillSheetInfo(full, row, "/img/");
+  EXPECT_EQ(full.ImagePath, "/pictures/star.bmp");
   // Unknown codes fall back to the plain kinds.
   QSqlRecord other;
   TmcSheetInfo o;

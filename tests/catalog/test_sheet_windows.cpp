@@ -243,6 +243,20 @@ TEST_F(SheetWindowTest, EditLabelPictureRowsAndStyles) {
   EXPECT_EQ(w.ImageFileEdit()->text(), "heart.bmp");
   EXPECT_TRUE(w.ImageFileEdit()->isEnabled());
   EXPECT_FALSE(w.LengthEdit("ROND_WIDT")->isEnabled());
+  // A picture chosen from the image folder is stored by its name, another one by its path.
+  w.ExternalFileBox()->setChecked(true);
+  w.ChooseImageFile = [](const QString&) { return QStringLiteral("/img/star.bmp"); };
+  for (QToolButton* b : w.findChildren<QToolButton*>())
+    if (b->text() == "...") b->click();
+  EXPECT_EQ(w.ImageFileEdit()->text(), "star.bmp");
+  EXPECT_EQ(w.Preview()->SheetInfo().ImagePath, "/img/star.bmp");
+  w.ChooseImageFile = [](const QString&) { return QStringLiteral("/elsewhere/moon.bmp"); };
+  for (QToolButton* b : w.findChildren<QToolButton*>())
+    if (b->text() == "...") b->click();
+  EXPECT_EQ(w.ImageFileEdit()->text(), "/elsewhere/moon.bmp");
+  ASSERT_TRUE(w.Save());
+  EXPECT_EQ(Value("select IMAG_PATH from TA130 where LABL_NAME = 'PIC-2'").toString(), "/elsewhere/moon.bmp");
+  EXPECT_EQ(Value("select IMAG_GUBN from TA130 where LABL_NAME = 'PIC-2'").toInt(), 1);
   // "Rect" enables the roundings; a hole style enables the hole lengths.
   w.StyleButton(0)->click();
   EXPECT_TRUE(w.LengthEdit("ROND_WIDT")->isEnabled());
