@@ -2,6 +2,8 @@
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplashScreen>
 
 #include "app/FirstRunSetup.h"
@@ -10,6 +12,7 @@
 #include "app/Messages.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
+#include "catalog/ui/fmSelectSheet.h"
 #include "app/ui/QtMessages.h"
 #include "designer/MCDesigner.h"
 #include "objects/ui/ObjectEditors.h"
@@ -39,11 +42,25 @@ int main(int argc, char** argv) {
   RegisterObjectEditors();
   mc::TfmMain window;
   if (!window.CatalogOpen()) return 1;  // "It can not connect to Kalbrix.mdb file..." was shown
-  window.show();
-  splash.finish(&window);
-
   // scripts/screenshot: save what a user sees, then quit.
   const QString shot = qEnvironmentVariable("TESSARY_SCREENSHOT");
+  // TESSARY_SCREENSHOT_SHOW="New" or "Edit Label" opens that window before the shot.
+  const QString showWindow = qEnvironmentVariable("TESSARY_SCREENSHOT_SHOW");
+  if (!shot.isEmpty() && !showWindow.isEmpty()) {
+    QTimer::singleShot(300, &window, [&] {
+      if (showWindow == QLatin1String("Edit Label"))
+        QTimer::singleShot(400, &window, [&] {
+          if (auto* select = window.SelectSheetWindow()) select->LabelEditingButton()->click();
+        });
+      // TESSARY_SCREENSHOT_FIND types into the selection window's find box.
+      const QString find = qEnvironmentVariable("TESSARY_SCREENSHOT_FIND");
+      if (!find.isEmpty())
+        QTimer::singleShot(200, &window, [&window, find] {
+          if (auto* select = window.SelectSheetWindow()) select->FilterBox()->setText(find);
+        });
+      if (auto* select = window.SelectSheetWindow(); select && !select->isVisible()) window.FileNewCmd->trigger();
+    });
+  }
   if (!shot.isEmpty()) {
     const int delay = qEnvironmentVariableIntValue("TESSARY_SCREENSHOT_DELAY");
     QTimer::singleShot(delay > 0 ? delay : 1500, &window, [&] {
@@ -54,5 +71,11 @@ int main(int argc, char** argv) {
       QApplication::quit();
     });
   }
+  window.StartupSelection = true;
+  window.show();
+  // The splash closes at once: the start-up selection window must not open under it while
+  // the splash waits for the main window.
+  splash.close();
+
   return app.exec();
 }

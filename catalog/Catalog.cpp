@@ -51,7 +51,11 @@ void TCatalog::FillSheetInfo(TmcSheetInfo& r, const QSqlRecord& row, const QStri
     case 3: r.LabelStyle = stImage; break;
     default: r.LabelStyle = stRectangle; break;
   }
-  if (r.LabelStyle == stImage && integer("IMAG_GUBN") == 1) r.ImagePath = imageFolder + text("IMAG_PATH");
+  if (r.LabelStyle == stImage && integer("IMAG_GUBN") == 1) {
+    // A name is looked up in the image folder; a full path chosen in sheet editing is kept.
+    const QString file = text("IMAG_PATH");
+    r.ImagePath = QFileInfo(file.trimmed()).isAbsolute() ? file : imageFolder + file;
+  }
   r.LabelGubun = integer("LABL_CARD") == 2 ? QStringLiteral("Cards") : QStringLiteral("Labels");
   r.LabelName = text("LABL_NAME");
   r.LabelDescription = text("LABL_DESC");
@@ -82,15 +86,23 @@ void TCatalog::FillSheetInfo(TmcSheetInfo& r, const QSqlRecord& row, const QStri
   r.ProtectCode = text("SYNC_CODE");
 }
 
-std::vector<TCatalogSheet> TCatalog::Sheets(const QString& imageFolder) const {
+namespace {
+const char* const kSheetQuery =
+    "select c.COMP_NAME as CATL_COMP, t.TYPE_NAME as CATL_TYPE, s.* from TA130 s "
+    "join TA120 t on t.TYPE_NOXX = s.TYPE_NOXX join TA110 c on c.COMP_NOXX = t.COMP_NOXX ";
+}  // namespace
+
+std::vector<TCatalogSheet> TCatalog::Query(const QString& where, const QVariantList& values, const QString& imageFolder,
+                                           bool firstOnly) const {
   std::vector<TCatalogSheet> out;
   QSqlQuery q(QSqlDatabase::database(connection_, false));
   q.setForwardOnly(true);
-  if (!q.exec(QStringLiteral(
-          "select c.COMP_NAME as CATL_COMP, t.TYPE_NAME as CATL_TYPE, s.* from TA130 s "
-          "join TA120 t on t.TYPE_NOXX = s.TYPE_NOXX join TA110 c on c.COMP_NOXX = t.COMP_NOXX "
-          "order by c.SORT_ORDR, t.SORT_ORDR, s.SORT_ORDR")))
+  if (!q.prepare(QLatin1String(kSheetQuery) + where +
+                 QStringLiteral(" order by c.SORT_ORDR, t.SORT_ORDR, s.SORT_ORDR") +
+                 (firstOnly ? QStringLiteral(" limit 1") : QString())))
     return out;
+  for (const QVariant& v : values) q.addBindValue(v);
+  if (!q.exec()) return out;
   while (q.next()) {
     const QSqlRecord row = q.record();
     TCatalogSheet s;
@@ -103,11 +115,22 @@ std::vector<TCatalogSheet> TCatalog::Sheets(const QString& imageFolder) const {
   return out;
 }
 
+std::vector<TCatalogSheet> TCatalog::Sheets(const QString& imageFolder) const {
+  return Query(QString(), {}, imageFolder, false);
+}
+
+std::optional<TCatalogSheet> TCatalog::FirstSheet(const QString& imageFolder) const {
+  auto one = Query(QString(), {}, imageFolder, true);
+  if (one.empty()) return std::nullopt;
+  return std::move(one.front());
+}
+
 std::optional<TCatalogSheet> TCatalog::FindSheet(const QString& company, const QString& type, const QString& label,
                                                  const QString& imageFolder) const {
-  for (TCatalogSheet& s : Sheets(imageFolder))
-    if (s.Company == company && s.Type == type && s.Label == label) return std::move(s);
-  return std::nullopt;
+  auto one = Query(QStringLiteral("where c.COMP_NAME = ? and t.TYPE_NAME = ? and s.LABL_NAME = ?"),
+                   {company, type, label}, imageFolder, true);
+  if (one.empty()) return std::nullopt;
+  return std::move(one.front());
 }
 
 }  // namespace mc

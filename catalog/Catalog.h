@@ -34,6 +34,8 @@ class TCatalog {
   QString DisplayUnit(const QString& sheetCode) const;
   // Every sheet in catalog order (companies, products, sheets by SORT_ORDR).
   std::vector<TCatalogSheet> Sheets(const QString& imageFolder = QString()) const;
+  // The first sheet in catalog order.
+  std::optional<TCatalogSheet> FirstSheet(const QString& imageFolder = QString()) const;
   std::optional<TCatalogSheet> FindSheet(const QString& company, const QString& type, const QString& label,
                                          const QString& imageFolder = QString()) const;
 
@@ -41,6 +43,8 @@ class TCatalog {
   static void FillSheetInfo(TmcSheetInfo& info, const QSqlRecord& row, const QString& imageFolder);
 
  private:
+  std::vector<TCatalogSheet> Query(const QString& where, const QVariantList& values, const QString& imageFolder,
+                                   bool firstOnly) const;
   QString connection_;
 };
 

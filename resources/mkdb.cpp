@@ -1,16 +1,20 @@
 // Build tool: creates an SQLite database from a file of SQL statements (or an empty one).
-// Usage: tessary-mkdb OUT.db [STATEMENTS.sql]
+// Usage: tessary-mkdb OUT.db [STATEMENTS.sql [--templates DIR]]
+// With --templates, the gLabels templates of DIR are imported when the folder exists.
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <cstdio>
 
+#include "catalog/TemplateImport.h"
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: tessary-mkdb OUT.db [STATEMENTS.sql]\n");
+    std::fprintf(stderr, "usage: tessary-mkdb OUT.db [STATEMENTS.sql [--templates DIR]]\n");
     return 2;
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
@@ -51,5 +55,15 @@ int main(int argc, char** argv) {
     db.close();
   }
   QSqlDatabase::removeDatabase(QStringLiteral("mkdb"));
+  if (rc == 0 && argc > 4 && QString::fromLatin1(argv[3]) == QLatin1String("--templates")) {
+    const QString folder = QString::fromLocal8Bit(argv[4]);
+    if (QFileInfo(folder).isDir()) {
+      const mc::TTemplateImportResult result = mc::ImportTemplateFolder(out, folder);
+      std::printf("gLabels templates of %s: %s", argv[4], qPrintable(result.Summary()));
+      if (!result.Ok) rc = 1;
+    } else {
+      std::printf("no gLabels templates at %s; the catalog holds the shipped sheets only\n", argv[4]);
+    }
+  }
   return rc;
 }

@@ -35,7 +35,7 @@
 #include "files/DesignFile.h"
 #include "print/mcPrintEngine.h"
 #include "print/ui/fmPreview.h"
-#include "app/ui/SheetChooser.h"
+#include "catalog/ui/fmSelectSheet.h"
 #include "designer/MCDesigner.h"
 #include "designer/ui/MCDesignerView.h"
 #include "designer/ui/MCRuler.h"
@@ -76,12 +76,21 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
 
   // Dialog seams default to the real dialogs.
   ChooseSheet = [this]() -> std::optional<SheetChoice> {
-    TCatalog catalog(CatalogFileName());
-    TSheetChooser chooser(catalog.Sheets(ImageFolder), this);
-    if (chooser.exec() != QDialog::Accepted) return std::nullopt;
-    auto chosen = chooser.Chosen();
-    if (!chosen) return std::nullopt;
-    return SheetChoice{*chosen, chooser.Landscape()};
+    TfmSelectSheet* window = SelectSheetWindow();
+    if (!window) return std::nullopt;
+    // "Change Sheet" opens on the design's own sheet.
+    if (designer_->HasDesign() && !designer_->Sheet.CatalogLabel.isEmpty())
+      window->FindSheetByNames(designer_->Sheet.CatalogCompany, designer_->Sheet.CatalogType,
+                               designer_->Sheet.CatalogLabel);
+    if (window->exec() != QDialog::Accepted) return std::nullopt;
+    if (auto sheet = window->Selection().CurrentSheet()) return SheetChoice{*sheet, window->Landscape()};
+    // OK without a product code hides the sheet, after offering to save the design.
+    if (designer_->HasDesign() && !SavePrompt()) return std::nullopt;
+    window->ApplySheetTo(*designer_);
+    DesignFileName.clear();
+    UpdateTitle();
+    UpdateCommands();
+    return std::nullopt;
   };
   ChooseOpenFile = [this](const QString& start) {
     return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), start, kDesignFilter);
@@ -164,6 +173,8 @@ TfmMain::~TfmMain() {
   // The data module closes its table as it goes; the window must not follow that any more.
   disconnect(&dm_->tbActiveMember, nullptr, this, nullptr);
   designer_->SetDataSource(nullptr);
+  delete selectSheet_;  // it reads through the data module's catalog connection
+  selectSheet_ = nullptr;
   dm_.reset();
   recentDesigns_.Save();
   recentTemplates_.Save();
@@ -513,13 +524,43 @@ bool TfmMain::StartWithDefaultSheet() {
   TCatalog catalog(CatalogFileName());
   std::optional<TCatalogSheet> sheet;
   if (names.Complete()) sheet = catalog.FindSheet(names.Company, names.Type, names.Code, ImageFolder);
-  if (!sheet) {
-    auto all = catalog.Sheets(ImageFolder);
-    if (!all.empty()) sheet = all.front();
-  }
+  if (!sheet) sheet = catalog.FirstSheet(ImageFolder);
   if (!sheet) return false;
   StartDesign(*sheet, false);
   return true;
+}
+
+TfmSelectSheet* TfmMain::SelectSheetWindow() {
+  if (selectSheet_) return selectSheet_;
+  if (!dm_->connKalBrix.Connected()) return nullptr;
+  selectSheet_ = new TfmSelectSheet(dm_->connKalBrix.Database(), ImageFolder, this);
+  selectSheet_->Designer = designer_;
+  selectSheet_->StartNewDesign = [this](TfmSelectSheet& window) {
+    if (auto sheet = window.Selection().CurrentSheet()) StartDesign(*sheet, window.Landscape());
+    designer_->DrawObjectType = otNone;
+    SelectToolCmd->setChecked(true);
+    positionWindow_->ClearPosition();
+  };
+  return selectSheet_;
+}
+
+void TfmMain::StartFromCatalog() {
+  TfmSelectSheet* window = SelectSheetWindow();
+  const TSheetNames names = Env.DefaultSheet();
+  if (!window) {
+    StartWithDefaultSheet();
+    return;
+  }
+  if (designer_->HasDesign() || !names.Complete()) {
+    window->RequestStartup();
+    return;
+  }
+  if (window->FindSheetByNames(names.Company, names.Type, names.Code)) {
+    if (auto sheet = window->Selection().CurrentSheet()) StartDesign(*sheet, false);
+  } else {
+    designer_->Sheet.SetCatalogNames(QString(), QString(), QString());
+    designer_->Sheet.SetVisible(false);
+  }
 }
 
 void TfmMain::AfterOpened(const QString& fileName) {
@@ -689,6 +730,8 @@ void TfmMain::showEvent(QShowEvent* event) {
   view_->setFocus();
   if (!commandLineFile_.isEmpty())
     OpenDesign(commandLineFile_, false);
+  else if (StartupSelection)
+    StartFromCatalog();
   else
     StartWithDefaultSheet();
   positionWindow_->ClearPosition();

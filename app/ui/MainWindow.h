@@ -28,6 +28,7 @@ class TfmPosition;
 namespace mc {
 
 class TmcMemberGrid;
+class TfmSelectSheet;
 
 class TfmMain : public QMainWindow {
   Q_OBJECT
@@ -100,6 +101,12 @@ class TfmMain : public QMainWindow {
   void DroppedFile(const QString& fileName);
   // Starts with a sheet: the default sheet of the settings, else the first catalog sheet.
   bool StartWithDefaultSheet();
+  // The program's start (set by main): the default sheet when it is set, else the sheet
+  // selection window in start-up mode; a default sheet that is gone leaves no sheet.
+  bool StartupSelection = false;
+  void StartFromCatalog();
+  // The long-lived sheet selection window "New" (null without a catalog).
+  TfmSelectSheet* SelectSheetWindow();
   void StartDesign(const TCatalogSheet& sheet, bool landscape);
   // Yes/No/Cancel save question when the design is modified; false means stop.
   bool SavePrompt();
@@ -178,6 +185,7 @@ class TfmMain : public QMainWindow {
   QString summaryCode_;  // paper code whose display unit summaryUnit_ holds
   QString summaryUnit_;
   bool shown_ = false;
+  TfmSelectSheet* selectSheet_ = nullptr;
 };
 
 }  // namespace mc

@@ -1,0 +1,116 @@
+// The main window's "New" and start-up through the sheet selection window.
+#include <gtest/gtest.h>
+
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+
+#include "TestSupport.h"
+#include "app/Folders.h"
+#include "app/Messages.h"
+#include "app/Settings.h"
+#include "app/Startup.h"
+#include "app/ui/MainWindow.h"
+#include "catalog/ui/fmSelectSheet.h"
+#include "designer/MCDesigner.h"
+
+using namespace mc;
+
+namespace {
+
+class NewCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InstallShippedDatabases(test::BuildFolder()); }
+  void SetDefault(const char* company, const char* type, const char* code) {
+    TSettings s;
+    s.WriteString("DefaultSheetComp", company);
+    s.WriteString("DefaultSheetType", type);
+    s.WriteString("DefaultSheetCode", code);
+  }
+  // Runs f while the selection window is open (modal), then closes it with OK or Cancel.
+  void WhileOpen(TfmSelectSheet* window, std::function<void()> f, bool ok) {
+    QTimer::singleShot(0, window, [=] {
+      f();
+      if (ok)
+        window->OkButton()->click();
+      else
+        window->reject();
+    });
+  }
+  test::TIsolatedUser user;
+  TScopedMessages boxes;
+};
+
+}  // namespace
+
+TEST_F(NewCommandTest, NewUsesTheSelectionWindowAndChangeSheetOpensOnTheDesignsSheet) {
+  SetDefault("KalBrix", "Address Labels", "KB-1438");
+  TfmMain w;
+  ASSERT_TRUE(w.StartWithDefaultSheet());
+  TfmSelectSheet* window = w.SelectSheetWindow();
+  ASSERT_TRUE(window);
+  QString shownCode;
+  WhileOpen(window, [&] {
+    shownCode = window->CodeList()->currentItem()->text();
+    window->FindSheetByNames("KalBrix", "Address Labels", "KB-3010");
+    window->SetLandscape(true);
+  }, true);
+  w.FileNew();
+  EXPECT_EQ(shownCode, "KB-1438");  // opened on the design's own sheet
+  EXPECT_EQ(w.Designer()->Sheet.CatalogLabel, "KB-3010");
+  EXPECT_TRUE(w.Designer()->Landscape);
+  EXPECT_EQ(w.DesignFileName, w.DesignFolder + "New Design.dgn");
+  // A design read from a file opens "Change Sheet" on its sheet too.
+  const QString file = user.Documents() + "saved.dgn";
+  ASSERT_TRUE(w.Designer()->SaveToFile(file));
+  SetDefault("KalBrix", "Address Labels", "KB-1438");
+  TfmMain other;
+  ASSERT_TRUE(other.StartWithDefaultSheet());
+  other.OpenDesign(file, false);
+  ASSERT_EQ(other.Designer()->Sheet.CatalogLabel, "KB-3010");
+  WhileOpen(other.SelectSheetWindow(), [&] { shownCode = other.SelectSheetWindow()->CodeList()->currentItem()->text(); },
+            false);
+  other.ChangeSheetCmd->trigger();
+  EXPECT_EQ(shownCode, "KB-3010");
+  EXPECT_EQ(other.Designer()->Sheet.CatalogLabel, "KB-3010");  // cancelled: nothing changed
+}
+
+TEST_F(NewCommandTest, StartUpShowsTheSelectionWindowWithoutADefaultSheet) {
+  TfmMain w;
+  w.StartupSelection = true;
+  int runs = 0;
+  w.SelectSheetWindow()->RunModal = [&](TfmSelectSheet& window) {
+    ++runs;
+    EXPECT_TRUE(window.StartupMode());
+    window.FindSheetByNames("KalBrix", "Business Cards", "KB-1054");
+    window.OkButton()->click();
+    return 1;
+  };
+  w.show();
+  QTest::qWait(50);
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(w.Designer()->HasDesign());
+  EXPECT_EQ(w.Designer()->Sheet.CatalogLabel, "KB-1054");
+  EXPECT_EQ(w.DesignFileName, w.DesignFolder + "New Design.dgn");
+}
+
+TEST_F(NewCommandTest, StartUpWithAGoneDefaultSheetShowsNothing) {
+  SetDefault("KalBrix", "Address Labels", "KB-GONE");
+  TfmMain w;
+  w.StartupSelection = true;
+  int runs = 0;
+  w.SelectSheetWindow()->RunModal = [&](TfmSelectSheet&) { return ++runs; };
+  w.show();
+  QTest::qWait(50);
+  EXPECT_EQ(runs, 0);
+  EXPECT_FALSE(w.Designer()->HasDesign());
+  EXPECT_EQ(w.Designer()->Sheet.CatalogLabel, "");
+  // With a default sheet that exists the design starts on it.
+  SetDefault("KalBrix", "Address Labels", "KB-3010");
+  TfmMain other;
+  other.StartupSelection = true;
+  other.show();
+  QTest::qWait(50);
+  EXPECT_EQ(other.Designer()->Sheet.CatalogLabel, "KB-3010");
+}
