@@ -4,6 +4,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
+#include <functional>
 
 #include "DataTestSupport.h"
 #include "designer/MCDesigner.h"
@@ -24,25 +25,22 @@ QStringList PageTexts(const QByteArray& json) {
   return texts;
 }
 
-}  // namespace
+// An own-format data file with one group of n members, named by name(i); the even ones checked.
+void MakeMembers(const QString& path, int n, const std::function<QString(int)>& name) {
+  TfmDM dm;
+  TmcFieldList fields;
+  test::AddSampleFields(fields);
+  ASSERT_TRUE(dm.CreateDataFile(path, fields)) << dm.LastError().toStdString();
+  const int g = test::AddGroup(dm.connData1, "Friends");
+  dm.connData1.BeginTransaction();
+  for (int i = 1; i <= n; ++i) test::AddMember(dm.connData1, g, name(i), "Seoul", i, i % 2 == 0);
+  dm.connData1.Commit();
+  dm.CloseDataFile();
+}
 
-// A real data file merged by tessary-batch: one label per member, each label's data field
-// showing that member's name, in member order.
-TEST(DataPrint, BatchMergesOneLabelPerMember) {
-  test::TDataUser user;
-  TScopedMessages boxes;
-  const QString data = user.Temp.File("members.mdb");
-  {
-    TfmDM dm;
-    TmcFieldList fields;
-    test::AddSampleFields(fields);
-    ASSERT_TRUE(dm.CreateDataFile(data, fields)) << dm.LastError().toStdString();
-    const int g = test::AddGroup(dm.connData1, "Friends");
-    for (int i = 1; i <= 30; ++i)
-      test::AddMember(dm.connData1, g, QStringLiteral("Member %1 '; DROP").arg(i, 2, 10, QLatin1Char('0')), "Seoul",
-                      i, i % 2 == 0);
-    dm.CloseDataFile();
-  }
+// A design on the A4 3 x 8 sheet with one data field showing "Name", saved at path; it names
+// dataFile (with the range) when one is given.
+void SaveMergeDesign(const QString& path, const QString& dataFile = {}, int rangeKind = 3) {
   TmcDesigner d;
   TmcSheetInfo sheet;
   sheet.SheetCode = "A4";
@@ -55,8 +53,25 @@ TEST(DataPrint, BatchMergesOneLabelPerMember) {
   field->SetDataField("Name");
   field->SetObjectBounds(2, 2, 60, 8);
   field->Show();
+  if (!dataFile.isEmpty()) {
+    d.DataKind = "OWN";
+    d.DataFileName = dataFile;
+    d.RangeKind = rangeKind;
+  }
+  ASSERT_TRUE(d.SaveToFile(path));
+}
+
+}  // namespace
+
+// A real data file merged by tessary-batch: one label per member, each label's data field
+// showing that member's name, in member order.
+TEST(DataPrint, BatchMergesOneLabelPerMember) {
+  test::TDataUser user;
+  TScopedMessages boxes;
+  const QString data = user.Temp.File("members.mdb");
+  MakeMembers(data, 30, [](int i) { return QStringLiteral("Member %1 '; DROP").arg(i, 2, 10, QLatin1Char('0')); });
   const QString design = user.Temp.File("merge.dgn");
-  ASSERT_TRUE(d.SaveToFile(design));
+  SaveMergeDesign(design);
 
   QProcess p;
   p.start(test::BuildFolder() + "tessary-batch",
@@ -84,33 +99,11 @@ TEST(DataPrint, BatchTakesTheDesignsOwnDataFileAndRange) {
   test::TDataUser user;
   TScopedMessages boxes;
   const QString data = user.Temp.File("own.mdb");
-  {
-    TfmDM dm;
-    TmcFieldList fields;
-    test::AddSampleFields(fields);
-    ASSERT_TRUE(dm.CreateDataFile(data, fields)) << dm.LastError().toStdString();
-    const int g = test::AddGroup(dm.connData1, "Friends");
-    for (int i = 1; i <= 6; ++i) test::AddMember(dm.connData1, g, QStringLiteral("Member %1").arg(i), "Seoul", i, i % 2 == 0);
-    dm.CloseDataFile();
-  }
-  TmcDesigner d;
-  TmcSheetInfo sheet;
-  sheet.SheetWidth = 210;
-  sheet.SheetHeight = 297;
-  sheet.LabelRows = 3;
-  sheet.LabelCols = 8;
-  d.ApplySheet(sheet, false);
-  auto* field = static_cast<TMCData*>(d.CreateObject(otData));
-  field->SetDataField("Name");
-  field->SetObjectBounds(2, 2, 60, 8);
-  field->Show();
+  MakeMembers(data, 6, [](int i) { return QStringLiteral("Member %1").arg(i); });
   const QString bare = user.Temp.File("bare.dgn");
-  ASSERT_TRUE(d.SaveToFile(bare));
-  d.DataKind = "OWN";
-  d.DataFileName = data;
-  d.RangeKind = 1;  // the checked members
+  SaveMergeDesign(bare);
   const QString design = user.Temp.File("own.dgn");
-  ASSERT_TRUE(d.SaveToFile(design));
+  SaveMergeDesign(design, data, 1);  // the checked members
 
   QProcess p;
   p.start(test::BuildFolder() + "tessary-batch",
@@ -133,18 +126,7 @@ TEST(DataPrint, ADamagedDataFileEndsTheRunWithItsCause) {
   test::TDataUser user;
   TScopedMessages boxes;
   const QString data = user.Temp.File("damaged.mdb");
-  {
-    TfmDM dm;
-    TmcFieldList fields;
-    test::AddSampleFields(fields);
-    ASSERT_TRUE(dm.CreateDataFile(data, fields)) << dm.LastError().toStdString();
-    const int g = test::AddGroup(dm.connData1, "Friends");
-    dm.connData1.BeginTransaction();
-    for (int i = 1; i <= 3000; ++i)
-      test::AddMember(dm.connData1, g, QStringLiteral("Member %1 with a longer name").arg(i), "Seoul", i, false);
-    dm.connData1.Commit();
-    dm.CloseDataFile();
-  }
+  MakeMembers(data, 3000, [](int i) { return QStringLiteral("Member %1 with a longer name").arg(i); });
   QFile f(data);
   ASSERT_TRUE(f.open(QIODevice::ReadWrite));
   QByteArray bytes = f.readAll();
@@ -153,19 +135,8 @@ TEST(DataPrint, ADamagedDataFileEndsTheRunWithItsCause) {
   f.write(bytes);
   f.close();
 
-  TmcDesigner d;
-  TmcSheetInfo sheet;
-  sheet.SheetWidth = 210;
-  sheet.SheetHeight = 297;
-  sheet.LabelRows = 3;
-  sheet.LabelCols = 8;
-  d.ApplySheet(sheet, false);
-  auto* field = static_cast<TMCData*>(d.CreateObject(otData));
-  field->SetDataField("Name");
-  field->SetObjectBounds(2, 2, 60, 8);
-  field->Show();
   const QString design = user.Temp.File("damaged.dgn");
-  ASSERT_TRUE(d.SaveToFile(design));
+  SaveMergeDesign(design);
   QProcess p;
   p.start(test::BuildFolder() + "tessary-batch", {design, "--data", data, "--all", "--dump-pages"});
   ASSERT_TRUE(p.waitForFinished(60000));
