@@ -17,31 +17,6 @@ const QString kEnterContents = QStringLiteral("Enter contents");
 
 bool IsBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
 
-QString TrimRight(const QString& s) {
-  qsizetype n = s.size();
-  while (n > 0 && IsBlankOrControl(s[n - 1])) --n;
-  return s.left(n);
-}
-
-QString TrimLeft(const QString& s) {
-  qsizetype i = 0;
-  while (i < s.size() && IsBlankOrControl(s[i])) ++i;
-  return s.mid(i);
-}
-
-// Positions after each grapheme cluster of s.
-std::vector<qsizetype> ClusterEnds(const QString& s) {
-  std::vector<qsizetype> ends;
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
-  qsizetype p = finder.toNextBoundary();
-  while (p > 0) {
-    ends.push_back(p);
-    p = finder.toNextBoundary();
-  }
-  if (ends.empty() || ends.back() != s.size()) ends.push_back(s.size());
-  return ends;
-}
-
 Qt::Alignment HorizontalFlag(TAlignment a) {
   switch (a) {
     case taRightJustify:
@@ -190,20 +165,23 @@ QStringList TMCCustomLabel::SplitParagraphs(const QString& text) {
 
 QStringList TMCCustomLabel::WrapParagraph(const QString& paragraph, const QFont& font, qreal width, bool wordMode) {
   // Exact (unrounded) advances, so that a line that fits here is laid out on one line
-  // when it is drawn.
+  // when it is drawn. Break points are found by search, measuring only the characters
+  // near each line's end (mc::FitCharacters), so long texts wrap in linear time.
   const QFontMetricsF metrics(font);
+  const auto fits = [&metrics, width](QStringView s) {
+    return !(metrics.horizontalAdvance(QString::fromRawData(s.data(), s.size())) > width);
+  };
   QStringList lines;
-  QString rest = paragraph;
-  while (!rest.isEmpty()) {
-    const std::vector<qsizetype> ends = ClusterEnds(rest);
-    qsizetype fit = 0;
-    for (qsizetype end : ends) {
-      if (metrics.horizontalAdvance(rest.left(end)) > width) break;
-      fit = end;
-    }
+  const QStringView all(paragraph);
+  const qsizetype n = all.size();
+  qsizetype start = 0;
+  while (start < n) {
+    const QStringView rest = all.mid(start);
+    qsizetype first = 0;
+    const qsizetype fit = mc::FitCharacters(rest, first, fits);
     qsizetype take = fit;
     if (fit == 0) {
-      take = ends.front();  // not even one character fits: take one whole character
+      take = first;  // not even one character fits: take one whole character
     } else if (wordMode && fit < rest.size()) {
       for (qsizetype i = fit - 1; i >= 0; --i) {
         if (rest[i] == QLatin1Char(' ')) {
@@ -212,8 +190,11 @@ QStringList TMCCustomLabel::WrapParagraph(const QString& paragraph, const QFont&
         }
       }
     }
-    lines.append(TrimRight(rest.left(take)));
-    rest = TrimLeft(rest.mid(take));
+    qsizetype len = take;
+    while (len > 0 && IsBlankOrControl(rest[len - 1])) --len;
+    lines.append(rest.left(len).toString());
+    start += take;
+    while (start < n && IsBlankOrControl(all[start])) ++start;
   }
   return lines;
 }
@@ -365,7 +346,9 @@ void TMCCustomLabel::PaintText(QPainter& painter, const QRect& client) {
   long long top = y;
   for (const QString& line : DisplayLines) {
     if (top < -mc::kPixelLimit || top > mc::kPixelLimit) break;
-    painter.drawText(QRect(0, static_cast<int>(top), client.width(), h), flags, line);
+    // The object paints clipped to its rectangle: lines outside it are not laid out.
+    if (top < client.height() && top + h > 0)
+      painter.drawText(QRect(0, static_cast<int>(top), client.width(), h), flags, line);
     top += FWordWrapBase == 1 ? static_cast<long long>(h) + p : p;
   }
 }

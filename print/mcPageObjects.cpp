@@ -127,19 +127,6 @@ QJsonObject TableItemJson(const TmcTableItem& t) {
                      {QStringLiteral("color"), static_cast<qint64>(t.Color)}};
 }
 
-// Delphi's Trim family: blanks and control characters.
-QString TrimRightBlanks(const QString& s) {
-  qsizetype n = s.size();
-  while (n > 0 && s[n - 1].unicode() <= 0x20) --n;
-  return s.left(n);
-}
-
-QString TrimLeftBlanks(const QString& s) {
-  qsizetype i = 0;
-  while (i < s.size() && s[i].unicode() <= 0x20) ++i;
-  return s.mid(i);
-}
-
 }  // namespace
 
 // --- line layout helpers -------------------------------------------------------
@@ -160,27 +147,62 @@ QStringList SplitTextParagraphs(const QString& text) {
   return paragraphs;
 }
 
+qsizetype FitCharacters(QStringView text, qsizetype& firstEnd, const std::function<bool(QStringView)>& fits) {
+  const qsizetype n = text.size();
+  firstEnd = 0;
+  if (n == 0) return 0;
+  // Character ends within a window at the start of the text: an end inside the window is
+  // final, the window's own end only when the window reaches the end of the text.
+  std::vector<qsizetype> ends;
+  qsizetype window = 0;
+  auto grow = [&] {
+    window = window == 0 ? std::min<qsizetype>(n, 128) : std::min(n, window * 2);
+    ends.clear();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), window);
+    for (qsizetype b = finder.toNextBoundary(); b > 0; b = finder.toNextBoundary())
+      if (b < window || window == n) ends.push_back(b);
+  };
+  grow();
+  while (ends.empty() && window < n) grow();
+  firstEnd = ends.front();
+  // Most starts fit whole: try the window first, then double while it fits.
+  qsizetype lo = 0, hi = 0;  // lo characters fit; hi do not (0: not known yet)
+  qsizetype probe = static_cast<qsizetype>(ends.size());
+  while (hi == 0) {
+    while (static_cast<qsizetype>(ends.size()) < probe && window < n) grow();
+    probe = std::min(probe, static_cast<qsizetype>(ends.size()));
+    if (probe == lo) return ends[lo - 1];  // everything fits
+    if (fits(text.left(ends[probe - 1]))) {
+      lo = probe;
+      probe *= 2;
+    } else {
+      hi = probe;
+    }
+  }
+  while (hi - lo > 1) {
+    const qsizetype mid = lo + (hi - lo) / 2;
+    if (fits(text.left(ends[mid - 1])))
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return lo == 0 ? 0 : ends[lo - 1];
+}
+
 QStringList BreakTextLine(const QString& paragraph, const QFontMetrics& metrics, int maxWidth, bool blankBreaking) {
   QStringList lines;
-  QString p = paragraph;
-  while (!p.isEmpty()) {
-    // Character (grapheme cluster) boundaries: a character is never split.
-    std::vector<qsizetype> ends;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, p);
-    for (qsizetype b = finder.toNextBoundary(); b > 0; b = finder.toNextBoundary()) ends.push_back(b);
-    if (ends.empty()) ends.push_back(p.size());
-    // The most characters whose extent fits (extents grow with the length).
-    qsizetype lo = 0, hi = static_cast<qsizetype>(ends.size());
-    while (lo < hi) {
-      const qsizetype mid = (lo + hi + 1) / 2;
-      if (metrics.horizontalAdvance(p.left(ends[mid - 1])) <= maxWidth)
-        lo = mid;
-      else
-        hi = mid - 1;
-    }
-    qsizetype fit = lo == 0 ? 0 : ends[lo - 1];
+  const QStringView all(paragraph);
+  const qsizetype n = all.size();
+  const auto fits = [&metrics, maxWidth](QStringView s) {
+    return metrics.horizontalAdvance(QString::fromRawData(s.data(), s.size())) <= maxWidth;
+  };
+  qsizetype start = 0;
+  while (start < n) {
+    const QStringView p = all.mid(start);
+    qsizetype first = 0;
+    qsizetype fit = FitCharacters(p, first, fits);
     if (fit == 0) {
-      fit = ends.front();
+      fit = first;
     } else if (blankBreaking && fit < p.size()) {
       for (qsizetype i = fit - 1; i >= 0; --i) {
         if (p[i] == QLatin1Char(' ')) {
@@ -189,14 +211,17 @@ QStringList BreakTextLine(const QString& paragraph, const QFontMetrics& metrics,
         }
       }
     }
-    QString piece = p.left(fit);
+    QStringView piece = p.left(fit);
     const qsizetype bar = piece.indexOf(QLatin1Char('|'));
     if (bar >= 0) {
       fit = bar + 1;
       piece = p.left(bar);
     }
-    lines.append(TrimRightBlanks(piece));
-    p = TrimLeftBlanks(p.mid(fit));
+    qsizetype len = piece.size();
+    while (len > 0 && piece[len - 1].unicode() <= 0x20) --len;
+    lines.append(piece.left(len).toString());
+    start += fit;
+    while (start < n && all[start].unicode() <= 0x20) ++start;
   }
   return lines;
 }

@@ -12,6 +12,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPicture>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -254,6 +255,12 @@ Qt::PenStyle QtPenStyle(std::uint8_t style);
 // dropped; one character is always taken; trailing blanks are removed from a line and
 // leading blanks from the rest.
 QStringList BreakTextLine(const QString& paragraph, const QFontMetrics& metrics, int maxWidth, bool blankBreaking);
+// The length of the longest start of text made of whole characters (grapheme clusters)
+// that fits, as fits(start) answers it (which must not grow false to true as the start
+// lengthens); firstEnd receives the length of the first character. Only the characters
+// near the answer are analysed and measured, so breaking a paragraph into lines costs
+// time in proportion to its length whatever the width. 0 when not even one fits.
+qsizetype FitCharacters(QStringView text, qsizetype& firstEnd, const std::function<bool(QStringView)>& fits);
 // A text split into paragraphs at CR LF, CR or LF.
 QStringList SplitTextParagraphs(const QString& text);
 }  // namespace mc

@@ -1,6 +1,7 @@
 // Page drawing: device conversion, clipping, and how each kind of page object draws.
 #include <gtest/gtest.h>
 
+#include <QtCore/QTextBoundaryFinder>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <limits>
@@ -209,6 +210,52 @@ TEST(LineBreaking, LongWordsSplitAtTheLastFittingCharacter) {
   const QStringList chars =
       mc::BreakTextLine(QStringLiteral("ABC DEF GHI"), m, m.horizontalAdvance(QStringLiteral("ABC DEF G")), false);
   EXPECT_EQ(chars, QStringList({"ABC DEF G", "HI"}));
+}
+
+// Each line as a scan over every character of the rest would end it.
+QStringList ScannedBreaks(const QString& paragraph, const QFontMetrics& m, int maxWidth, bool blankBreaking) {
+  QStringList lines;
+  QString p = paragraph;
+  while (!p.isEmpty()) {
+    qsizetype fit = 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, p);
+    const qsizetype first = finder.toNextBoundary();
+    for (qsizetype end = first; end > 0; end = finder.toNextBoundary()) {
+      if (m.horizontalAdvance(p.left(end)) > maxWidth) break;
+      fit = end;
+    }
+    if (fit == 0) {
+      fit = first;
+    } else if (blankBreaking && fit < p.size()) {
+      const qsizetype blank = p.left(fit).lastIndexOf(QLatin1Char(' '));
+      if (blank >= 0) fit = blank + 1;
+    }
+    QString piece = p.left(fit);
+    if (const qsizetype bar = piece.indexOf(QLatin1Char('|')); bar >= 0) {
+      fit = bar + 1;
+      piece = p.left(bar);
+    }
+    while (!piece.isEmpty() && piece.back().unicode() <= 0x20) piece.chop(1);
+    lines.append(piece);
+    p = p.mid(fit);
+    while (!p.isEmpty() && p.front().unicode() <= 0x20) p.remove(0, 1);
+  }
+  return lines;
+}
+
+TEST(LineBreaking, TheSearchFindsTheBreaksOfAScan) {
+  const QFont font = TmcFont{mc::clBlack, QStringLiteral("Arial"), 10, 0}.ToQFont(300);
+  const QFontMetrics m(font);
+  QString text;
+  for (int i = 0; i < 300; ++i) {
+    text += QString(1 + (i * 7) % 11, QChar(u'a' + i % 26));
+    text += i % 13 == 0 ? QStringLiteral(" | ") : i % 5 == 0 ? QStringLiteral("  ") : QStringLiteral(" ");
+    if (i % 17 == 0) text += QStringLiteral("\uD55C\uAE00");
+  }
+  text += QString(500, QLatin1Char('W'));
+  for (int width = -1; width <= 900; width += 13)
+    for (bool blanks : {true, false})
+      EXPECT_EQ(mc::BreakTextLine(text, m, width, blanks), ScannedBreaks(text, m, width, blanks)) << "width " << width;
 }
 
 TEST(LineBreaking, ACharacterIsNeverSplit) {
