@@ -380,15 +380,31 @@ void TMCCustomLabel::PaintGuides(QPainter& painter, const QRect& client) const {
   }
 }
 
+long double TMCCustomLabel::HeightFor(const QString& text) const {
+  if (!FAutoSize || Loading || text == FCaption) return FHeight;
+  const QFont font = ScreenFont();
+  const int width = BoundsRect().width();
+  long long lines = 0;
+  for (const QString& paragraph : SplitParagraphs(text))
+    lines += paragraph.isEmpty() ? 1 : WrapParagraph(paragraph, font, width, FWordWrapGubun).size();
+  const int n = static_cast<int>(std::min<long long>(lines, INT32_MAX));
+  return PixelsToMm(MeasuredHeight(n, TextHeightM(), LineIntervalPixels(), FWordWrapBase));
+}
+
 void TMCCustomLabel::PrintTextBox(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
                                   long double clipAdjustY, const QString& text) {
+  PrintTextBox(canvas, x, y, clipAdjustX, clipAdjustY, text, FHeight);
+}
+
+void TMCCustomLabel::PrintTextBox(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+                                  long double clipAdjustY, const QString& text, long double height) {
   TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
   TmcClipShape outer, inner;
   LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
   canvas.Brush = TmcBrushRec{FColor, static_cast<std::uint8_t>(FTransparent ? bsClear : bsSolid)};
   canvas.Font = mc::ToCanvasFont(FFont);
-  canvas.LabelTextBox(text, FAlignment, x + FLeft, y + FTop, x + FLeft + FWidth, y + FTop + FHeight, FLayout, FWordWrap,
-                      true, FWordWrapGubun, FWordWrapBase, FRowDist, ucMillimeters, outer, inner);
+  canvas.AddLabelTextBox(text, FAlignment, x + FLeft, y + FTop, x + FLeft + FWidth, y + FTop + height, FLayout,
+                         FWordWrap, FWordWrapGubun, FWordWrapBase, FRowDist, ucMillimeters, outer, inner);
 }
 
 // ---------------------------------------------------------------------------
@@ -546,7 +562,10 @@ QString TMCData::PrintCaption() const {
 
 void TMCData::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
                     long double clipAdjustY) {
-  PrintTextBox(canvas, x, y, clipAdjustX, clipAdjustY, PrintCaption());
+  // The walk moves the records with the controls detached, so the caption on screen may
+  // not follow: an auto-sized field measures its height from what it prints.
+  const QString text = PrintCaption();
+  PrintTextBox(canvas, x, y, clipAdjustX, clipAdjustY, text, HeightFor(text));
 }
 
 // ---------------------------------------------------------------------------

@@ -284,9 +284,16 @@ void TmcPreview::DrawPage(QPainter& painter, int pageNumber, int ppi, QPoint off
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
+  // The objects of one label follow each other with the same clip shapes: the clip is
+  // built once for them (a label with a hole costs a region subtraction).
+  const TmcBaseObject* clipped = nullptr;
   for (const auto& object : page.Objects) {
     if (target == TmcDrawTarget::Printer && object->CuttingLine && !PrintCuttingLine) continue;
-    if (ClippingEnabled) ApplyClip(painter, *object, ppi, offset);
+    if (ClippingEnabled &&
+        !(clipped && clipped->OuterClip == object->OuterClip && clipped->InnerClip == object->InnerClip)) {
+      ApplyClip(painter, *object, ppi, offset);
+      clipped = object.get();
+    }
     painter.save();
     object->Draw(painter, ppi, *this, offset);
     painter.restore();

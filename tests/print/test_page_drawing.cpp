@@ -119,6 +119,32 @@ TEST_F(ClipTest, EllipticOutlineAndRoundCorners) {
   EXPECT_TRUE(Black(img, 65, 11));
 }
 
+// The clip is built once for consecutive objects of one label; an object of another
+// label, or without a label, in between gets its own.
+TEST_F(ClipTest, EachObjectKeepsItsOwnLabelsClipWhenLabelsAlternate) {
+  const TmcClipShape a{ckRoundRect, 10, 10, 20, 20, 0, 0}, b{ckRoundRect, 30, 10, 40, 20, 0, 0};
+  auto rect = [this](mc::TColor color, const TmcClipShape& clip, long double x1, long double x2) {
+    canvas.Brush = TmcBrushRec{color, bsSolid};
+    canvas.LabelRectangle(ucMillimeters, clip, x1, 5, x2, 25, TmcClipShape{});
+  };
+  rect(0x0000FF, a, 0, 100);             // red, label a only
+  rect(0x00FF00, TmcClipShape{}, 45, 55);  // green, unclipped
+  rect(0xFF0000, a, 0, 100);             // blue, label a only again
+  rect(0x00FFFF, b, 0, 100);             // yellow, label b only
+  rect(0xFF00FF, b, 0, 38);              // magenta, label b only, left part
+  const QImage img = Draw(254);
+  auto at = [&img](long double x, long double y) {
+    return img.pixel(static_cast<int>(x * 10), static_cast<int>(y * 10)) & 0xFFFFFF;
+  };
+  EXPECT_EQ(at(15, 15), 0x0000FFu);  // blue (RGB)
+  EXPECT_EQ(at(50, 15), 0x00FF00u);  // green
+  EXPECT_EQ(at(35, 15), 0xFF00FFu);  // magenta
+  EXPECT_EQ(at(39, 15), 0xFFFF00u);  // yellow
+  EXPECT_EQ(at(25, 15), 0xFFFFFFu);  // between the labels nothing but ...
+  EXPECT_EQ(at(45.5L, 7), 0x00FF00u);  // ... the unclipped object
+  EXPECT_EQ(at(60, 15), 0xFFFFFFu);
+}
+
 TEST_F(ClipTest, ClipFollowsTheDeviceOffset) {
   Record(outer, hole);
   const QImage img = Draw(254, QPoint(30, 40));
