@@ -6,6 +6,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -125,6 +126,69 @@ QJsonObject TableItemJson(const TmcTableItem& t) {
                      {QStringLiteral("size"), static_cast<double>(t.Size)},
                      {QStringLiteral("transparent"), t.Transparent},
                      {QStringLiteral("color"), static_cast<qint64>(t.Color)}};
+}
+
+// A text box's text that breaking leaves on one line and that QPainter::drawText(rect,
+// flags, text) lays out on one line, shaped once: the layout drawText would build (a
+// QTextLayout in the painter's font, left-aligned, wrapped at the box width when word
+// breaking is on), or nothing when the text is not such a line. Texts with tabs, bars,
+// page fields, line or paragraph breaks, blanks or control characters at either end,
+// decorated fonts or a painter set to right-to-left always go the general way.
+std::unique_ptr<QTextLayout> SingleLineLayout(const QPainter& canvas, const QString& text, int flags,
+                                              int maxWidth) {
+  const qsizetype n = text.size();
+  if (n == 0 || n > 4096 || text.front().unicode() <= 0x20 || text.back().unicode() <= 0x20) return nullptr;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == u'|' || u == u'{' || u == 0x9C || u == QChar::LineSeparator ||
+        u == QChar::ParagraphSeparator)
+      return nullptr;
+  }
+  const QFont& font = canvas.font();
+  const Qt::LayoutDirection direction = canvas.layoutDirection();  // Auto unless set
+  if (font.underline() || font.strikeOut() || font.overline() || direction == Qt::RightToLeft) return nullptr;
+  auto layout = std::make_unique<QTextLayout>(text, font);
+  QTextOption option;
+  option.setTextDirection(direction);
+  option.setAlignment(Qt::AlignLeft);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  QTextLine line = layout->createLine();
+  if (!line.isValid()) return nullptr;
+  line.setLineWidth((flags & Qt::TextWordWrap) ? std::max(0, maxWidth) : 0x01000000);
+  line.setPosition(QPointF(0, 0));
+  layout->endLayout();
+  // The whole text on the one line, and measured as breaking measures it (the shaped
+  // advance, rounded) within the width.
+  if (line.textStart() != 0 || line.textLength() != n) return nullptr;
+  if (qRound(line.naturalTextWidth()) > maxWidth) return nullptr;
+  return layout;
+}
+
+// Draws a one-line layout into r the way QPainter::drawText(r, flags, text) draws its own
+// layout of the text: aligned by the line's advance, clipped to r when the text's extent
+// leaves it.
+void DrawSingleLine(QPainter& canvas, const QTextLayout& layout, const QRect& r, int flags) {
+  const QTextLine line = layout.lineAt(0);
+  const QRectF box(r);
+  const qreal width = line.naturalTextWidth();
+  const qreal height = line.ascent() + line.descent();
+  qreal boundsX = 0, x = 0;
+  if (flags & Qt::AlignRight) {
+    boundsX = box.width() - width;
+    x = box.width() - line.horizontalAdvance();
+  } else if (flags & Qt::AlignHCenter) {
+    boundsX = (box.width() - width) / 2;
+    x = (box.width() - line.horizontalAdvance()) / 2;
+  }
+  const bool clip = !box.contains(QRectF(box.x() + boundsX, box.y(), width, height));
+  if (clip) {
+    canvas.save();
+    canvas.setClipRect(box, Qt::IntersectClip);
+  }
+  line.draw(&canvas, QPointF(box.x() + x, box.y()));
+  if (clip) canvas.restore();
 }
 
 }  // namespace
@@ -396,12 +460,18 @@ void TmcTextBoxObject::Draw(QPainter& canvas, int ppi, const TmcPreview& preview
 
   const int lineH = metrics.height();  // the height of "M"
   const QString text = preview.ExpandPageFields(Text, PageNumber);
+  // Most label texts are one line that fits: shaped once, measured and drawn from that.
+  const std::unique_ptr<QTextLayout> single = SingleLineLayout(canvas, text, flags, x2 - x1);
   QStringList lines;
-  for (const QString& paragraph : mc::SplitTextParagraphs(text)) {
-    if (paragraph.isEmpty())
-      lines.append(QString());
-    else
-      lines.append(mc::BreakTextLine(paragraph, metrics, x2 - x1, WordWrapGubun));
+  if (single) {
+    lines.append(text);
+  } else {
+    for (const QString& paragraph : mc::SplitTextParagraphs(text)) {
+      if (paragraph.isEmpty())
+        lines.append(QString());
+      else
+        lines.append(mc::BreakTextLine(paragraph, metrics, x2 - x1, WordWrapGubun));
+    }
   }
   if (lines.isEmpty()) lines.append(QString());
   const int n = static_cast<int>(lines.size());
@@ -437,6 +507,10 @@ void TmcTextBoxObject::Draw(QPainter& canvas, int ppi, const TmcPreview& preview
       r = QRect(x1, static_cast<int>(top), x2 - x1, static_cast<int>(bottom - top));
     }
     if (!(r.top() < y2 - 5)) continue;
+    if (single) {
+      DrawSingleLine(canvas, *single, r, flags);
+      continue;
+    }
     const QString line = preview.ExpandPageFields(lines[i], PageNumber);
     canvas.drawText(r, flags, line);
   }

@@ -306,6 +306,53 @@ class TextBoxTest : public DrawTest {
   int LineH(int ppi) { return QFontMetrics(TmcFont{mc::clBlack, QStringLiteral("Arial"), 10, 0}.ToQFont(ppi)).height(); }
 };
 
+// A one-line text is shaped once and drawn from that layout: the pixels are those of
+// QPainter::drawText into the box with the box's flags, for every alignment, with and
+// without word breaking, for texts that fit, barely fit and overflow, at two resolutions.
+TEST_F(TextBoxTest, OneLineTextsDrawAsDrawTextDrawsThem) {
+  const QString texts[] = {QStringLiteral("Member 000123 Kim"), QStringLiteral("Smith & Sons, 12 Harbour Road"),
+                           QStringLiteral("\uD55C\uAD6D\uC5B4 text"), QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWW"),
+                           QStringLiteral("ab cd ef gh ij kl mn op qr st uv wx yz")};
+  preview.SetPageSize(ucMillimeters, 70, 12);
+  for (const int ppi : {300, 1200}) {
+    for (const QString& text : texts) {
+      for (const TAlignment alignment : {taLeftJustify, taRightJustify, taCenter}) {
+        for (const bool wrap : {false, true}) {
+          for (const long double width : {20.0L, 30.0L, 55.0L}) {
+            preview.Clear();
+            canvas.Brush = TmcBrushRec{mc::clWhite, bsClear};
+            const TmcFont font{mc::clBlack, QStringLiteral("Liberation Sans"), 9, 0};
+            canvas.Font = font;
+            canvas.LabelTextBox(text, alignment, 3, 2, 3 + width, 7, tlTop, wrap, true, true, 1, 0, ucMillimeters,
+                                TmcClipShape{}, TmcClipShape{});
+            const QImage drawn = Draw(ppi);
+            QImage expected(drawn.size(), drawn.format());
+            expected.fill(Qt::white);
+            {
+              QPainter p(&expected);
+              p.setRenderHint(QPainter::Antialiasing, false);
+              p.setRenderHint(QPainter::TextAntialiasing, true);
+              p.setFont(font.ToQFont(ppi));
+              const QFontMetrics m = p.fontMetrics();
+              const QRect r(mc::PageToDevice(300, ppi), mc::PageToDevice(200, ppi),
+                            mc::PageToDevice(mc::ToHundredths(3 + width, ucMillimeters), ppi) - mc::PageToDevice(300, ppi),
+                            mc::PageToDevice(700, ppi) - mc::PageToDevice(200, ppi));
+              if (m.horizontalAdvance(text) > r.width()) continue;  // more lines: the general way
+              p.setPen(Qt::black);
+              const int h = alignment == taRightJustify ? Qt::AlignRight
+                            : alignment == taCenter     ? Qt::AlignHCenter
+                                                        : Qt::AlignLeft;
+              p.drawText(r, h | Qt::AlignTop | Qt::TextExpandTabs | (wrap ? Qt::TextWordWrap : 0), text);
+            }
+            EXPECT_EQ(drawn, expected) << text.toStdString() << " at " << ppi << " ppi, alignment " << alignment
+                                       << (wrap ? " wrapped" : "") << ", width " << static_cast<double>(width);
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(TextBoxTest, BarBreaksTheLineAndNeverPrints) {
   Box(QStringLiteral("AAAA|BBBB"), 10, 10, 100, 40);
   const QImage bar = Draw(254);
