@@ -57,7 +57,7 @@ class TPngOutput {
   TPngOutput& operator=(const TPngOutput&) = delete;
 
   // The zlib level PNG files are written with (measured: bench/README.md).
-  static constexpr int kCompressionLevel = 1;
+  static constexpr int kCompressionLevel = 3;
 
   bool Begin();
   bool WritePage(int pageNumber);
