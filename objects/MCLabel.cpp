@@ -175,10 +175,11 @@ QStringList TMCCustomLabel::WrapParagraph(const QString& paragraph, const QFont&
   const QStringView all(paragraph);
   const qsizetype n = all.size();
   qsizetype start = 0;
+  qsizetype characters = 0;  // how many the line before took: the next line's first guess
   while (start < n) {
     const QStringView rest = all.mid(start);
     qsizetype first = 0;
-    const qsizetype fit = mc::FitCharacters(rest, first, fits);
+    const qsizetype fit = mc::FitCharacters(rest, first, fits, &characters);
     qsizetype take = fit;
     if (fit == 0) {
       take = first;  // not even one character fits: take one whole character
@@ -200,6 +201,12 @@ QStringList TMCCustomLabel::WrapParagraph(const QString& paragraph, const QFont&
 }
 
 void TMCCustomLabel::ReflowLines() {
+  if (Loading) {
+    // While the object is read its font, caption and bounds arrive one by one: the lines
+    // are built once, when the bounds are set at the end (EnsureLayout).
+    layoutWidth_ = -1;
+    return;
+  }
   const QFont font = ScreenFont();
   TextLines = SplitParagraphs(GetDisplayText());
   DisplayLines.clear();

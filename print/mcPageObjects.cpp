@@ -211,16 +211,20 @@ QStringList SplitTextParagraphs(const QString& text) {
   return paragraphs;
 }
 
-qsizetype FitCharacters(QStringView text, qsizetype& firstEnd, const std::function<bool(QStringView)>& fits) {
+qsizetype FitCharacters(QStringView text, qsizetype& firstEnd, const std::function<bool(QStringView)>& fits,
+                        qsizetype* characters) {
   const qsizetype n = text.size();
   firstEnd = 0;
+  const qsizetype hint = characters ? std::max<qsizetype>(0, *characters) : 0;
+  if (characters) *characters = 0;
   if (n == 0) return 0;
   // Character ends within a window at the start of the text: an end inside the window is
   // final, the window's own end only when the window reaches the end of the text.
   std::vector<qsizetype> ends;
   qsizetype window = 0;
   auto grow = [&] {
-    window = window == 0 ? std::min<qsizetype>(n, 128) : std::min(n, window * 2);
+    window = window == 0 ? std::min<qsizetype>(n, hint > 0 ? std::max<qsizetype>(16, 2 * hint + 2) : 128)
+                         : std::min(n, window * 2);
     ends.clear();
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), window);
     for (qsizetype b = finder.toNextBoundary(); b > 0; b = finder.toNextBoundary())
@@ -229,31 +233,65 @@ qsizetype FitCharacters(QStringView text, qsizetype& firstEnd, const std::functi
   grow();
   while (ends.empty() && window < n) grow();
   firstEnd = ends.front();
-  // Most starts fit whole: try the window first, then double while it fits.
+  // Search from a first guess. Without one: the whole window first (most label texts fit
+  // whole), doubling while it fits. With one (as many characters as the line before
+  // took): steps of 1, 2, 4, ... up or down from it, as lines of one text tend to take
+  // about as many characters. Then the gap is halved.
   qsizetype lo = 0, hi = 0;  // lo characters fit; hi do not (0: not known yet)
-  qsizetype probe = static_cast<qsizetype>(ends.size());
-  while (hi == 0) {
-    while (static_cast<qsizetype>(ends.size()) < probe && window < n) grow();
-    probe = std::min(probe, static_cast<qsizetype>(ends.size()));
-    if (probe == lo) return ends[lo - 1];  // everything fits
-    if (fits(text.left(ends[probe - 1]))) {
-      lo = probe;
-      probe *= 2;
+  auto available = [&](qsizetype count) {
+    while (static_cast<qsizetype>(ends.size()) < count && window < n) grow();
+    return std::min(count, static_cast<qsizetype>(ends.size()));
+  };
+  auto fitsCount = [&](qsizetype count) { return fits(text.left(ends[count - 1])); };
+  if (hint > 0) {
+    const qsizetype guess = available(hint);
+    if (fitsCount(guess)) {
+      lo = guess;
+      for (qsizetype step = 1; hi == 0; step *= 2) {
+        const qsizetype next = available(lo + step);
+        if (next == lo) break;  // everything fits
+        if (fitsCount(next))
+          lo = next;
+        else
+          hi = next;
+      }
     } else {
-      hi = probe;
+      hi = guess;
+      for (qsizetype step = 1; hi > 1; step *= 2) {
+        const qsizetype next = std::max<qsizetype>(1, hi - step);
+        if (fitsCount(next)) {
+          lo = next;
+          break;
+        }
+        hi = next;
+      }
+    }
+  } else {
+    qsizetype probe = static_cast<qsizetype>(ends.size());
+    while (hi == 0) {
+      probe = available(probe);
+      if (probe == lo) break;  // everything fits
+      if (fitsCount(probe)) {
+        lo = probe;
+        probe *= 2;
+      } else {
+        hi = probe;
+      }
     }
   }
   while (hi - lo > 1) {
     const qsizetype mid = lo + (hi - lo) / 2;
-    if (fits(text.left(ends[mid - 1])))
+    if (fitsCount(mid))
       lo = mid;
     else
       hi = mid;
   }
+  if (characters) *characters = std::max<qsizetype>(lo, 1);
   return lo == 0 ? 0 : ends[lo - 1];
 }
 
-QStringList BreakTextLine(const QString& paragraph, const QFontMetrics& metrics, int maxWidth, bool blankBreaking) {
+QStringList BreakTextLine(const QString& paragraph, const QFontMetrics& metrics, int maxWidth, bool blankBreaking,
+                          qsizetype maxLines) {
   QStringList lines;
   const QStringView all(paragraph);
   const qsizetype n = all.size();
@@ -261,10 +299,11 @@ QStringList BreakTextLine(const QString& paragraph, const QFontMetrics& metrics,
     return metrics.horizontalAdvance(QString::fromRawData(s.data(), s.size())) <= maxWidth;
   };
   qsizetype start = 0;
-  while (start < n) {
+  qsizetype characters = 0;  // how many the line before took: the next line's first guess
+  while (start < n && (maxLines < 0 || lines.size() < maxLines)) {
     const QStringView p = all.mid(start);
     qsizetype first = 0;
-    qsizetype fit = FitCharacters(p, first, fits);
+    qsizetype fit = FitCharacters(p, first, fits, &characters);
     if (fit == 0) {
       fit = first;
     } else if (blankBreaking && fit < p.size()) {
@@ -462,20 +501,32 @@ void TmcTextBoxObject::Draw(QPainter& canvas, int ppi, const TmcPreview& preview
   const QString text = preview.ExpandPageFields(Text, PageNumber);
   // Most label texts are one line that fits: shaped once, measured and drawn from that.
   const std::unique_ptr<QTextLayout> single = SingleLineLayout(canvas, text, flags, x2 - x1);
+  const int rowGap = mc::MmToDevice(RowDist, ppi);
+  // With the text at the top and lines going down, the lines starting within 5 pixels of
+  // the bottom or below are never drawn: only the ones above are broken, and one more,
+  // which tells whether the last drawn line is the text's last (a long text in a small
+  // box is not broken to its end).
+  qsizetype maxLines = -1;
+  if (Layout == tlTop) {
+    const long long pitch = WordWrapBase == 1 ? static_cast<long long>(lineH) + rowGap : rowGap;
+    const long long room = static_cast<long long>(y2) - 5 - y1;
+    if (pitch > 0) maxLines = static_cast<qsizetype>(std::clamp<long long>((room + pitch - 1) / pitch, 0, 1LL << 40)) + 1;
+  }
   QStringList lines;
   if (single) {
     lines.append(text);
   } else {
     for (const QString& paragraph : mc::SplitTextParagraphs(text)) {
+      if (maxLines >= 0 && lines.size() >= maxLines) break;
       if (paragraph.isEmpty())
         lines.append(QString());
       else
-        lines.append(mc::BreakTextLine(paragraph, metrics, x2 - x1, WordWrapGubun));
+        lines.append(mc::BreakTextLine(paragraph, metrics, x2 - x1, WordWrapGubun,
+                                       maxLines < 0 ? -1 : maxLines - lines.size()));
     }
   }
   if (lines.isEmpty()) lines.append(QString());
   const int n = static_cast<int>(lines.size());
-  const int rowGap = mc::MmToDevice(RowDist, ppi);
 
   if (Layout != tlTop) {
     long long total = WordWrapBase == 1 ? static_cast<long long>(rowGap) * (n - 1) + static_cast<long long>(n) * lineH
