@@ -24,7 +24,9 @@ std::int64_t Saturate(long double v) {
 }  // namespace
 
 std::int64_t Round(long double value) {
-  return Saturate(std::nearbyintl(value));  // default FE_TONEAREST = half-even
+  // rintl rounds like nearbyintl in the default FE_TONEAREST mode (half to even) without
+  // saving and restoring the floating-point environment on every call.
+  return Saturate(std::rintl(value));
 }
 
 std::int64_t Trunc(long double value) { return Saturate(std::truncl(value)); }

@@ -33,6 +33,8 @@ class TMemberNavigator : public TmcDataNavigator {
         return table_->DisplayText(n);
     return {};
   }
+  void DisableControls() override { table_->DisableControls(); }
+  void EnableControls() override { table_->EnableControls(); }
 
  private:
   TmcMemberTable* table_;

@@ -17,31 +17,6 @@ const QString kEnterContents = QStringLiteral("Enter contents");
 
 bool IsBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
 
-QString TrimRight(const QString& s) {
-  qsizetype n = s.size();
-  while (n > 0 && IsBlankOrControl(s[n - 1])) --n;
-  return s.left(n);
-}
-
-QString TrimLeft(const QString& s) {
-  qsizetype i = 0;
-  while (i < s.size() && IsBlankOrControl(s[i])) ++i;
-  return s.mid(i);
-}
-
-// Positions after each grapheme cluster of s.
-std::vector<qsizetype> ClusterEnds(const QString& s) {
-  std::vector<qsizetype> ends;
-  QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
-  qsizetype p = finder.toNextBoundary();
-  while (p > 0) {
-    ends.push_back(p);
-    p = finder.toNextBoundary();
-  }
-  if (ends.empty() || ends.back() != s.size()) ends.push_back(s.size());
-  return ends;
-}
-
 Qt::Alignment HorizontalFlag(TAlignment a) {
   switch (a) {
     case taRightJustify:
@@ -190,20 +165,24 @@ QStringList TMCCustomLabel::SplitParagraphs(const QString& text) {
 
 QStringList TMCCustomLabel::WrapParagraph(const QString& paragraph, const QFont& font, qreal width, bool wordMode) {
   // Exact (unrounded) advances, so that a line that fits here is laid out on one line
-  // when it is drawn.
+  // when it is drawn. Break points are found by search, measuring only the characters
+  // near each line's end (mc::FitCharacters), so long texts wrap in linear time.
   const QFontMetricsF metrics(font);
+  const auto fits = [&metrics, width](QStringView s) {
+    return !(metrics.horizontalAdvance(QString::fromRawData(s.data(), s.size())) > width);
+  };
   QStringList lines;
-  QString rest = paragraph;
-  while (!rest.isEmpty()) {
-    const std::vector<qsizetype> ends = ClusterEnds(rest);
-    qsizetype fit = 0;
-    for (qsizetype end : ends) {
-      if (metrics.horizontalAdvance(rest.left(end)) > width) break;
-      fit = end;
-    }
+  const QStringView all(paragraph);
+  const qsizetype n = all.size();
+  qsizetype start = 0;
+  qsizetype characters = 0;  // how many the line before took: the next line's first guess
+  while (start < n) {
+    const QStringView rest = all.mid(start);
+    qsizetype first = 0;
+    const qsizetype fit = mc::FitCharacters(rest, first, fits, &characters);
     qsizetype take = fit;
     if (fit == 0) {
-      take = ends.front();  // not even one character fits: take one whole character
+      take = first;  // not even one character fits: take one whole character
     } else if (wordMode && fit < rest.size()) {
       for (qsizetype i = fit - 1; i >= 0; --i) {
         if (rest[i] == QLatin1Char(' ')) {
@@ -212,13 +191,22 @@ QStringList TMCCustomLabel::WrapParagraph(const QString& paragraph, const QFont&
         }
       }
     }
-    lines.append(TrimRight(rest.left(take)));
-    rest = TrimLeft(rest.mid(take));
+    qsizetype len = take;
+    while (len > 0 && IsBlankOrControl(rest[len - 1])) --len;
+    lines.append(rest.left(len).toString());
+    start += take;
+    while (start < n && IsBlankOrControl(all[start])) ++start;
   }
   return lines;
 }
 
 void TMCCustomLabel::ReflowLines() {
+  if (Loading) {
+    // While the object is read its font, caption and bounds arrive one by one: the lines
+    // are built once, when the bounds are set at the end (EnsureLayout).
+    layoutWidth_ = -1;
+    return;
+  }
   const QFont font = ScreenFont();
   TextLines = SplitParagraphs(GetDisplayText());
   DisplayLines.clear();
@@ -365,7 +353,9 @@ void TMCCustomLabel::PaintText(QPainter& painter, const QRect& client) {
   long long top = y;
   for (const QString& line : DisplayLines) {
     if (top < -mc::kPixelLimit || top > mc::kPixelLimit) break;
-    painter.drawText(QRect(0, static_cast<int>(top), client.width(), h), flags, line);
+    // The object paints clipped to its rectangle: lines outside it are not laid out.
+    if (top < client.height() && top + h > 0)
+      painter.drawText(QRect(0, static_cast<int>(top), client.width(), h), flags, line);
     top += FWordWrapBase == 1 ? static_cast<long long>(h) + p : p;
   }
 }
@@ -397,15 +387,31 @@ void TMCCustomLabel::PaintGuides(QPainter& painter, const QRect& client) const {
   }
 }
 
+long double TMCCustomLabel::HeightFor(const QString& text) const {
+  if (!FAutoSize || Loading || text == FCaption) return FHeight;
+  const QFont font = ScreenFont();
+  const int width = BoundsRect().width();
+  long long lines = 0;
+  for (const QString& paragraph : SplitParagraphs(text))
+    lines += paragraph.isEmpty() ? 1 : WrapParagraph(paragraph, font, width, FWordWrapGubun).size();
+  const int n = static_cast<int>(std::min<long long>(lines, INT32_MAX));
+  return PixelsToMm(MeasuredHeight(n, TextHeightM(), LineIntervalPixels(), FWordWrapBase));
+}
+
 void TMCCustomLabel::PrintTextBox(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
                                   long double clipAdjustY, const QString& text) {
+  PrintTextBox(canvas, x, y, clipAdjustX, clipAdjustY, text, FHeight);
+}
+
+void TMCCustomLabel::PrintTextBox(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+                                  long double clipAdjustY, const QString& text, long double height) {
   TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
   TmcClipShape outer, inner;
   LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
   canvas.Brush = TmcBrushRec{FColor, static_cast<std::uint8_t>(FTransparent ? bsClear : bsSolid)};
   canvas.Font = mc::ToCanvasFont(FFont);
-  canvas.LabelTextBox(text, FAlignment, x + FLeft, y + FTop, x + FLeft + FWidth, y + FTop + FHeight, FLayout, FWordWrap,
-                      true, FWordWrapGubun, FWordWrapBase, FRowDist, ucMillimeters, outer, inner);
+  canvas.AddLabelTextBox(text, FAlignment, x + FLeft, y + FTop, x + FLeft + FWidth, y + FTop + height, FLayout,
+                         FWordWrap, FWordWrapGubun, FWordWrapBase, FRowDist, ucMillimeters, outer, inner);
 }
 
 // ---------------------------------------------------------------------------
@@ -563,7 +569,10 @@ QString TMCData::PrintCaption() const {
 
 void TMCData::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
                     long double clipAdjustY) {
-  PrintTextBox(canvas, x, y, clipAdjustX, clipAdjustY, PrintCaption());
+  // The walk moves the records with the controls detached, so the caption on screen may
+  // not follow: an auto-sized field measures its height from what it prints.
+  const QString text = PrintCaption();
+  PrintTextBox(canvas, x, y, clipAdjustX, clipAdjustY, text, HeightFor(text));
 }
 
 // ---------------------------------------------------------------------------

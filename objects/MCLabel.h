@@ -115,6 +115,12 @@ class TMCCustomLabel : public TMCGraphic {
   // font, on a clear brush when transparent and a solid one in Color otherwise.
   void PrintTextBox(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY,
                     const QString& text);
+  void PrintTextBox(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY,
+                    const QString& text, long double height);
+  // The height (mm) the object takes for text: with AutoSize what adjusting the bounds
+  // to it gives (measured as on screen), otherwise, or for the caption shown, the
+  // object's height.
+  long double HeightFor(const QString& text) const;
   // Reflows when the width or zoom changed since the last reflow.
   void EnsureLayout();
 

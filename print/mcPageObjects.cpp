@@ -6,6 +6,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -127,17 +128,67 @@ QJsonObject TableItemJson(const TmcTableItem& t) {
                      {QStringLiteral("color"), static_cast<qint64>(t.Color)}};
 }
 
-// Delphi's Trim family: blanks and control characters.
-QString TrimRightBlanks(const QString& s) {
-  qsizetype n = s.size();
-  while (n > 0 && s[n - 1].unicode() <= 0x20) --n;
-  return s.left(n);
+// A text box's text that breaking leaves on one line and that QPainter::drawText(rect,
+// flags, text) lays out on one line, shaped once: the layout drawText would build (a
+// QTextLayout in the painter's font, left-aligned, wrapped at the box width when word
+// breaking is on), or nothing when the text is not such a line. Texts with tabs, bars,
+// page fields, line or paragraph breaks, blanks or control characters at either end,
+// decorated fonts or a painter set to right-to-left always go the general way.
+std::unique_ptr<QTextLayout> SingleLineLayout(const QPainter& canvas, const QString& text, int flags,
+                                              int maxWidth) {
+  const qsizetype n = text.size();
+  if (n == 0 || n > 4096 || text.front().unicode() <= 0x20 || text.back().unicode() <= 0x20) return nullptr;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == u'|' || u == u'{' || u == 0x9C || u == QChar::LineSeparator ||
+        u == QChar::ParagraphSeparator)
+      return nullptr;
+  }
+  const QFont& font = canvas.font();
+  const Qt::LayoutDirection direction = canvas.layoutDirection();  // Auto unless set
+  if (font.underline() || font.strikeOut() || font.overline() || direction == Qt::RightToLeft) return nullptr;
+  auto layout = std::make_unique<QTextLayout>(text, font);
+  QTextOption option;
+  option.setTextDirection(direction);
+  option.setAlignment(Qt::AlignLeft);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  QTextLine line = layout->createLine();
+  if (!line.isValid()) return nullptr;
+  line.setLineWidth((flags & Qt::TextWordWrap) ? std::max(0, maxWidth) : 0x01000000);
+  line.setPosition(QPointF(0, 0));
+  layout->endLayout();
+  // The whole text on the one line, and measured as breaking measures it (the shaped
+  // advance, rounded) within the width.
+  if (line.textStart() != 0 || line.textLength() != n) return nullptr;
+  if (qRound(line.naturalTextWidth()) > maxWidth) return nullptr;
+  return layout;
 }
 
-QString TrimLeftBlanks(const QString& s) {
-  qsizetype i = 0;
-  while (i < s.size() && s[i].unicode() <= 0x20) ++i;
-  return s.mid(i);
+// Draws a one-line layout into r the way QPainter::drawText(r, flags, text) draws its own
+// layout of the text: aligned by the line's advance, clipped to r when the text's extent
+// leaves it.
+void DrawSingleLine(QPainter& canvas, const QTextLayout& layout, const QRect& r, int flags) {
+  const QTextLine line = layout.lineAt(0);
+  const QRectF box(r);
+  const qreal width = line.naturalTextWidth();
+  const qreal height = line.ascent() + line.descent();
+  qreal boundsX = 0, x = 0;
+  if (flags & Qt::AlignRight) {
+    boundsX = box.width() - width;
+    x = box.width() - line.horizontalAdvance();
+  } else if (flags & Qt::AlignHCenter) {
+    boundsX = (box.width() - width) / 2;
+    x = (box.width() - line.horizontalAdvance()) / 2;
+  }
+  const bool clip = !box.contains(QRectF(box.x() + boundsX, box.y(), width, height));
+  if (clip) {
+    canvas.save();
+    canvas.setClipRect(box, Qt::IntersectClip);
+  }
+  line.draw(&canvas, QPointF(box.x() + x, box.y()));
+  if (clip) canvas.restore();
 }
 
 }  // namespace
@@ -160,27 +211,101 @@ QStringList SplitTextParagraphs(const QString& text) {
   return paragraphs;
 }
 
-QStringList BreakTextLine(const QString& paragraph, const QFontMetrics& metrics, int maxWidth, bool blankBreaking) {
-  QStringList lines;
-  QString p = paragraph;
-  while (!p.isEmpty()) {
-    // Character (grapheme cluster) boundaries: a character is never split.
-    std::vector<qsizetype> ends;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, p);
-    for (qsizetype b = finder.toNextBoundary(); b > 0; b = finder.toNextBoundary()) ends.push_back(b);
-    if (ends.empty()) ends.push_back(p.size());
-    // The most characters whose extent fits (extents grow with the length).
-    qsizetype lo = 0, hi = static_cast<qsizetype>(ends.size());
-    while (lo < hi) {
-      const qsizetype mid = (lo + hi + 1) / 2;
-      if (metrics.horizontalAdvance(p.left(ends[mid - 1])) <= maxWidth)
-        lo = mid;
-      else
-        hi = mid - 1;
+qsizetype FitCharacters(QStringView text, qsizetype& firstEnd, const std::function<bool(QStringView)>& fits,
+                        qsizetype* characters) {
+  const qsizetype n = text.size();
+  firstEnd = 0;
+  const qsizetype hint = characters ? std::max<qsizetype>(0, *characters) : 0;
+  if (characters) *characters = 0;
+  if (n == 0) return 0;
+  // Character ends within a window at the start of the text: an end inside the window is
+  // final, the window's own end only when the window reaches the end of the text.
+  std::vector<qsizetype> ends;
+  qsizetype window = 0;
+  auto grow = [&] {
+    window = window == 0 ? std::min<qsizetype>(n, hint > 0 ? std::max<qsizetype>(16, 2 * hint + 2) : 128)
+                         : std::min(n, window * 2);
+    ends.clear();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), window);
+    for (qsizetype b = finder.toNextBoundary(); b > 0; b = finder.toNextBoundary())
+      if (b < window || window == n) ends.push_back(b);
+  };
+  grow();
+  while (ends.empty() && window < n) grow();
+  firstEnd = ends.front();
+  // Search from a first guess. Without one: the whole window first (most label texts fit
+  // whole), doubling while it fits. With one (as many characters as the line before
+  // took): steps of 1, 2, 4, ... up or down from it, as lines of one text tend to take
+  // about as many characters. Then the gap is halved.
+  qsizetype lo = 0, hi = 0;  // lo characters fit; hi do not (0: not known yet)
+  auto available = [&](qsizetype count) {
+    while (static_cast<qsizetype>(ends.size()) < count && window < n) grow();
+    return std::min(count, static_cast<qsizetype>(ends.size()));
+  };
+  auto fitsCount = [&](qsizetype count) { return fits(text.left(ends[count - 1])); };
+  if (hint > 0) {
+    const qsizetype guess = available(hint);
+    if (fitsCount(guess)) {
+      lo = guess;
+      for (qsizetype step = 1; hi == 0; step *= 2) {
+        const qsizetype next = available(lo + step);
+        if (next == lo) break;  // everything fits
+        if (fitsCount(next))
+          lo = next;
+        else
+          hi = next;
+      }
+    } else {
+      hi = guess;
+      for (qsizetype step = 1; hi > 1; step *= 2) {
+        const qsizetype next = std::max<qsizetype>(1, hi - step);
+        if (fitsCount(next)) {
+          lo = next;
+          break;
+        }
+        hi = next;
+      }
     }
-    qsizetype fit = lo == 0 ? 0 : ends[lo - 1];
+  } else {
+    qsizetype probe = static_cast<qsizetype>(ends.size());
+    while (hi == 0) {
+      probe = available(probe);
+      if (probe == lo) break;  // everything fits
+      if (fitsCount(probe)) {
+        lo = probe;
+        probe *= 2;
+      } else {
+        hi = probe;
+      }
+    }
+  }
+  while (hi - lo > 1) {
+    const qsizetype mid = lo + (hi - lo) / 2;
+    if (fitsCount(mid))
+      lo = mid;
+    else
+      hi = mid;
+  }
+  if (characters) *characters = std::max<qsizetype>(lo, 1);
+  return lo == 0 ? 0 : ends[lo - 1];
+}
+
+QStringList BreakTextLine(const QString& paragraph, const QFontMetrics& metrics, int maxWidth, bool blankBreaking,
+                          qsizetype maxLines) {
+  QStringList lines;
+  const QStringView all(paragraph);
+  const qsizetype n = all.size();
+  const auto fits = [&metrics, maxWidth](QStringView s) {
+    return metrics.horizontalAdvance(QString::fromRawData(s.data(), s.size())) <= maxWidth;
+  };
+  qsizetype start = 0;
+  qsizetype characters = 0;  // how many the line before took: the next line's first guess
+  while (start < n && (maxLines < 0 || lines.size() < maxLines)) {
+    const QStringView p = all.mid(start);
+    qsizetype first = 0;
+    qsizetype fit = FitCharacters(p, first, fits, &characters);
     if (fit == 0) {
-      fit = ends.front();
+      fit = first;
     } else if (blankBreaking && fit < p.size()) {
       for (qsizetype i = fit - 1; i >= 0; --i) {
         if (p[i] == QLatin1Char(' ')) {
@@ -189,14 +314,17 @@ QStringList BreakTextLine(const QString& paragraph, const QFontMetrics& metrics,
         }
       }
     }
-    QString piece = p.left(fit);
+    QStringView piece = p.left(fit);
     const qsizetype bar = piece.indexOf(QLatin1Char('|'));
     if (bar >= 0) {
       fit = bar + 1;
       piece = p.left(bar);
     }
-    lines.append(TrimRightBlanks(piece));
-    p = TrimLeftBlanks(p.mid(fit));
+    qsizetype len = piece.size();
+    while (len > 0 && piece[len - 1].unicode() <= 0x20) --len;
+    lines.append(piece.left(len).toString());
+    start += fit;
+    while (start < n && all[start].unicode() <= 0x20) ++start;
   }
   return lines;
 }
@@ -371,16 +499,34 @@ void TmcTextBoxObject::Draw(QPainter& canvas, int ppi, const TmcPreview& preview
 
   const int lineH = metrics.height();  // the height of "M"
   const QString text = preview.ExpandPageFields(Text, PageNumber);
+  // Most label texts are one line that fits: shaped once, measured and drawn from that.
+  const std::unique_ptr<QTextLayout> single = SingleLineLayout(canvas, text, flags, x2 - x1);
+  const int rowGap = mc::MmToDevice(RowDist, ppi);
+  // With the text at the top and lines going down, the lines starting within 5 pixels of
+  // the bottom or below are never drawn: only the ones above are broken, and one more,
+  // which tells whether the last drawn line is the text's last (a long text in a small
+  // box is not broken to its end).
+  qsizetype maxLines = -1;
+  if (Layout == tlTop) {
+    const long long pitch = WordWrapBase == 1 ? static_cast<long long>(lineH) + rowGap : rowGap;
+    const long long room = static_cast<long long>(y2) - 5 - y1;
+    if (pitch > 0) maxLines = static_cast<qsizetype>(std::clamp<long long>((room + pitch - 1) / pitch, 0, 1LL << 40)) + 1;
+  }
   QStringList lines;
-  for (const QString& paragraph : mc::SplitTextParagraphs(text)) {
-    if (paragraph.isEmpty())
-      lines.append(QString());
-    else
-      lines.append(mc::BreakTextLine(paragraph, metrics, x2 - x1, WordWrapGubun));
+  if (single) {
+    lines.append(text);
+  } else {
+    for (const QString& paragraph : mc::SplitTextParagraphs(text)) {
+      if (maxLines >= 0 && lines.size() >= maxLines) break;
+      if (paragraph.isEmpty())
+        lines.append(QString());
+      else
+        lines.append(mc::BreakTextLine(paragraph, metrics, x2 - x1, WordWrapGubun,
+                                       maxLines < 0 ? -1 : maxLines - lines.size()));
+    }
   }
   if (lines.isEmpty()) lines.append(QString());
   const int n = static_cast<int>(lines.size());
-  const int rowGap = mc::MmToDevice(RowDist, ppi);
 
   if (Layout != tlTop) {
     long long total = WordWrapBase == 1 ? static_cast<long long>(rowGap) * (n - 1) + static_cast<long long>(n) * lineH
@@ -412,6 +558,10 @@ void TmcTextBoxObject::Draw(QPainter& canvas, int ppi, const TmcPreview& preview
       r = QRect(x1, static_cast<int>(top), x2 - x1, static_cast<int>(bottom - top));
     }
     if (!(r.top() < y2 - 5)) continue;
+    if (single) {
+      DrawSingleLine(canvas, *single, r, flags);
+      continue;
+    }
     const QString line = preview.ExpandPageFields(lines[i], PageNumber);
     canvas.drawText(r, flags, line);
   }

@@ -12,6 +12,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPicture>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -253,7 +254,18 @@ Qt::PenStyle QtPenStyle(std::uint8_t style);
 // breaking at the last blank among the fitting characters; "|" forces a break and is
 // dropped; one character is always taken; trailing blanks are removed from a line and
 // leading blanks from the rest.
-QStringList BreakTextLine(const QString& paragraph, const QFontMetrics& metrics, int maxWidth, bool blankBreaking);
+// Breaking stops after maxLines lines when it is not negative.
+QStringList BreakTextLine(const QString& paragraph, const QFontMetrics& metrics, int maxWidth, bool blankBreaking,
+                          qsizetype maxLines = -1);
+// The length of the longest start of text made of whole characters (grapheme clusters)
+// that fits, as fits(start) answers it (which must not grow false to true as the start
+// lengthens); firstEnd receives the length of the first character. Only the characters
+// near the answer are analysed and measured, so breaking a paragraph into lines costs
+// time in proportion to its length whatever the width. 0 when not even one fits.
+// characters, when given, holds a first guess of how many characters fit (the line
+// before's count; 0 for none) and receives how many did (at least 1, as a line takes one).
+qsizetype FitCharacters(QStringView text, qsizetype& firstEnd, const std::function<bool(QStringView)>& fits,
+                        qsizetype* characters = nullptr);
 // A text split into paragraphs at CR LF, CR or LF.
 QStringList SplitTextParagraphs(const QString& text);
 }  // namespace mc

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/Messages.h"
+#include "print/mcPageOutput.h"
 
 TmcPreview::TmcPreview(QObject* parent) : QObject(parent), canvas_(std::make_unique<TmcCanvas>(*this)) {
   state_ = mcCreating;
@@ -31,11 +32,11 @@ void TmcPreview::ShowError(const QString& message) const {
 }
 
 TmcPage& TmcPreview::Page(int n) {
-  if (n < 1 || n > PageCount()) {
+  if (n <= handedOver_ || n > PageCount()) {
     ShowError(QStringLiteral("Page is out of range."));
     return CurrentPage();
   }
-  return *pages_[n - 1];
+  return *pages_[n - handedOver_ - 1];
 }
 
 const TmcPage& TmcPreview::Page(int n) const { return const_cast<TmcPreview*>(this)->Page(n); }
@@ -45,6 +46,8 @@ void TmcPreview::Clear() {
     pages_.pop_back();
     Q_EMIT CanvasChange();
   }
+  handedOver_ = 0;
+  streamFailed_ = false;
   pages_.push_back(std::make_unique<TmcPage>(*this, 1));
   current_ = 0;
   viewPage_ = 1;
@@ -53,27 +56,49 @@ void TmcPreview::Clear() {
 }
 
 void TmcPreview::NewPage() {
+  if (sink_) {
+    // The page is complete: out it goes, and its objects with it.
+    const int n = PageCount();
+    if (!streamFailed_ && !sink_(n)) streamFailed_ = true;
+    pages_.clear();
+    handedOver_ = n;
+    current_ = 0;
+  }
   pages_.push_back(std::make_unique<TmcPage>(*this, PageCount() + 1));
   GoToPage(PageCount());
   Q_EMIT NewPageAdded();
 }
 
+void TmcPreview::BeginStreaming(TPageSink sink) {
+  sink_ = std::move(sink);
+  streamFailed_ = false;
+}
+
+bool TmcPreview::EndStreaming() {
+  if (!sink_) return !streamFailed_;
+  const int n = PageCount();
+  if (!streamFailed_ && n > handedOver_ && !sink_(n)) streamFailed_ = true;
+  sink_ = nullptr;
+  pageTotal_ = 0;
+  return !streamFailed_;
+}
+
 void TmcPreview::GoToPage(int n) {
-  if (n < 1 || n > PageCount()) {
+  if (n <= handedOver_ || n > PageCount()) {
     ShowError(QStringLiteral("Page is out of range."));
     return;
   }
-  current_ = n - 1;
+  current_ = n - handedOver_ - 1;
   viewPage_ = n;
   Q_EMIT PageChange(n);
 }
 
 void TmcPreview::FirstPage() {
-  if (viewPage_ != 1) GoToPage(1);
+  if (viewPage_ != 1) GoToPage(std::max(1, handedOver_ + 1));
 }
 
 void TmcPreview::PrevPage() {
-  if (viewPage_ > 1) GoToPage(viewPage_ - 1);
+  if (viewPage_ > handedOver_ + 1) GoToPage(viewPage_ - 1);
 }
 
 void TmcPreview::NextPage() {
@@ -187,7 +212,7 @@ QString TmcPreview::ExpandPageFields(const QString& text, int pageNumber) const 
   if (s.contains(QLatin1String("{TIME}")))
     replaceAll(QStringLiteral("{TIME}"), QTime::currentTime().toString(QStringLiteral("hh:mm")));
   replaceAll(QStringLiteral("{PAGE}"), QString::number(pageNumber));
-  replaceAll(QStringLiteral("{NUMPAGES}"), QString::number(PageCount()));
+  replaceAll(QStringLiteral("{NUMPAGES}"), QString::number(pageTotal_ > 0 ? pageTotal_ : PageCount()));
   return s;
 }
 
@@ -284,9 +309,16 @@ void TmcPreview::DrawPage(QPainter& painter, int pageNumber, int ppi, QPoint off
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
+  // The objects of one label follow each other with the same clip shapes: the clip is
+  // built once for them (a label with a hole costs a region subtraction).
+  const TmcBaseObject* clipped = nullptr;
   for (const auto& object : page.Objects) {
     if (target == TmcDrawTarget::Printer && object->CuttingLine && !PrintCuttingLine) continue;
-    if (ClippingEnabled) ApplyClip(painter, *object, ppi, offset);
+    if (ClippingEnabled &&
+        !(clipped && clipped->OuterClip == object->OuterClip && clipped->InnerClip == object->InnerClip)) {
+      ApplyClip(painter, *object, ppi, offset);
+      clipped = object.get();
+    }
     painter.save();
     object->Draw(painter, ppi, *this, offset);
     painter.restore();
@@ -331,30 +363,12 @@ int TmcPreview::PrintPages(QPagedPaintDevice& device, QPainter& painter, int ppi
 }
 
 bool TmcPreview::SavePdf(const QString& fileName, QString* error, int resolution) {
-  auto fail = [error](const QString& text) {
-    if (error) *error = text;
-    return false;
-  };
-  const std::int32_t w = paperWidth_.Value(), h = paperHeight_.Value();
-  if (w <= 0 || h <= 0) return fail(QStringLiteral("The paper size is empty."));
-  if (!QFileInfo(fileName).absoluteDir().exists())
-    return fail(QStringLiteral("The folder of %1 does not exist.").arg(fileName));
-  QPdfWriter writer(fileName);
-  writer.setResolution(resolution);
-  writer.setTitle(Title);
-  writer.setCreator(QStringLiteral("Tessary"));
-  const QPageSize size(QSizeF(std::min(w, h) / 100.0, std::max(w, h) / 100.0), QPageSize::Millimeter, QString(),
-                       QPageSize::ExactMatch);
-  writer.setPageLayout(QPageLayout(size, w > h ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                   QPageLayout::Millimeter));
-  QPainter painter;
-  if (!painter.begin(&writer)) return fail(QStringLiteral("Cannot write %1.").arg(fileName));
-  const int copies = PrintCopies;
-  PrintCopies = 1;
-  PrintPages(writer, painter, resolution, QPoint(0, 0), 1, PageCount());
-  PrintCopies = copies;
-  if (!painter.end()) return fail(QStringLiteral("Cannot write %1.").arg(fileName));
-  return true;
+  mc::TPdfOutput out(*this, fileName, resolution);
+  bool ok = out.Begin();
+  for (int n = 1; ok && n <= PageCount(); ++n) ok = out.WritePage(n);
+  ok = ok && out.Finish();
+  if (!ok && error) *error = out.Error();
+  return ok;
 }
 
 QImage TmcPreview::PageImage(int pageNumber, int dpi, TmcDrawTarget target) const {
@@ -375,18 +389,11 @@ QImage TmcPreview::PageImage(int pageNumber, int dpi, TmcDrawTarget target) cons
 }
 
 bool TmcPreview::SavePngs(const QString& folder, int dpi, QString* error, QStringList* written) {
-  auto fail = [error](const QString& text) {
-    if (error) *error = text;
-    return false;
-  };
-  QDir dir(folder);
-  if (!dir.exists() && !QDir().mkpath(folder)) return fail(QStringLiteral("Cannot create the folder %1.").arg(folder));
-  for (int n = 1; n <= PageCount(); ++n) {
-    const QImage image = PageImage(n, dpi, TmcDrawTarget::Printer);
-    if (image.isNull()) return fail(QStringLiteral("Page %1 is too large for %2 dpi.").arg(n).arg(dpi));
-    const QString path = dir.filePath(QStringLiteral("page-%1.png").arg(n, 4, 10, QLatin1Char('0')));
-    if (!image.save(path, "PNG")) return fail(QStringLiteral("Cannot write %1.").arg(path));
-    if (written) written->append(path);
-  }
-  return true;
+  mc::TPngOutput out(*this, folder, dpi);
+  bool ok = out.Begin();
+  for (int n = 1; ok && n <= PageCount(); ++n) ok = out.WritePage(n);
+  ok = out.Finish() && ok;
+  if (!ok && error) *error = out.Error();
+  if (ok && written) written->append(out.Written());
+  return ok;
 }

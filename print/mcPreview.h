@@ -50,7 +50,7 @@ class TmcPreview : public QObject {
   TmcCanvas& Canvas() { return *canvas_; }
 
   // --- pages ----------------------------------------------------------------
-  int PageCount() const { return static_cast<int>(pages_.size()); }
+  int PageCount() const { return handedOver_ + static_cast<int>(pages_.size()); }
   // The page where recording goes.
   TmcPage& CurrentPage() { return *pages_[current_]; }
   const TmcPage& CurrentPage() const { return *pages_[current_]; }
@@ -71,6 +71,21 @@ class TmcPreview : public QObject {
   void PrevPage();
   void NextPage();
   void LastPage();
+
+  // --- streaming output -------------------------------------------------------
+  // While a sink is set, each page is handed to it (sink(n), drawing Page(n)) once
+  // recording moves on to the next page, and then freed, so that memory does not grow
+  // with the run; only the page being recorded stays. The recorder tells the page total
+  // beforehand (SetPageTotal), which {NUMPAGES} shows meanwhile. A sink answering false
+  // marks the stream failed; recording should stop then (StreamFailed).
+  using TPageSink = std::function<bool(int pageNumber)>;
+  void BeginStreaming(TPageSink sink);
+  // Hands the page being recorded to the sink and stops streaming; false when the sink
+  // failed at any page.
+  bool EndStreaming();
+  bool Streaming() const { return static_cast<bool>(sink_); }
+  bool StreamFailed() const { return streamFailed_; }
+  void SetPageTotal(int total) { pageTotal_ = total; }
 
   // --- paper ----------------------------------------------------------------
   TmcPaperSize PaperSize() const { return paperSize_; }
@@ -154,6 +169,10 @@ class TmcPreview : public QObject {
 
   std::unique_ptr<TmcCanvas> canvas_;
   std::vector<std::unique_ptr<TmcPage>> pages_;
+  int handedOver_ = 0;  // pages already given to the sink and freed (they precede pages_)
+  TPageSink sink_;
+  bool streamFailed_ = false;
+  int pageTotal_ = 0;
   int current_ = 0;
   int viewPage_ = 1;
   TmcPaperSize paperSize_ = TmcPaperSize::A4;

@@ -12,6 +12,7 @@
 #include "designer/MCDesigner.h"
 #include "objects/MCDataSet.h"
 #include "print/mcPageDump.h"
+#include "print/mcPageOutput.h"
 #include "print/mcPreview.h"
 #include "print/mcPrintEngine.h"
 
@@ -30,6 +31,9 @@ const char* const kUsage =
     "[--data FILE (default: the design's data file)] "
     "[--all | --from N --to M] [--repeat N [--repeat-each]] [--cutting-lines] [--first-page-only] "
     "[--printer-adjust]";
+
+// The most labels of a page dump, whose pages all stay in memory (about 3 KB a label).
+constexpr long long kDumpLabelLimit = 200000;
 
 struct TJob {
   QString design;
@@ -232,6 +236,27 @@ int Run(const TJob& job, QTextStream& err) {
   settings.RepeatEach = job.repeatEach;
 
   TmcPrintEngine engine(designer, settings);
+  // PDF and PNG pages are written as the engine completes them, so memory stays flat
+  // however long the run; the page dump keeps every page and so has a limit.
+  std::unique_ptr<TPdfOutput> pdf;
+  std::unique_ptr<TPngOutput> png;
+  if (job.dump) {
+    engine.LabelLimit = kDumpLabelLimit;
+  } else if (job.png) {
+    png = std::make_unique<TPngOutput>(preview, job.output, job.dpi);
+    if (!png->Begin()) {
+      err << png->Error() << Qt::endl;
+      return 1;
+    }
+    preview.BeginStreaming([&png](int n) { return png->WritePage(n); });
+  } else {
+    pdf = std::make_unique<TPdfOutput>(preview, job.output);
+    if (!pdf->Begin()) {
+      err << pdf->Error() << Qt::endl;
+      return 1;
+    }
+    preview.BeginStreaming([&pdf](int n) { return pdf->WritePage(n); });
+  }
   try {
     engine.PrintToPreview(preview, job.cuttingLines, job.printerAdjust, job.firstPageOnly);
   } catch (const TmcPrintError& e) {
@@ -240,30 +265,25 @@ int Run(const TJob& job, QTextStream& err) {
   }
 
   if (job.dump) {
-    QFile out;
-    if (job.output.isEmpty()) {
-      if (!out.open(stdout, QIODevice::WriteOnly)) return 1;
-    } else {
-      out.setFileName(job.output);
-      if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        err << "Cannot write " << job.output << ": " << out.errorString() << Qt::endl;
-        return 1;
-      }
-    }
-    if (!WritePagesJson(preview, engine.LabelsPrinted(), out)) {
-      err << "Cannot write the page dump." << Qt::endl;
-      return 1;
-    }
-  } else if (job.png) {
     QString error;
-    if (!preview.SavePngs(job.output, job.dpi, &error)) {
+    bool ok = true;
+    if (job.output.isEmpty()) {
+      QFile out;
+      ok = out.open(stdout, QIODevice::WriteOnly) && WritePagesJson(preview, engine.LabelsPrinted(), out);
+      if (!ok) error = QStringLiteral("Cannot write the page dump.");
+    } else {
+      ok = WriteFileSafely(
+          job.output, [&](QIODevice& out) { return WritePagesJson(preview, engine.LabelsPrinted(), out); }, &error);
+    }
+    if (!ok) {
       err << error << Qt::endl;
       return 1;
     }
   } else {
-    QString error;
-    if (!preview.SavePdf(job.output, &error)) {
-      err << error << Qt::endl;
+    const bool streamed = preview.EndStreaming();
+    const bool finished = png ? png->Finish() : pdf->Finish();
+    if (!streamed || !finished) {
+      err << (png ? png->Error() : pdf->Error()) << Qt::endl;
       return 1;
     }
   }

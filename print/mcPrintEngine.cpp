@@ -266,21 +266,33 @@ void TmcPrintEngine::PrintSheetLabels(TmcPreview& preview, bool cuttingLines, bo
   }
   if (!hasGrid) n = 0;
   n = std::min<long long>(n, INT32_MAX);
+  if (LabelLimit > 0 && n > LabelLimit)
+    throw TmcPrintError(QStringLiteral("The run asks for %1 labels; at most %2 can be kept in memory.")
+                            .arg(n)
+                            .arg(LabelLimit));
   const int total = static_cast<int>(n);
   labelsAsked_ = total;
 
   // 2. A fresh preview and the progress window.
   preview.Busy = true;
   preview.Clear();
+  // Pages handed out while recording need the page total before it is reached.
+  if (preview.Streaming())
+    preview.SetPageTotal(firstPageOnly ? 1
+                                       : PagesFor(total, static_cast<long long>(startRow) * across + startCol,
+                                                  static_cast<long long>(across) * down));
   if (Progress) Progress->Start(total);
   struct TFinish {
     TmcPrintEngine* engine;
     TmcPreview& preview;
     TmcDataNavigator* data;
     TmcDataNavigator::Bookmark remembered;
+    bool detached = false;
     ~TFinish() {
       if (engine->Progress) engine->Progress->Finish();
       if (data) data->GotoBookmark(remembered);
+      // Enabling again announces the remembered record once to the data-aware controls.
+      if (data && detached) data->EnableControls();
       preview.Busy = false;
     }
   } finish{this, preview, data, remembered};
@@ -306,7 +318,12 @@ void TmcPrintEngine::PrintSheetLabels(TmcPreview& preview, bool cuttingLines, bo
   // 5. Sheet pictures lie under the content.
   if (cuttingLines && sheet.LabelStyle == stImage) DrawCuttingLines(preview, topAdjust, leftAdjust);
 
-  // 6. - 7. The walk.
+  // 6. - 7. The walk. The design's controls do not follow the records meanwhile: data
+  // fields print from the data set itself (TMCData::PrintCaption).
+  if (data) {
+    data->DisableControls();
+    finish.detached = true;
+  }
   int r = startRow, c = startCol;
   bool step = false;
   const int perSet = st.DataRepeat ? std::max(1, total / repeatCount) : 1;
@@ -334,6 +351,10 @@ void TmcPrintEngine::PrintSheetLabels(TmcPreview& preview, bool cuttingLines, bo
       }
       if (cuttingLines && sheet.LabelStyle != stImage) DrawCuttingLines(preview, topAdjust, leftAdjust);
       preview.NewPage();
+      if (preview.StreamFailed()) {  // the output could not take the page: no use going on
+        stopped_ = true;
+        break;
+      }
       if (cuttingLines && sheet.LabelStyle == stImage) DrawCuttingLines(preview, topAdjust, leftAdjust);
     }
 
@@ -358,5 +379,11 @@ void TmcPrintEngine::PrintSheetLabels(TmcPreview& preview, bool cuttingLines, bo
   if (cuttingLines && sheet.LabelStyle != stImage) DrawCuttingLines(preview, topAdjust, leftAdjust);
   // 9. - 10. (the guard frees the progress and returns to the remembered record)
   preview.Busy = false;
-  preview.GoToPage(1);
+  // (Pages already handed out are gone: a streaming preview stays on its last page.)
+  if (!preview.Streaming()) preview.GoToPage(1);
+}
+
+int TmcPrintEngine::PagesFor(long long labels, long long startIndex, long long perPage) {
+  if (labels <= 0 || perPage <= 0) return 1;
+  return static_cast<int>(std::min<long long>(1 + (startIndex + labels - 1) / perPage, INT32_MAX));
 }

@@ -112,6 +112,9 @@ class TmcPrintEngine {
   TmcPrintProgress* Progress = nullptr;
   // Unit 3: the records to walk; when unset, the designer's data source is navigated.
   TmcDataNavigator* Data = nullptr;
+  // The most labels a run may ask for (0: no limit); more throw TmcPrintError before
+  // anything is recorded. For runs whose pages all stay in memory.
+  long long LabelLimit = 0;
 
   // Clears the preview and records the run. cuttingLines: the label outlines as guides;
   // printerAdjust: shift by the printer margin correction; firstPageOnly: stop at the
@@ -119,6 +122,10 @@ class TmcPrintEngine {
   void PrintToPreview(TmcPreview& preview, bool cuttingLines, bool printerAdjust, bool firstPageOnly);
   // Records the guides of every label position of the current page.
   void DrawCuttingLines(TmcPreview& preview, long double topAdjust, long double leftAdjust);
+
+  // The pages a run of labels fills from a start position (index across, then down) on
+  // a sheet of perPage labels; a run of no labels still has its one page.
+  static int PagesFor(long long labels, long long startIndex, long long perPage);
 
   // The page position (mm) of the label at row r (down) and column c (across).
   QPointF LabelOrigin(int r, int c, long double leftAdjust, long double topAdjust, long double paperHeight) const;

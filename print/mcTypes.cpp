@@ -138,7 +138,7 @@ long double TmcCanvas::RecordTextBox(const QString& text, TAlignment alignment, 
                                      long double x2, long double y2, bool addToPage, TmcUnitCode units,
                                      bool isLabelBox, TTextLayout layout, bool wordWrap, bool wordWrapGubun,
                                      int wordWrapBase, long double rowDist, const TmcClipShape* outerClip,
-                                     const TmcClipShape* innerClip) {
+                                     const TmcClipShape* innerClip, bool wantHeight) {
   auto o = std::make_unique<TmcTextBoxObject>();
   o->X1 = mc::ToHundredths(x1, units);
   o->Y1 = mc::ToHundredths(y1, units);
@@ -165,6 +165,13 @@ long double TmcCanvas::RecordTextBox(const QString& text, TAlignment alignment, 
     o->InnerClip = *innerClip;
   } else {
     o->WordWrap = true;
+  }
+
+  // A label box whose bottom is given keeps it whatever the text measures: without a
+  // caller for the height there is nothing to measure.
+  if (!wantHeight && isLabelBox && (y2 != 0 || empty)) {
+    if (addToPage) Append(std::move(o));
+    return 0;
   }
 
   // Measure the text block at screen resolution in the canvas font.
@@ -197,6 +204,14 @@ long double TmcCanvas::LabelTextBox(const QString& text, TAlignment alignment, l
                                     const TmcClipShape& outerClip, const TmcClipShape& innerClip) {
   return RecordTextBox(text, alignment, x1, y1, x2, y2, addToPage, units, true, layout, wordWrap, wordWrapGubun,
                        wordWrapBase, rowDist, &outerClip, &innerClip);
+}
+
+void TmcCanvas::AddLabelTextBox(const QString& text, TAlignment alignment, long double x1, long double y1,
+                                long double x2, long double y2, TTextLayout layout, bool wordWrap, bool wordWrapGubun,
+                                int wordWrapBase, long double rowDist, TmcUnitCode units,
+                                const TmcClipShape& outerClip, const TmcClipShape& innerClip) {
+  RecordTextBox(text, alignment, x1, y1, x2, y2, true, units, true, layout, wordWrap, wordWrapGubun, wordWrapBase,
+                rowDist, &outerClip, &innerClip, false);
 }
 
 void TmcCanvas::Line(TmcUnitCode units, long double x1, long double y1, long double x2, long double y2) {

@@ -197,6 +197,13 @@ class TmcCanvas {
                            long double y2, TTextLayout layout, bool wordWrap, bool addToPage, bool wordWrapGubun,
                            int wordWrapBase, long double rowDist, TmcUnitCode units, const TmcClipShape& outerClip,
                            const TmcClipShape& innerClip);
+  // A label text box as design objects print it: recorded like LabelTextBox with
+  // AddToPage, but the text is measured only when the bottom is not given (y2 = 0), the
+  // one case where the recorded box depends on it.
+  void AddLabelTextBox(const QString& text, TAlignment alignment, long double x1, long double y1, long double x2,
+                       long double y2, TTextLayout layout, bool wordWrap, bool wordWrapGubun, int wordWrapBase,
+                       long double rowDist, TmcUnitCode units, const TmcClipShape& outerClip,
+                       const TmcClipShape& innerClip);
   void LabelWordArt(const QString& text, TWordArtType wordartType, long double x1, long double y1, long double x2,
                     long double y2, int angle, int rotateAngle, TArcDirection arcDirection, bool showShadow,
                     mc::TColor shadowColor, int shadowAngle, long double shadowDistance, bool shadow3D,
@@ -235,7 +242,7 @@ class TmcCanvas {
   long double RecordTextBox(const QString& text, TAlignment alignment, long double x1, long double y1, long double x2,
                             long double y2, bool addToPage, TmcUnitCode units, bool isLabelBox, TTextLayout layout,
                             bool wordWrap, bool wordWrapGubun, int wordWrapBase, long double rowDist,
-                            const TmcClipShape* outerClip, const TmcClipShape* innerClip);
+                            const TmcClipShape* outerClip, const TmcClipShape* innerClip, bool wantHeight = true);
   // Appends to the current page and tells the preview.
   void Append(std::unique_ptr<TmcBaseObject> object);
   // For the label operations that let pending window messages run.

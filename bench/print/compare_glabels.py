@@ -12,8 +12,9 @@ and gLabels (Debian package glabels) runs
     glabels-3-batch -o glabels.pdf address.glabels
 
 on the same records (records.csv). Each program runs as a child process; its wall time
-and peak resident memory (getrusage of that child) are reported, with labels per second
-and the ratio gLabels / Tessary. Both PDFs are checked for the expected page count and
+CPU time (user + system) and peak resident memory (getrusage of that child) are reported,
+with labels per second and the ratios gLabels / Tessary. On a shared machine compare the
+CPU times: wall time also counts the waits for the other programs. Both PDFs are checked for the expected page count and
 for the first and last record's name, so the two programs did the same work.
 
 Usage: bench/print/compare_glabels.py [--build DIR] [--records N[,N...]] [--programs tessary,glabels] [--keep]
@@ -32,7 +33,7 @@ LABELS_PER_SHEET = 24
 
 
 def run(cmd, cwd, env):
-    """Runs cmd; answers (seconds, peak RSS in MB, stderr text)."""
+    """Runs cmd; answers (wall seconds, CPU seconds, peak RSS in MB, stderr text)."""
     start = time.perf_counter()
     proc = subprocess.Popen(cmd, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     err = proc.stderr.read()
@@ -41,7 +42,7 @@ def run(cmd, cwd, env):
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
         sys.exit(f"{cmd[0]} failed ({proc.returncode}):\n{err.decode(errors='replace')}")
-    return seconds, usage.ru_maxrss / 1024.0, err.decode(errors="replace")
+    return seconds, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0, err.decode(errors="replace")
 
 
 def pdf_pages(path):
@@ -82,7 +83,8 @@ def main():
     if "glabels" in programs and not glabels:
         sys.exit("glabels-3-batch is missing: apt-get install --no-install-recommends glabels")
 
-    print(f"{'records':>8} {'program':<8} {'seconds':>9} {'labels/s':>10} {'peak MB':>9} {'pages':>6} {'PDF MB':>7}")
+    print(f"{'records':>8} {'program':<8} {'seconds':>9} {'cpu s':>8} {'labels/s':>10} {'peak MB':>9} {'pages':>6} "
+          f"{'PDF MB':>7}")
     for n in (int(x) for x in args.records.split(",")):
         work = tempfile.mkdtemp(prefix=f"tessary-vs-glabels-{n}-")
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"),
@@ -97,17 +99,18 @@ def main():
         ):
             if name not in programs:
                 continue
-            seconds, peak, _ = run(cmd, work, env)
+            seconds, cpu, peak, _ = run(cmd, work, env)
             pdf = os.path.join(work, f"{name}.pdf")
             pages = pdf_pages(pdf)
             if pages != expected_pages or not pdf_has_names(pdf, (first, last)):
                 sys.exit(f"{name}: {pages} pages (expected {expected_pages}) or records missing in {pdf}")
-            results[name] = (seconds, peak)
-            print(f"{n:>8} {name:<8} {seconds:>9.2f} {n / seconds:>10.0f} {peak:>9.1f} {pages:>6} "
+            results[name] = (seconds, peak, cpu)
+            print(f"{n:>8} {name:<8} {seconds:>9.2f} {cpu:>8.2f} {n / seconds:>10.0f} {peak:>9.1f} {pages:>6} "
                   f"{os.path.getsize(pdf) / 1048576:>7.2f}")
         if len(results) == 2:
             t, g = results["tessary"], results["glabels"]
-            print(f"{n:>8} {'ratio':<8} {'glabels / tessary: time':>30} {g[0] / t[0]:.1f}x, peak memory {g[1] / t[1]:.1f}x")
+            print(f"{n:>8} {'ratio':<8} {'glabels / tessary: time':>30} {g[0] / t[0]:.1f}x, "
+                  f"CPU {g[2] / t[2]:.1f}x, peak memory {g[1] / t[1]:.1f}x")
         sys.stdout.flush()
         if args.keep:
             print(f"         job kept in {work}")

@@ -6,6 +6,9 @@
 // BM_AddressLabelsToPdf: an address design (five data fields, a numbered label and a
 //   rectangle) on an A4 3 x 8 sheet merged with generated records into a PDF file, as
 //   `tessary-batch DESIGN --data FILE -o OUT.pdf` does. Reports labels per second.
+// BM_MegabyteCaption: a design whose text label holds a 1 MB caption (words of 1 to 12
+//   letters) is opened from its file, painted at 100 % zoom, printed on one label and
+//   written as a PDF file. Goal: under a second (wrapping is linear in the text).
 //
 // Run: ./print_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -20,6 +23,7 @@
 #include <string>
 
 #include "designer/MCDesigner.h"
+#include "objects/MCLabel.h"
 #include "objects/MCMemoryDataSet.h"
 #include "print/mcObjectPrint.h"
 #include "print/mcPreview.h"
@@ -202,6 +206,47 @@ void BM_AddressLabelsToPdf(benchmark::State& state) {
   state.counters["peak_rss_MB"] = PeakRssMb();
 }
 BENCHMARK(BM_AddressLabelsToPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MegabyteCaption(benchmark::State& state) {
+  const int bytes = static_cast<int>(state.range(0));
+  QTemporaryDir dir;
+  const QString design = dir.filePath(QStringLiteral("caption.dgn"));
+  QString caption;
+  for (unsigned seed = 1; caption.size() < bytes; ++seed) {
+    seed = seed * 1103515245u + 12345u;
+    caption += QString(1 + static_cast<int>((seed >> 16) % 12), QChar(u'a' + static_cast<int>(seed >> 24) % 26));
+    caption += QLatin1Char(' ');
+  }
+  caption.truncate(bytes);
+  {
+    TmcDesigner designer;
+    designer.ApplySheet(Sheet3x8(), false);
+    auto* label = static_cast<TMCLabel*>(designer.CreateObject(otLabel));
+    label->SetObjectBounds(3, 3, 55, 30);
+    label->SetCaption(caption);
+    label->Show();
+    if (!designer.SaveToFile(design)) state.SkipWithError("design not written");
+  }
+  int lines = 0;
+  for (auto _ : state) {
+    TmcDesigner designer;
+    if (!designer.LoadFromFile(design)) state.SkipWithError("design not read");
+    QImage screen(800, 600, QImage::Format_RGB32);
+    QPainter painter(&screen);
+    designer.Paint(painter);
+    painter.end();
+    for (TMCGraphic* o : designer.Objects())
+      if (auto* label = dynamic_cast<TMCLabel*>(o)) lines = static_cast<int>(label->DisplayLines.size());
+    TmcPrintSettings settings;
+    TmcPreview preview;
+    TmcPrintEngine engine(designer, settings);
+    engine.PrintToPreview(preview, false, false, false);
+    if (!preview.SavePdf(dir.filePath(QStringLiteral("caption.pdf")))) state.SkipWithError("PDF not written");
+  }
+  state.counters["screen_lines"] = lines;
+  state.counters["peak_rss_MB"] = PeakRssMb();
+}
+BENCHMARK(BM_MegabyteCaption)->Arg(64 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -16,7 +16,10 @@ TEST(Rounding, HalvesGoToEven) {
     long double in;
     std::int64_t round, trunc;
   } cases[] = {{0.5L, 0, 0}, {1.5L, 2, 1}, {2.5L, 2, 2}, {-0.5L, 0, 0}, {-1.5L, -2, -1},
-               {-2.7L, -3, -2}, {373.4L, 373, 373}, {372.5L, 372, 372}, {373.5L, 374, 373}};
+               {-2.7L, -3, -2}, {373.4L, 373, 373}, {372.5L, 372, 372}, {373.5L, 374, 373},
+               {-2.5L, -2, -2}, {-3.5L, -4, -3}, {0.49999999999L, 0, 0},
+               {4503599627370497.5L, 4503599627370498, 4503599627370497},
+               {-4503599627370498.5L, -4503599627370498, -4503599627370498}};
   for (const auto& c : cases) {
     EXPECT_EQ(Round(c.in), c.round) << static_cast<double>(c.in);
     EXPECT_EQ(Trunc(c.in), c.trunc) << static_cast<double>(c.in);

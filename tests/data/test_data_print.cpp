@@ -7,8 +7,12 @@
 #include <functional>
 
 #include "DataTestSupport.h"
+#include "data/DataPrint.h"
 #include "designer/MCDesigner.h"
 #include "objects/MCLabel.h"
+#include "print/mcPageObjects.h"
+#include "print/mcPreview.h"
+#include "print/mcPrintEngine.h"
 
 using namespace mc;
 
@@ -144,4 +148,66 @@ TEST(DataPrint, ADamagedDataFileEndsTheRunWithItsCause) {
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_NE(p.exitCode(), 0) << err.toStdString();
   EXPECT_FALSE(err.isEmpty());
+}
+
+// The engine walks the member table with the design's controls detached: the table
+// announces no record while the labels are recorded (so no data field reflows its
+// on-screen caption per record), only the remembered record once at the end. Auto-sized
+// fields still print the height of each record's own text.
+TEST(DataPrint, TheWalkDetachesTheControlsAndAutoSizedFieldsMeasureWhatTheyPrint) {
+  test::TDataUser user;
+  TScopedMessages boxes;
+  RegisterDataPrinting();
+  const QString file = user.Temp.File("members.mdb");
+  TfmDM dm;
+  TmcFieldList fields;
+  test::AddSampleFields(fields);
+  ASSERT_TRUE(dm.CreateDataFile(file, fields)) << dm.LastError().toStdString();
+  const int g = test::AddGroup(dm.connData1, "Friends");
+  const QStringList names{"one", "two\r\nlines", "three", "four\r\nmore\r\nlines", "five"};
+  for (const QString& n : names) test::AddMember(dm.connData1, g, n, "Seoul", 1, false);
+  dm.tbActiveMember.OpenActiveMembers(3, 0, QString());
+  dm.tbActiveMember.First();
+  dm.tbActiveMember.Next();  // the current record: "two\r\nlines"
+
+  TmcDesigner d;
+  TmcSheetInfo sheet;
+  sheet.SheetCode = "A4";
+  sheet.SheetWidth = 210;
+  sheet.SheetHeight = 297;
+  sheet.LabelRows = 3;
+  sheet.LabelCols = 8;
+  d.ApplySheet(sheet, false);
+  d.SetDataSource(&dm.dsActiveMember);
+  auto* field = static_cast<TMCData*>(d.CreateObject(otData));
+  field->SetObjectBounds(2, 2, 60, 8);
+  field->SetDataField("Name");
+  field->SetAutoSize(true);
+  field->Show();
+  ASSERT_EQ(field->Caption(), QStringLiteral("two\r\nlines"));
+  const int h = field->TextHeightM();
+
+  int announced = 0;
+  QObject::connect(&dm.tbActiveMember, &TmcMemberTable::RecordChanged, [&announced] { ++announced; });
+  TmcPrintSettings settings;
+  settings.PrintUnit = 3;
+  TmcPreview preview;
+  TmcPrintEngine engine(d, settings);
+  engine.PrintToPreview(preview, false, false, false);
+  EXPECT_EQ(engine.LabelsPrinted(), 5);
+  EXPECT_LE(announced, 3);  // First, and the remembered record at the end
+  EXPECT_EQ(dm.tbActiveMember.RecNo(), 2);
+  EXPECT_EQ(field->Caption(), QStringLiteral("two\r\nlines"));
+
+  std::vector<int> lines;
+  QStringList texts;
+  for (const auto& o : preview.Page(1).Objects) {
+    const auto* box = dynamic_cast<const TmcTextBoxObject*>(o.get());
+    if (!box) continue;
+    texts << box->Text;
+    const long double px = (box->Y2 - box->Y1) / 2540.0L * PixelsPerInch();
+    lines.push_back(static_cast<int>(Round(px / h)));
+  }
+  EXPECT_EQ(texts, names);
+  EXPECT_EQ(lines, std::vector<int>({1, 2, 1, 3, 1}));
 }

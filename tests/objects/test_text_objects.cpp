@@ -1,14 +1,17 @@
 // Text objects: paragraph splitting, line breaking, measured heights, auto size, the
 // property changes, data fields following a data set, numbered labels and in-place editing.
+#include <QtCore/QTextBoundaryFinder>
 #include <QtCore/QTimeZone>
 #include <functional>
 #include <limits>
 #include <QtCore/QtMath>
+#include <QtGui/QPainter>
 #include <QtTest/QSignalSpy>
 
 #include "ObjectTestSupport.h"
 #include "app/Editors.h"
 #include "objects/MCMemoryDataSet.h"
+#include "print/mcPageObjects.h"
 
 using objtest::Create;
 
@@ -132,6 +135,78 @@ TEST(Wrap, NoLineStartsInsideACharacterAtAnyWidth) {
   }
 }
 
+// The break points a scan over every character gives: what the search must find.
+QStringList ScannedLines(const QString& paragraph, const QFont& font, qreal width, bool wordMode) {
+  const QFontMetricsF m(font);
+  QStringList lines;
+  QString rest = paragraph;
+  while (!rest.isEmpty()) {
+    qsizetype fit = 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, rest);
+    qsizetype first = finder.toNextBoundary();
+    for (qsizetype end = first; end > 0; end = finder.toNextBoundary()) {
+      if (m.horizontalAdvance(rest.left(end)) > width) break;
+      fit = end;
+    }
+    qsizetype take = fit == 0 ? first : fit;
+    if (fit > 0 && wordMode && fit < rest.size()) {
+      const qsizetype blank = rest.left(fit).lastIndexOf(QLatin1Char(' '));
+      if (blank >= 0) take = blank + 1;
+    }
+    QString line = rest.left(take);
+    while (!line.isEmpty() && line.back().unicode() <= 0x20) line.chop(1);
+    lines.append(line);
+    rest = rest.mid(take);
+    while (!rest.isEmpty() && rest.front().unicode() <= 0x20) rest.remove(0, 1);
+  }
+  return lines;
+}
+
+// Words of 1 to 12 letters, some Korean, some with double blanks, from a fixed seed.
+QString Words(int count, unsigned seed) {
+  QString text;
+  for (int i = 0; i < count; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int len = 1 + static_cast<int>((seed >> 16) % 12);
+    for (int k = 0; k < len; ++k)
+      text += (seed >> 8) % 7 == 0 ? QChar(0xAC00 + static_cast<int>((seed >> 4) % 400) + k)
+                                   : QChar(u'a' + (k * 7 + static_cast<int>(seed >> 20)) % 26);
+    text += (seed >> 12) % 9 == 0 ? QStringLiteral("  ") : QStringLiteral(" ");
+  }
+  return text;
+}
+
+TEST(Wrap, FindsTheBreaksAScanFindsAtEveryWidth) {
+  const QString text = Words(60, 7) + QStringLiteral("supercalifragilisticexpialidocious") + Words(20, 9);
+  for (int width = 0; width <= 400; width += 7) {
+    for (bool wordMode : {true, false}) {
+      EXPECT_EQ(TMCCustomLabel::WrapParagraph(text, Mono(), width, wordMode),
+                ScannedLines(text, Mono(), width, wordMode))
+          << "width " << width << (wordMode ? " words" : " letters");
+    }
+  }
+}
+
+// A 64 KB caption (an old build took 30 s to open it): wrapped in one pass, as words and as
+// a single word without blanks, by the label itself and by the printed text box.
+TEST(Wrap, SixtyFourKilobyteCaptionsWrapInOnePass) {
+  QString words;
+  for (unsigned seed = 1; words.size() < 32 * 1024; ++seed) words += Words(100, seed);
+  const QString letters(32 * 1024, QLatin1Char('x'));
+  const qreal width = Chars(40);
+  const QStringList byWord = TMCCustomLabel::WrapParagraph(words, Mono(), width, true);
+  ASSERT_GT(byWord.size(), 32 * 1024 / 41);
+  for (const QString& line : byWord) ASSERT_LE(MonoMetrics().horizontalAdvance(line), width);
+  EXPECT_EQ(byWord.join(QString()).remove(QLatin1Char(' ')), QString(words).remove(QLatin1Char(' ')));
+  const QStringList byLetter = TMCCustomLabel::WrapParagraph(letters, Mono(), width, true);
+  ASSERT_EQ(byLetter.size(), 32 * 1024 / 40 + (32 * 1024 % 40 ? 1 : 0));
+  EXPECT_EQ(byLetter.front(), QString(40, QLatin1Char('x')));
+  const QFontMetrics print(Mono());
+  const QStringList printed = mc::BreakTextLine(words + letters, print, qFloor(width), true);
+  EXPECT_GT(printed.size(), byLetter.size());
+  EXPECT_EQ(printed.join(QString()).remove(QLatin1Char(' ')), QString(words + letters).remove(QLatin1Char(' ')));
+}
+
 // --- heights ---------------------------------------------------------------------
 
 struct HeightCase {
@@ -182,6 +257,18 @@ TEST_F(TextObjects, ReflowFollowsAResize) {
   label->BeginResize(10 + w, 50, 5);
   label->EndResize(10 + w + qCeil(Chars(3)), 50);
   EXPECT_EQ(label->DisplayLines, QStringList{QStringLiteral("aaa bbb ccc")});
+}
+
+TEST_F(TextObjects, ASixtyFourKilobyteCaptionOpensAndPaints) {
+  QString caption;
+  for (int i = 0; caption.size() < 64 * 1024; ++i) caption += QStringLiteral("word%1 ").arg(i % 1000);
+  auto* label = Label(QRect(10, 10, qCeil(Chars(30)), 60), caption);
+  ASSERT_GT(label->DisplayLines.size(), 64 * 1024 / 30);
+  for (const QString& line : label->DisplayLines) ASSERT_LE(line.size(), 30);
+  QImage img(200, 100, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  designer.Paint(p);
 }
 
 TEST_F(TextObjects, ZoomedFontSizeRoundsHalfToEven) {

@@ -118,6 +118,59 @@ TEST_F(EngineTest, OneFullPageMakesNoEmptySecondPage) {
   EXPECT_EQ(Origins(2).size(), 1u);
 }
 
+struct PagesCase {
+  long long labels, start, perPage;
+  int pages;
+};
+
+class PagesTable : public ::testing::TestWithParam<PagesCase> {};
+
+TEST_P(PagesTable, CountsThePagesARunFills) {
+  const PagesCase c = GetParam();
+  EXPECT_EQ(TmcPrintEngine::PagesFor(c.labels, c.start, c.perPage), c.pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PagesTable,
+                         ::testing::Values(PagesCase{0, 0, 24, 1}, PagesCase{1, 0, 24, 1}, PagesCase{24, 0, 24, 1},
+                                           PagesCase{25, 0, 24, 2}, PagesCase{1, 23, 24, 1},
+                                           PagesCase{2, 23, 24, 2}, PagesCase{43, 5, 24, 2},
+                                           PagesCase{99999999, 0, 1, 99999999}, PagesCase{5, 0, 0, 1}));
+
+// Pages handed out as they are completed know the page total from the start, and the
+// run leaves the preview on its last page (the others are gone).
+TEST_F(EngineTest, StreamedRunsKnowTheirPageTotalBeforehand) {
+  settings.PrintUnit = 2;
+  settings.SheetCount = 3;
+  settings.PrintStartRow = 1;
+  settings.PrintStartCol = 2;
+  std::vector<int> pages;
+  QStringList totals;
+  preview.BeginStreaming([&](int n) {
+    pages.push_back(n);
+    totals << preview.ExpandPageFields(QStringLiteral("{NUMPAGES}"), n);
+    EXPECT_EQ(Origins(n).size(), n == 1 ? 19u : 24u);
+    return true;
+  });
+  Run(true);
+  EXPECT_EQ(preview.PageCount(), 3);
+  EXPECT_EQ(pages, std::vector<int>({1, 2}));
+  EXPECT_TRUE(preview.EndStreaming());
+  EXPECT_EQ(pages, std::vector<int>({1, 2, 3}));
+  EXPECT_EQ(totals, QStringList({"3", "3", "3"}));
+}
+
+TEST_F(EngineTest, ARunBeyondTheLabelLimitIsRefusedBeforeRecording) {
+  settings.LabelCount = 1000;
+  TmcPrintEngine engine(designer, settings);
+  engine.LabelLimit = 999;
+  preview.Canvas().TextOut(QStringLiteral("kept"), ucMillimeters, 1, 1);
+  EXPECT_THROW(engine.PrintToPreview(preview, false, false, false), TmcPrintError);
+  EXPECT_EQ(preview.CurrentPage().Count(), 1);
+  engine.LabelLimit = 1000;
+  engine.PrintToPreview(preview, false, false, false);
+  EXPECT_EQ(engine.LabelsPrinted(), 1000);
+}
+
 TEST_F(EngineTest, FirstPageOnlyAndStop) {
   settings.LabelCount = 100;
   Run(false, false, true);

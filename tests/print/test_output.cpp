@@ -12,12 +12,17 @@
 #include <QtCore/QTextStream>
 #include <QtGui/QPainter>
 #include <QtGui/QPdfWriter>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 
 #include "PrintTestSupport.h"
 #include "TestSupport.h"
 #include "app/Settings.h"
 #include "print/mcPageDump.h"
 #include "print/mcPageObjects.h"
+#include "print/mcPageOutput.h"
 #include "print/mcPrintBatch.h"
 
 using namespace printtest;
@@ -108,6 +113,139 @@ TEST_F(OutputTest, PdfFailuresAreReported) {
   preview.SetPaperSize(TmcPaperSize::Custom);  // 0 x 0
   EXPECT_FALSE(preview.SavePdf(tmp.File(QStringLiteral("x.pdf")), &error));
   EXPECT_EQ(error, QStringLiteral("The paper size is empty."));
+}
+
+// Writes beyond a size fail (EFBIG) while it lives: a full disk as a test can have it.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, signal_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*signal_)(int) = nullptr;
+};
+
+QByteArray ReadAll(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(OutputTest, AFailedWriteKeepsTheOldFileAndNamesTheCause) {
+  const QString pdf = tmp.File(QStringLiteral("out.pdf"));
+  const QString json = tmp.File(QStringLiteral("out.json"));
+  for (const QString& f : {pdf, json}) {
+    QFile old(f);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the old file");
+  }
+  QString error;
+  {
+    TFileSizeLimit limit(2000);
+    EXPECT_FALSE(preview.SavePdf(pdf, &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write %1: ").arg(pdf))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("File too large"))) << error.toStdString();
+    error.clear();
+    EXPECT_FALSE(mc::WriteFileSafely(
+        json, [](QIODevice& out) { return out.write(QByteArray(100000, 'x')) == 100000; }, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("File too large"))) << error.toStdString();
+    error.clear();
+    EXPECT_FALSE(preview.SavePngs(tmp.File(QStringLiteral("png")), 100, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("File too large"))) << error.toStdString();
+  }
+  EXPECT_EQ(ReadAll(pdf), QByteArray("the old file"));
+  EXPECT_EQ(ReadAll(json), QByteArray("the old file"));
+  // No temporary file and no page of the failed run is left behind.
+  EXPECT_EQ(QDir(tmp.Path()).entryList(QDir::Files, QDir::Name), QStringList({"out.json", "out.pdf"}));
+  EXPECT_TRUE(QDir(tmp.File(QStringLiteral("png"))).entryList(QDir::Files).isEmpty());
+  // Once there is room the same calls succeed.
+  EXPECT_TRUE(preview.SavePdf(pdf, &error)) << error.toStdString();
+  EXPECT_TRUE(ReadAll(pdf).startsWith("%PDF"));
+}
+
+TEST_F(OutputTest, TargetsThatAreNotRegularFilesAreRefused) {
+  const QString fifo = tmp.File(QStringLiteral("fifo.pdf"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString folder = tmp.File(QStringLiteral("folder.pdf"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const QString& target : {fifo, folder}) {
+    QString error;
+    EXPECT_FALSE(preview.SavePdf(target, &error));
+    EXPECT_EQ(error, QStringLiteral("Cannot write %1: it is not a regular file.").arg(target));
+    EXPECT_FALSE(mc::WriteFileSafely(target, [](QIODevice&) { return true; }, &error));
+  }
+  EXPECT_FALSE(QFileInfo(fifo).isFile());
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  EXPECT_TRUE(mc::CheckOutputTarget(tmp.File(QStringLiteral("new.pdf"))).isEmpty());
+}
+
+TEST_F(OutputTest, StreamedPagesAreHandedOverAndFreed) {
+  TmcPreview stream;
+  stream.Header.Visible = stream.Footer.Visible = false;
+  std::vector<std::pair<int, int>> handed;  // page, objects it held
+  QStringList texts;
+  stream.BeginStreaming([&](int n) {
+    handed.emplace_back(n, stream.Page(n).Count());
+    texts << stream.ExpandPageFields(QStringLiteral("{PAGE}/{NUMPAGES}"), n);
+    return true;
+  });
+  stream.SetPageTotal(3);
+  TmcCanvas& c = stream.Canvas();
+  for (int p = 1; p <= 3; ++p) {
+    if (p > 1) stream.NewPage();
+    c.TextOut(QStringLiteral("a"), ucMillimeters, 20, 20);
+    c.TextOut(QStringLiteral("b"), ucMillimeters, 20, 30);
+  }
+  EXPECT_EQ(handed, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+  EXPECT_EQ(stream.PageCount(), 3);
+  EXPECT_EQ(stream.PageNumber(), 3);
+  EXPECT_TRUE(stream.EndStreaming());
+  EXPECT_EQ(handed.back(), std::make_pair(3, 2));
+  EXPECT_EQ(texts, QStringList({"1/3", "2/3", "3/3"}));
+  // A sink that fails is not asked again, and the failure is kept.
+  TmcPreview failing;
+  int asked = 0;
+  failing.BeginStreaming([&asked](int) { return ++asked > 1; });
+  failing.NewPage();
+  EXPECT_TRUE(failing.StreamFailed());
+  failing.NewPage();
+  EXPECT_FALSE(failing.EndStreaming());
+  EXPECT_EQ(asked, 1);
+}
+
+TEST_F(OutputTest, AStreamedPdfHoldsWhatASavedOneHolds) {
+  const QString saved = tmp.File(QStringLiteral("saved.pdf"));
+  ASSERT_TRUE(preview.SavePdf(saved));
+  TmcPreview stream;
+  stream.Header.Visible = stream.Footer.Visible = false;
+  const QString streamed = tmp.File(QStringLiteral("streamed.pdf"));
+  mc::TPdfOutput out(stream, streamed);
+  ASSERT_TRUE(out.Begin()) << out.Error().toStdString();
+  stream.BeginStreaming([&out](int n) { return out.WritePage(n); });
+  stream.SetPageTotal(3);
+  TmcCanvas& c = stream.Canvas();
+  c.Font = TmcFont{mc::clBlack, QStringLiteral("Arial"), 12, 0};
+  c.Brush = TmcBrushRec{mc::clWhite, bsClear};
+  for (int p = 1; p <= 3; ++p) {
+    if (p > 1) stream.NewPage();
+    c.TextOut(QStringLiteral("Tessary page {PAGE} of {NUMPAGES}"), ucMillimeters, 20, 20);
+  }
+  ASSERT_TRUE(stream.EndStreaming());
+  ASSERT_TRUE(out.Finish()) << out.Error().toStdString();
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+  EXPECT_EQ(PdfPages(streamed), 3);
+  const QString text = Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), streamed, QStringLiteral("-")});
+  EXPECT_TRUE(text.contains(QLatin1String("Tessary page 2 of 3"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QLatin1String("Tessary page 3 of 3")));
 }
 
 TEST_F(OutputTest, PngPerPageAtTheResolution) {
@@ -269,6 +407,31 @@ TEST_F(BatchTest, PdfAndPngFiles) {
   const QImage img(QDir(dir).filePath(files[0]));
   EXPECT_EQ(img.size(), QSize(413, 585));
   EXPECT_FALSE(InkBounds(img).isEmpty());  // the outlines were printed
+}
+
+TEST_F(BatchTest, OutputsThatCannotBeWrittenFailWithTheirCause) {
+  const QString design = Design();
+  const QString fifo = tmp.File(QStringLiteral("fifo.pdf"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  EXPECT_EQ(Batch({design, QStringLiteral("-o"), fifo}), 1);
+  EXPECT_TRUE(err.contains(QLatin1String("it is not a regular file"))) << err.toStdString();
+  EXPECT_FALSE(err.contains(QLatin1String("Pages:")));
+  const QString pdf = tmp.File(QStringLiteral("full.pdf"));
+  {
+    TFileSizeLimit limit(1000);
+    EXPECT_EQ(Batch({design, QStringLiteral("-o"), pdf, QStringLiteral("--count"), QStringLiteral("200"),
+                     QStringLiteral("--cutting-lines")}),
+              1);
+  }
+  EXPECT_TRUE(err.contains(QLatin1String("File too large"))) << err.toStdString();
+  EXPECT_FALSE(err.contains(QLatin1String("Pages:")));
+  EXPECT_FALSE(QFile::exists(pdf));
+  // A page dump keeps every page in memory: a run beyond its limit is refused at once.
+  EXPECT_EQ(Batch({design, QStringLiteral("--count"), QStringLiteral("99999999"), QStringLiteral("--dump-pages"),
+                   QStringLiteral("-o"), tmp.File(QStringLiteral("huge.json"))}),
+            1);
+  EXPECT_TRUE(err.contains(QLatin1String("at most 200000"))) << err.toStdString();
+  EXPECT_FALSE(QFile::exists(tmp.File(QStringLiteral("huge.json"))));
 }
 
 TEST_F(BatchTest, PrinterAdjustComesFromTheActiveProfile) {

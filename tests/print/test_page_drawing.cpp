@@ -1,6 +1,7 @@
 // Page drawing: device conversion, clipping, and how each kind of page object draws.
 #include <gtest/gtest.h>
 
+#include <QtCore/QTextBoundaryFinder>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <limits>
@@ -118,6 +119,32 @@ TEST_F(ClipTest, EllipticOutlineAndRoundCorners) {
   EXPECT_TRUE(Black(img, 65, 11));
 }
 
+// The clip is built once for consecutive objects of one label; an object of another
+// label, or without a label, in between gets its own.
+TEST_F(ClipTest, EachObjectKeepsItsOwnLabelsClipWhenLabelsAlternate) {
+  const TmcClipShape a{ckRoundRect, 10, 10, 20, 20, 0, 0}, b{ckRoundRect, 30, 10, 40, 20, 0, 0};
+  auto rect = [this](mc::TColor color, const TmcClipShape& clip, long double x1, long double x2) {
+    canvas.Brush = TmcBrushRec{color, bsSolid};
+    canvas.LabelRectangle(ucMillimeters, clip, x1, 5, x2, 25, TmcClipShape{});
+  };
+  rect(0x0000FF, a, 0, 100);             // red, label a only
+  rect(0x00FF00, TmcClipShape{}, 45, 55);  // green, unclipped
+  rect(0xFF0000, a, 0, 100);             // blue, label a only again
+  rect(0x00FFFF, b, 0, 100);             // yellow, label b only
+  rect(0xFF00FF, b, 0, 38);              // magenta, label b only, left part
+  const QImage img = Draw(254);
+  auto at = [&img](long double x, long double y) {
+    return img.pixel(static_cast<int>(x * 10), static_cast<int>(y * 10)) & 0xFFFFFF;
+  };
+  EXPECT_EQ(at(15, 15), 0x0000FFu);  // blue (RGB)
+  EXPECT_EQ(at(50, 15), 0x00FF00u);  // green
+  EXPECT_EQ(at(35, 15), 0xFF00FFu);  // magenta
+  EXPECT_EQ(at(39, 15), 0xFFFF00u);  // yellow
+  EXPECT_EQ(at(25, 15), 0xFFFFFFu);  // between the labels nothing but ...
+  EXPECT_EQ(at(45.5L, 7), 0x00FF00u);  // ... the unclipped object
+  EXPECT_EQ(at(60, 15), 0xFFFFFFu);
+}
+
 TEST_F(ClipTest, ClipFollowsTheDeviceOffset) {
   Record(outer, hole);
   const QImage img = Draw(254, QPoint(30, 40));
@@ -211,6 +238,52 @@ TEST(LineBreaking, LongWordsSplitAtTheLastFittingCharacter) {
   EXPECT_EQ(chars, QStringList({"ABC DEF G", "HI"}));
 }
 
+// Each line as a scan over every character of the rest would end it.
+QStringList ScannedBreaks(const QString& paragraph, const QFontMetrics& m, int maxWidth, bool blankBreaking) {
+  QStringList lines;
+  QString p = paragraph;
+  while (!p.isEmpty()) {
+    qsizetype fit = 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, p);
+    const qsizetype first = finder.toNextBoundary();
+    for (qsizetype end = first; end > 0; end = finder.toNextBoundary()) {
+      if (m.horizontalAdvance(p.left(end)) > maxWidth) break;
+      fit = end;
+    }
+    if (fit == 0) {
+      fit = first;
+    } else if (blankBreaking && fit < p.size()) {
+      const qsizetype blank = p.left(fit).lastIndexOf(QLatin1Char(' '));
+      if (blank >= 0) fit = blank + 1;
+    }
+    QString piece = p.left(fit);
+    if (const qsizetype bar = piece.indexOf(QLatin1Char('|')); bar >= 0) {
+      fit = bar + 1;
+      piece = p.left(bar);
+    }
+    while (!piece.isEmpty() && piece.back().unicode() <= 0x20) piece.chop(1);
+    lines.append(piece);
+    p = p.mid(fit);
+    while (!p.isEmpty() && p.front().unicode() <= 0x20) p.remove(0, 1);
+  }
+  return lines;
+}
+
+TEST(LineBreaking, TheSearchFindsTheBreaksOfAScan) {
+  const QFont font = TmcFont{mc::clBlack, QStringLiteral("Arial"), 10, 0}.ToQFont(300);
+  const QFontMetrics m(font);
+  QString text;
+  for (int i = 0; i < 300; ++i) {
+    text += QString(1 + (i * 7) % 11, QChar(u'a' + i % 26));
+    text += i % 13 == 0 ? QStringLiteral(" | ") : i % 5 == 0 ? QStringLiteral("  ") : QStringLiteral(" ");
+    if (i % 17 == 0) text += QStringLiteral("\uD55C\uAE00");
+  }
+  text += QString(500, QLatin1Char('W'));
+  for (int width = -1; width <= 900; width += 13)
+    for (bool blanks : {true, false})
+      EXPECT_EQ(mc::BreakTextLine(text, m, width, blanks), ScannedBreaks(text, m, width, blanks)) << "width " << width;
+}
+
 TEST(LineBreaking, ACharacterIsNeverSplit) {
   const QFont font = TmcFont{mc::clBlack, QStringLiteral("Arial"), 10, 0}.ToQFont(96);
   const QFontMetrics m(font);
@@ -232,6 +305,53 @@ class TextBoxTest : public DrawTest {
   }
   int LineH(int ppi) { return QFontMetrics(TmcFont{mc::clBlack, QStringLiteral("Arial"), 10, 0}.ToQFont(ppi)).height(); }
 };
+
+// A one-line text is shaped once and drawn from that layout: the pixels are those of
+// QPainter::drawText into the box with the box's flags, for every alignment, with and
+// without word breaking, for texts that fit, barely fit and overflow, at two resolutions.
+TEST_F(TextBoxTest, OneLineTextsDrawAsDrawTextDrawsThem) {
+  const QString texts[] = {QStringLiteral("Member 000123 Kim"), QStringLiteral("Smith & Sons, 12 Harbour Road"),
+                           QStringLiteral("\uD55C\uAD6D\uC5B4 text"), QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWW"),
+                           QStringLiteral("ab cd ef gh ij kl mn op qr st uv wx yz")};
+  preview.SetPageSize(ucMillimeters, 70, 12);
+  for (const int ppi : {300, 1200}) {
+    for (const QString& text : texts) {
+      for (const TAlignment alignment : {taLeftJustify, taRightJustify, taCenter}) {
+        for (const bool wrap : {false, true}) {
+          for (const long double width : {20.0L, 30.0L, 55.0L}) {
+            preview.Clear();
+            canvas.Brush = TmcBrushRec{mc::clWhite, bsClear};
+            const TmcFont font{mc::clBlack, QStringLiteral("Liberation Sans"), 9, 0};
+            canvas.Font = font;
+            canvas.LabelTextBox(text, alignment, 3, 2, 3 + width, 7, tlTop, wrap, true, true, 1, 0, ucMillimeters,
+                                TmcClipShape{}, TmcClipShape{});
+            const QImage drawn = Draw(ppi);
+            QImage expected(drawn.size(), drawn.format());
+            expected.fill(Qt::white);
+            {
+              QPainter p(&expected);
+              p.setRenderHint(QPainter::Antialiasing, false);
+              p.setRenderHint(QPainter::TextAntialiasing, true);
+              p.setFont(font.ToQFont(ppi));
+              const QFontMetrics m = p.fontMetrics();
+              const QRect r(mc::PageToDevice(300, ppi), mc::PageToDevice(200, ppi),
+                            mc::PageToDevice(mc::ToHundredths(3 + width, ucMillimeters), ppi) - mc::PageToDevice(300, ppi),
+                            mc::PageToDevice(700, ppi) - mc::PageToDevice(200, ppi));
+              if (m.horizontalAdvance(text) > r.width()) continue;  // more lines: the general way
+              p.setPen(Qt::black);
+              const int h = alignment == taRightJustify ? Qt::AlignRight
+                            : alignment == taCenter     ? Qt::AlignHCenter
+                                                        : Qt::AlignLeft;
+              p.drawText(r, h | Qt::AlignTop | Qt::TextExpandTabs | (wrap ? Qt::TextWordWrap : 0), text);
+            }
+            EXPECT_EQ(drawn, expected) << text.toStdString() << " at " << ppi << " ppi, alignment " << alignment
+                                       << (wrap ? " wrapped" : "") << ", width " << static_cast<double>(width);
+          }
+        }
+      }
+    }
+  }
+}
 
 TEST_F(TextBoxTest, BarBreaksTheLineAndNeverPrints) {
   Box(QStringLiteral("AAAA|BBBB"), 10, 10, 100, 40);

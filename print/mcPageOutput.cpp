@@ -1,0 +1,315 @@
+#include "print/mcPageOutput.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMutex>
+#include <QtCore/QSaveFile>
+#include <QtCore/QSemaphore>
+#include <QtCore/QThreadPool>
+#include <QtGui/QImageWriter>
+#include <QtGui/QPageLayout>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <algorithm>
+#include <map>
+
+#include "print/mcPreview.h"
+
+namespace mc {
+
+namespace {
+
+QString WriteError(const QString& fileName, const QString& cause) {
+  return cause.isEmpty() ? QStringLiteral("Cannot write %1.").arg(fileName)
+                         : QStringLiteral("Cannot write %1: %2.").arg(fileName, cause);
+}
+
+// A file written through a temporary file beside it. Writes go through a device that
+// checks each one: QFile counts a short write (a full disk, a file size limit) as
+// success, so the rest is written again until it goes or the system names the cause.
+class TSafeFile {
+ public:
+  explicit TSafeFile(const QString& fileName) : file_(fileName), device_(*this) {}
+  ~TSafeFile() { Cancel(); }
+
+  bool Open(QString* error) {
+    const QString target = file_.fileName();
+    if (const QString why = CheckOutputTarget(target); !why.isEmpty()) {
+      if (error) *error = why;
+      return false;
+    }
+    // Never write in place: a failed write must leave the old file as it was.
+    file_.setDirectWriteFallback(false);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+      if (error) *error = WriteError(target, file_.errorString());
+      return false;
+    }
+    device_.open(QIODevice::WriteOnly);
+    return true;
+  }
+  QIODevice& Device() { return device_; }
+  bool Failed() const { return !cause_.isNull(); }
+  QString Error() const { return WriteError(file_.fileName(), cause_); }
+  // Writes what is buffered, syncs and renames over the target; false (and nothing left
+  // behind) when anything failed.
+  bool Commit(QString* error) {
+    if (!Failed()) Drain();
+    if (!Failed() && !file_.commit()) cause_ = file_.errorString();
+    if (Failed()) {
+      if (error) *error = Error();
+      Cancel();
+      return false;
+    }
+    return true;
+  }
+  void Cancel() {
+    if (file_.isOpen()) file_.cancelWriting();
+    if (file_.isOpen()) file_.commit();  // removes the temporary file of a cancelled write
+  }
+
+ private:
+  class TCheckedDevice : public QIODevice {
+   public:
+    explicit TCheckedDevice(TSafeFile& owner) : owner_(owner) {}
+
+   protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override {
+      if (owner_.Failed()) return -1;
+      owner_.buffer_.append(data, len);
+      if (owner_.buffer_.size() >= kChunk && !owner_.Drain()) return -1;
+      return len;
+    }
+
+   private:
+    TSafeFile& owner_;
+  };
+  static constexpr qsizetype kChunk = 1 << 16;
+
+  bool Drain() {
+    const char* p = buffer_.constData();
+    qint64 left = buffer_.size();
+    while (left > 0) {
+      const qint64 done = file_.write(p, left);
+      if (done <= 0) {
+        const QString cause = file_.errorString();
+        cause_ = cause.isEmpty() ? QStringLiteral("the data could not be written") : cause;
+        return false;
+      }
+      p += done;
+      left -= done;
+    }
+    buffer_.clear();
+    return true;
+  }
+
+  QSaveFile file_;
+  TCheckedDevice device_;
+  QByteArray buffer_;
+  QString cause_;  // null while every write went
+};
+
+}  // namespace
+
+QString CheckOutputTarget(const QString& fileName) {
+  const QFileInfo info(fileName);
+  if (info.exists() && !info.isFile())
+    return QStringLiteral("Cannot write %1: it is not a regular file.").arg(fileName);
+  if (!info.absoluteDir().exists()) return QStringLiteral("The folder of %1 does not exist.").arg(fileName);
+  return {};
+}
+
+bool WriteFileSafely(const QString& fileName, const std::function<bool(QIODevice&)>& write, QString* error) {
+  TSafeFile file(fileName);
+  if (!file.Open(error)) return false;
+  if (!write(file.Device())) {
+    // The device's failure names the cause; otherwise the writer may have told one in error.
+    if (error) *error = file.Failed() ? file.Error() : WriteError(fileName, *error);
+    file.Cancel();
+    return false;
+  }
+  return file.Commit(error);
+}
+
+// --- PDF ---------------------------------------------------------------------------
+
+struct TPdfOutput::TPrivate {
+  TmcPreview& preview;
+  QString fileName;
+  int resolution;
+  TSafeFile file;
+  std::unique_ptr<QPdfWriter> writer;
+  QPainter painter;
+  int pages = 0;
+  QString error;
+  TPrivate(TmcPreview& p, const QString& f, int r) : preview(p), fileName(f), resolution(r), file(f) {}
+  bool Fail(const QString& text) {
+    error = text;
+    return false;
+  }
+  bool DeviceFailed() {
+    if (!file.Failed()) return false;
+    error = file.Error();
+    return true;
+  }
+};
+
+TPdfOutput::TPdfOutput(TmcPreview& preview, const QString& fileName, int resolution)
+    : d_(std::make_unique<TPrivate>(preview, fileName, resolution)) {}
+
+TPdfOutput::~TPdfOutput() {
+  if (d_->painter.isActive()) d_->painter.end();
+  d_->writer.reset();
+  d_->file.Cancel();  // nothing left when the output was not finished
+}
+
+const QString& TPdfOutput::Error() const { return d_->error; }
+
+bool TPdfOutput::Begin() {
+  const std::int32_t w = d_->preview.PaperWidth().Value(), h = d_->preview.PaperHeight().Value();
+  if (w <= 0 || h <= 0) return d_->Fail(QStringLiteral("The paper size is empty."));
+  if (!d_->file.Open(&d_->error)) return false;
+  d_->writer = std::make_unique<QPdfWriter>(&d_->file.Device());
+  QPdfWriter& writer = *d_->writer;
+  writer.setResolution(d_->resolution);
+  writer.setTitle(d_->preview.Title);
+  writer.setCreator(QStringLiteral("Tessary"));
+  const QPageSize size(QSizeF(std::min(w, h) / 100.0, std::max(w, h) / 100.0), QPageSize::Millimeter, QString(),
+                       QPageSize::ExactMatch);
+  writer.setPageLayout(QPageLayout(size, w > h ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                   QPageLayout::Millimeter));
+  if (!d_->painter.begin(&writer)) return d_->Fail(d_->file.Failed() ? d_->file.Error() : WriteError(d_->fileName, {}));
+  return true;
+}
+
+bool TPdfOutput::WritePage(int pageNumber) {
+  if (!d_->painter.isActive()) return d_->Fail(WriteError(d_->fileName, QString()));
+  if (d_->pages > 0 && !d_->writer->newPage()) {
+    if (!d_->DeviceFailed()) d_->error = WriteError(d_->fileName, QString());
+    return false;
+  }
+  const bool printing = d_->preview.Printing;
+  d_->preview.Printing = true;
+  d_->preview.DrawPage(d_->painter, pageNumber, d_->resolution, QPoint(0, 0), TmcDrawTarget::Printer);
+  d_->preview.Printing = printing;
+  ++d_->pages;
+  return !d_->DeviceFailed();
+}
+
+bool TPdfOutput::Finish() {
+  if (!d_->painter.isActive()) return d_->Fail(WriteError(d_->fileName, QString()));
+  const bool ended = d_->painter.end();
+  d_->writer.reset();
+  if (d_->DeviceFailed()) {
+    d_->file.Cancel();
+    return false;
+  }
+  if (!ended) {
+    d_->file.Cancel();
+    return d_->Fail(WriteError(d_->fileName, QString()));
+  }
+  return d_->file.Commit(&d_->error);
+}
+
+// --- PNG ---------------------------------------------------------------------------
+
+struct TPngOutput::TPrivate {
+  TmcPreview& preview;
+  QString folder;
+  int dpi;
+  QThreadPool pool;
+  QSemaphore slots;  // images drawn but not yet written
+  QMutex mutex;
+  std::map<int, QString> written;  // guarded by mutex
+  QString error;                   // guarded by mutex
+  bool failed = false;             // guarded by mutex
+  TPrivate(TmcPreview& p, const QString& f, int d) : preview(p), folder(f), dpi(d) {}
+  bool Failed() {
+    QMutexLocker lock(&mutex);
+    return failed;
+  }
+  void Fail(const QString& text) {
+    QMutexLocker lock(&mutex);
+    if (!failed) error = text;
+    failed = true;
+  }
+};
+
+TPngOutput::TPngOutput(TmcPreview& preview, const QString& folder, int dpi)
+    : d_(std::make_unique<TPrivate>(preview, folder, dpi)) {
+  // Each waiting page holds a whole image (35 MB for A4 at 300 dpi): a few at a time.
+  const int threads = std::max(1, QThread::idealThreadCount());
+  d_->pool.setMaxThreadCount(threads);
+  d_->slots.release(threads + 1);
+}
+
+TPngOutput::~TPngOutput() { d_->pool.waitForDone(); }
+
+const QString& TPngOutput::Error() const { return d_->error; }
+
+QStringList TPngOutput::Written() const {
+  QStringList files;
+  for (const auto& [page, file] : d_->written) files.append(file);
+  return files;
+}
+
+bool TPngOutput::Begin() {
+  const QFileInfo info(d_->folder);
+  if (info.exists() && !info.isDir()) {
+    d_->error = QStringLiteral("Cannot create the folder %1: it is a file.").arg(d_->folder);
+    return false;
+  }
+  if (!info.exists() && !QDir().mkpath(d_->folder)) {
+    d_->error = QStringLiteral("Cannot create the folder %1.").arg(d_->folder);
+    return false;
+  }
+  return true;
+}
+
+bool TPngOutput::WritePage(int pageNumber) {
+  if (d_->Failed()) return false;
+  QImage image = d_->preview.PageImage(pageNumber, d_->dpi, TmcDrawTarget::Printer);
+  if (image.isNull()) {
+    d_->Fail(QStringLiteral("Page %1 is too large for %2 dpi.").arg(pageNumber).arg(d_->dpi));
+    return false;
+  }
+  const QString path = QDir(d_->folder).filePath(QStringLiteral("page-%1.png").arg(pageNumber, 4, 10, QLatin1Char('0')));
+  d_->slots.acquire();
+  TPrivate* d = d_.get();
+  d_->pool.start([d, image = std::move(image), path, pageNumber] {
+    if (!d->Failed()) {
+      QString error;
+      const bool ok = WriteFileSafely(
+          path,
+          [&image, &error](QIODevice& device) {
+            QImageWriter writer(&device, "png");
+            // quality q asks for zlib level (100 - q) * 9 / 91
+            writer.setQuality(100 - (kCompressionLevel * 91 + 8) / 9);
+            if (writer.write(image)) return true;
+            error = writer.errorString();
+            return false;
+          },
+          &error);
+      if (ok) {
+        QMutexLocker lock(&d->mutex);
+        d->written[pageNumber] = path;
+      } else {
+        d->Fail(error);
+      }
+    }
+    d->slots.release();
+  });
+  return true;
+}
+
+bool TPngOutput::Finish() {
+  d_->pool.waitForDone();
+  if (!d_->failed) return true;
+  for (const auto& [page, file] : d_->written) QFile::remove(file);
+  d_->written.clear();
+  return false;
+}
+
+}  // namespace mc
