@@ -4,6 +4,7 @@
 
 #include "app/BatchCommands.h"
 #include "barcode/SymbolBatch.h"
+#include "data/DataBatch.h"
 #include "data/DataPrint.h"
 #include "files/DesignBatch.h"
 #include "print/mcPrintBatch.h"
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
   mc::RegisterSymbolBatchCommands();
   mc::RegisterPrintBatchCommands();
   mc::RegisterDataPrinting();
+  mc::RegisterDataFileBatchCommands();
   return mc::RunBatch(QCoreApplication::arguments().mid(1));
 }
