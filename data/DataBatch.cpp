@@ -60,8 +60,12 @@ int Convert(const QString& source, const QString& target, const QString& tableNa
       FillConversionFields(reader.Fields(table), fields);
     }
     TmcConverter converter(dm, reader, mode, type, tables, mode == 3 ? &fields : nullptr, target);
-    const qint64 total = converter.CountRecords();
-    converter.Run();
+    converter.CountRecords();
+    qint64 total = 0;
+    converter.Run([&](const TmcConversionProgress& p) {
+      total = p.AllDone;
+      return true;
+    });
     QTextStream(stdout) << QStringLiteral("%1 records of %2 tables converted into %3")
                                .arg(total)
                                .arg(tables.size())

@@ -8,6 +8,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 #include <unzip.h>
 
@@ -23,8 +24,9 @@ constexpr int kMaxColumn = 16384;  // column XFD
 // One part of the zip, fed to an XML reader as it is unpacked.
 class TZipPart {
  public:
-  TZipPart(const QString& zipPath, const QString& part, const QString& fileName)
+  TZipPart(const QString& zipPath, const QString& part, const QString& fileName, bool namespaces = true)
       : fileName_(QFileInfo(fileName).fileName()), part_(part) {
+    xml_.setNamespaceProcessing(namespaces);
     zip_ = unzOpen64(QFile::encodeName(zipPath).constData());
     if (!zip_) throw Damaged(QStringLiteral("it is not a zip archive"));
     if (unzLocateFile(zip_, part.toUtf8().constData(), 2) != UNZ_OK) {
@@ -80,6 +82,29 @@ class TZipPart {
     return text;
   }
 
+  // Counts the row elements of the rest of the part from its raw bytes (no XML parsing).
+  qint64 CountRowTags() {
+    qint64 rows = 0;
+    QByteArray carry;
+    for (;;) {
+      char buffer[64 * 1024];
+      const int n = unzReadCurrentFile(zip_, buffer, sizeof buffer);
+      if (n < 0) throw Damaged(QStringLiteral("the part %1 cannot be unpacked (zip error %2)").arg(part_).arg(n));
+      if (n == 0) break;
+      total_ += n;
+      if (total_ > kMaxForeignXmlBytes) throw Damaged(QStringLiteral("the part %1 unpacks to more than 2 GB").arg(part_));
+      const QByteArray chunk = carry + QByteArray::fromRawData(buffer, n);
+      for (qsizetype i = chunk.indexOf("row"); i >= 0; i = chunk.indexOf("row", i + 3)) {
+        if (i == 0 || i + 3 >= chunk.size()) continue;
+        const char before = chunk[i - 1];
+        const char after = chunk[i + 3];
+        if ((before == '<' || before == ':') && (after == ' ' || after == '>' || after == '/')) ++rows;
+      }
+      carry = chunk.right(4);
+    }
+    return rows;
+  }
+
   TDatabaseError Damaged(const QString& what) const {
     return TDatabaseError(QStringLiteral("%1: the workbook is damaged: %2.").arg(fileName_, what));
   }
@@ -111,12 +136,19 @@ class TZipPart {
   QXmlStreamReader xml_;
 };
 
-// The name of an attribute without its prefix.
-QStringView Attribute(const QXmlStreamReader& xml, QStringView name) {
-  for (const QXmlStreamAttribute& a : xml.attributes())
-    if (a.name() == name) return a.value();
+// A name without its prefix.
+QStringView Local(QStringView n) {
+  const auto colon = n.indexOf(u':');
+  return colon < 0 ? n : n.mid(colon + 1);
+}
+
+// The value of an attribute named without its prefix (with or without namespace processing).
+QString Attribute(const QXmlStreamAttributes& attributes, QStringView name) {
+  for (const QXmlStreamAttribute& a : attributes)
+    if (Local(a.qualifiedName()) == name) return a.value().toString();
   return {};
 }
+QString Attribute(const QXmlStreamReader& xml, QStringView name) { return Attribute(xml.attributes(), name); }
 
 bool IsDateFormatCode(QString code) {
   // Remove quoted text, escaped characters and bracketed sections (colours, conditions,
@@ -287,6 +319,15 @@ class TXlsxFile : public TmcForeignFile {
     return fields;
   }
 
+  // An estimate for progress: the sheet's row elements less the header (rows without a
+  // value are counted too).
+  qint64 RecordCount(const QString& table) override {
+    const int sheet = Sheet(table);
+    TZipPart part(FileName(), book_.sheetParts[sheet], FileName(), false);
+    if (!part.Found()) throw part.Damaged(QStringLiteral("the sheet part %1 is missing").arg(book_.sheetParts[sheet]));
+    return std::max<qint64>(0, part.CountRowTags() - 1);
+  }
+
   std::unique_ptr<TmcRowReader> Rows(const QString& table) override {
     const int sheet = Sheet(table);
     Fields(table);
@@ -334,15 +375,15 @@ class TXlsxFile : public TmcForeignFile {
       if (rels.Found())
         while (rels.Next() != QXmlStreamReader::EndDocument)
           if (rels.Xml().isStartElement() && rels.Xml().name() == u"Relationship")
-            targets.insert(Attribute(rels.Xml(), u"Id").toString(), Attribute(rels.Xml(), u"Target").toString());
+            targets.insert(Attribute(rels.Xml(), u"Id"), Attribute(rels.Xml(), u"Target"));
     }
     TZipPart wb(FileName(), QStringLiteral("xl/workbook.xml"), FileName());
     if (!wb.Found()) throw wb.Damaged(QStringLiteral("it holds no xl/workbook.xml"));
     while (wb.Next() != QXmlStreamReader::EndDocument) {
       QXmlStreamReader& x = wb.Xml();
       if (!x.isStartElement() || x.name() != u"sheet") continue;
-      const QString name = Attribute(x, u"name").toString();
-      const QString id = Attribute(x, u"id").toString();
+      const QString name = Attribute(x, u"name");
+      const QString id = Attribute(x, u"id");
       QString target = targets.value(id);
       if (target.isEmpty()) target = QStringLiteral("worksheets/sheet%1.xml").arg(book_.sheetNames.size() + 1);
       target = target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
@@ -363,7 +404,7 @@ class TXlsxFile : public TmcForeignFile {
       QXmlStreamReader& x = st.Xml();
       if (x.isStartElement()) {
         if (x.name() == u"numFmt") {
-          if (IsDateFormatCode(Attribute(x, u"formatCode").toString()))
+          if (IsDateFormatCode(Attribute(x, u"formatCode")))
             customDates.insert(Attribute(x, u"numFmtId").toInt());
         } else if (x.name() == u"cellXfs") {
           inCellXfs = true;
@@ -412,14 +453,15 @@ class TXlsxFile : public TmcForeignFile {
 };
 
 TSheetStream::TSheetStream(const TXlsxFile& file, const TWorkbook& book, const QString& part)
-    : book_(book), part_(file.FileName(), part, file.FileName()) {
+    : book_(book), part_(file.FileName(), part, file.FileName(), false) {
   if (!part_.Found()) throw part_.Damaged(QStringLiteral("the sheet part %1 is missing").arg(part));
 }
 
 TCell TSheetStream::ReadCell(qint64 row) {
   QXmlStreamReader& x = part_.Xml();
-  const QString type = Attribute(x, u"t").toString();
-  const QStringView style = Attribute(x, u"s");
+  const QXmlStreamAttributes attributes = x.attributes();
+  const QString type = Attribute(attributes, u"t");
+  const QString style = Attribute(attributes, u"s");
   const int styleIndex = style.isEmpty() ? 0 : style.toInt();
   QString value;
   bool haveValue = false;
@@ -432,10 +474,10 @@ TCell TSheetStream::ReadCell(qint64 row) {
       continue;
     }
     if (t != QXmlStreamReader::StartElement) continue;
-    if (x.name() == u"v") {
+    if (Local(x.qualifiedName()) == u"v") {
       value = part_.ElementText();
       haveValue = true;
-    } else if (x.name() == u"is") {
+    } else if (Local(x.qualifiedName()) == u"is") {
       // Inline string: its text runs, without phonetic guides.
       QString text;
       int d = 1;
@@ -444,15 +486,15 @@ TCell TSheetStream::ReadCell(qint64 row) {
         const auto u = part_.Next();
         if (u == QXmlStreamReader::EndDocument) throw part_.Damaged(QStringLiteral("the sheet ends inside a cell"));
         if (u == QXmlStreamReader::StartElement) {
-          if (x.name() == u"rPh") ++phonetic;
-          if (x.name() == u"t" && phonetic == 0) {
+          if (Local(x.qualifiedName()) == u"rPh") ++phonetic;
+          if (Local(x.qualifiedName()) == u"t" && phonetic == 0) {
             text += part_.ElementText();
             if (text.size() > kMaxForeignValueBytes) throw part_.Damaged(QStringLiteral("a value is too long"));
             continue;
           }
           ++d;
         } else if (u == QXmlStreamReader::EndElement) {
-          if (x.name() == u"rPh") --phonetic;
+          if (Local(x.qualifiedName()) == u"rPh") --phonetic;
           --d;
         }
       }
@@ -517,20 +559,20 @@ bool TSheetStream::NextRow(std::vector<TCell>& cells, qint64& rowNumber) {
       done_ = true;
       break;
     }
-    if (t == QXmlStreamReader::EndElement && x.name() == u"sheetData") {
+    if (t == QXmlStreamReader::EndElement && Local(x.qualifiedName()) == u"sheetData") {
       done_ = true;
       break;
     }
     if (t != QXmlStreamReader::StartElement) continue;
-    if (x.name() == u"sheetData") {
+    if (Local(x.qualifiedName()) == u"sheetData") {
       inData_ = true;
       continue;
     }
-    if (!inData_ || x.name() != u"row") continue;
-    const QStringView r = Attribute(x, u"r");
+    if (!inData_ || Local(x.qualifiedName()) != u"row") continue;
+    const QString r = Attribute(x, u"r");
     qint64 number = r.isEmpty() ? lastRow_ + 1 : r.toLongLong();
     if (number <= lastRow_ || number > 1048576)
-      throw part_.Damaged(QStringLiteral("the row number %1 is out of order").arg(r.toString()));
+      throw part_.Damaged(QStringLiteral("the row number %1 is out of order").arg(r));
     lastRow_ = number;
     cells.clear();
     bool any = false;
@@ -538,17 +580,17 @@ bool TSheetStream::NextRow(std::vector<TCell>& cells, qint64& rowNumber) {
     for (;;) {
       const auto u = part_.Next();
       if (u == QXmlStreamReader::EndDocument) throw part_.Damaged(QStringLiteral("the sheet ends inside row %1").arg(number));
-      if (u == QXmlStreamReader::EndElement && x.name() == u"row") break;
+      if (u == QXmlStreamReader::EndElement && Local(x.qualifiedName()) == u"row") break;
       if (u != QXmlStreamReader::StartElement) continue;
-      if (x.name() != u"c") {
+      if (Local(x.qualifiedName()) != u"c") {
         part_.ElementText();  // skip
         continue;
       }
-      const QStringView ref = Attribute(x, u"r");
+      const QString ref = Attribute(x, u"r");
       int col = column + 1;
       if (!ref.isEmpty()) {
         col = ColumnOfReference(ref);
-        if (col < 0) throw part_.Damaged(QStringLiteral("row %1 has the cell reference %2").arg(number).arg(ref.toString()));
+        if (col < 0) throw part_.Damaged(QStringLiteral("row %1 has the cell reference %2").arg(number).arg(ref));
       }
       if (col <= column || col >= kMaxColumn)
         throw part_.Damaged(QStringLiteral("the cells of row %1 are out of order").arg(number));

@@ -1,6 +1,7 @@
 #include "DataFixtures.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <shapefil.h>
 #include <zip.h>
 
@@ -45,6 +46,7 @@ QByteArray ColumnName(int col) {
 QMap<QString, QByteArray> XlsxParts(const QList<QPair<QString, TXlsxRows>>& sheets) {
   QMap<QString, QByteArray> parts;
   QStringList shared;
+  QHash<QString, int> sharedIndex;
   QByteArray workbook =
       "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
       "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
@@ -73,10 +75,11 @@ QMap<QString, QByteArray> XlsxParts(const QList<QPair<QString, TXlsxRows>>& shee
         const QString v = code.mid(2);
         switch (code[0].toLatin1()) {
           case 's': {
-            int i = shared.indexOf(v);
+            int i = sharedIndex.value(v, -1);
             if (i < 0) {
               shared << v;
               i = shared.size() - 1;
+              sharedIndex.insert(v, i);
             }
             xml += "<c r=\"" + ref + "\" t=\"s\"><v>" + QByteArray::number(i) + "</v></c>";
             break;
