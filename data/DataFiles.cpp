@@ -6,6 +6,7 @@
 #include "app/Folders.h"
 #include "app/Messages.h"
 #include "data/Conversion.h"
+#include "data/DataFiles.h"
 #include "data/ForeignData.h"
 #include "data/UDM.h"
 
@@ -197,6 +198,59 @@ bool TfmDM::ModifyMemberTable(const TmcFieldList* add, const TmcFieldList* drop)
   if (dropping) ExecuteSql(connData1, QStringLiteral("ALTER TABLE TB_MEMBER DROP ") + FieldNameText(drop));
   tbActiveMember.OpenActiveMembers(RangeKind, group, MemberIndexFields);
   return true;
+}
+
+}  // namespace mc
+
+namespace mc {
+
+QString BackupFileName(const QString& path, const QDateTime& now) {
+  const QFileInfo info(path);
+  const QString name = info.fileName();
+  const int dot = name.indexOf(QLatin1Char('.'));
+  const QString base = dot < 0 ? name : name.left(dot);
+  const QString extension = DataFileType(path).isEmpty() ? QString() : name.mid(name.lastIndexOf(QLatin1Char('.')) + 1, 3);
+  return WithTrailingSlash(info.absolutePath()) + base + QLatin1Char('_') + now.toString(QStringLiteral("MMddhhmm")) +
+         QLatin1Char('.') + extension;
+}
+
+QString ParseFieldLines(const QString& text, TmcFieldList& fields) {
+  fields.Clear();
+  static const QList<QPair<QString, QString>> types = {
+      {"VARCHAR", "VARCHAR"}, {"LABEL", "VARCHAR"},  {"TEXT", "VARCHAR"},        {"LONG", "LONG"},
+      {"INTEGER", "LONG"},    {"DOUBLE", "DOUBLE"},  {"REAL", "DOUBLE"},         {"CURRENCY", "CURRENCY"},
+      {"DATETIME", "DATETIME"}, {"DATE/TIME", "DATETIME"}, {"MEMO", "MEMO"},     {"LOGICAL", "LOGICAL"},
+      {"YES/NO", "LOGICAL"}};
+  int lineNumber = 0;
+  for (const QString& raw : text.split(QLatin1Char('\n'))) {
+    ++lineNumber;
+    const QString line = raw.trimmed();
+    if (line.isEmpty()) continue;
+    const QStringList parts = line.split(QLatin1Char(','));
+    TmcFieldInfo f;
+    f.FieldName = parts.value(0).trimmed();
+    const QString type = parts.value(1).trimmed().toUpper();
+    for (const auto& t : types)
+      if (t.first == (type.isEmpty() ? QStringLiteral("VARCHAR") : type)) f.DataType = t.second;
+    if (f.DataType.isEmpty()) return QStringLiteral("Line %1: the type %2 is not known.").arg(lineNumber).arg(parts.value(1).trimmed());
+    if (f.DataType == QLatin1String("VARCHAR")) {
+      bool ok = true;
+      f.FieldSize = parts.size() > 2 ? parts[2].trimmed().toInt(&ok) : 50;
+      if (!ok) return QStringLiteral("Line %1: the size %2 is not a number.").arg(lineNumber).arg(parts[2].trimmed());
+    }
+    f.TargetName = f.FieldName;
+    f.Selected = true;
+    f.Required = true;
+    fields.Add(f);
+  }
+  return CheckFieldList(fields);
+}
+
+QString DataOpenFilter() {
+  return QStringLiteral(
+      "All Supported Files (*.mdb;*.xls;*.dbf ...)|*.mdb;*.xls;*.db;*.dbf;*.csv|Microsoft Access Files(*.mdb)|*.mdb|"
+      "Microsoft Excel Files(*.xls)|*.xls|Paradox Data Files(*.db)|*.db|dBase Data Files(*.dbf)|*.dbf|"
+      "Formatted Text Files(*.csv)|*.csv");
 }
 
 }  // namespace mc

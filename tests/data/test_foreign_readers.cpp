@@ -352,3 +352,27 @@ TEST(AccessReader, RealDatabasesListTablesAndReadEveryRow) {
     }
   }
 }
+
+// Files the fuzz targets found (tests/data/fixtures/fuzz/<kind>/) and their seeds: each is
+// read to its end or refused with a message naming the file, never more.
+TEST(ForeignReaders, FuzzFindingsAndSeedsAreReadOrRefused) {
+  test::TTempFolder temp;
+  int files = 0;
+  for (const char* kind : {"csv", "dbf", "xlsx"}) {
+    QStringList paths;
+    for (const QString& folder : {QDir::currentPath() + "/fixtures/fuzz/" + kind,
+                                  QDir::currentPath() + "/../../bench/fuzz/seeds-" + kind})
+      for (const QString& name : QDir(folder).entryList(QDir::Files)) paths << folder + "/" + name;
+    for (const QString& path : paths) {
+      ++files;
+      const QString copy = temp.File(QString("finding.") + kind);
+      QFile::remove(copy);
+      ASSERT_TRUE(QFile::copy(path, copy));
+      const QString error = ReadError([&] {
+        return QString(kind) == "csv" ? OpenCsvFile(copy) : QString(kind) == "dbf" ? OpenDbfFile(copy) : OpenXlsxFile(copy);
+      });
+      if (!error.isEmpty()) EXPECT_TRUE(error.startsWith(QString("finding.") + kind)) << error.toStdString();
+    }
+  }
+  EXPECT_GE(files, 8);
+}
