@@ -163,7 +163,9 @@ QDateTime SpreadsheetDate(double serial) {
     d = d.addDays(1);
     ms -= 86400000;
   }
-  return QDateTime(d, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+  // In UTC: a date of a file is a calendar date and time, not an instant; UTC keeps clear of
+  // the time zone rules (and their cost) of local time.
+  return QDateTime(d, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)), Qt::UTC);
 }
 
 bool IsZipFile(const QString& path) {

@@ -114,7 +114,8 @@ class TmcTextDecoder {
 // false at the first bad byte).
 bool IsUtf8Chunk(const char* data, qsizetype size, int& carry);
 
-// The date a spreadsheet serial number stands for (days since 1899-12-30, fraction = time).
+// The date a spreadsheet serial number stands for (days since 1899-12-30, fraction = time),
+// as a UTC date and time (callers use its date() and time()).
 QDateTime SpreadsheetDate(double serial);
 
 }  // namespace mc

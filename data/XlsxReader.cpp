@@ -82,6 +82,24 @@ class TZipPart {
     return text;
   }
 
+  // Reads the next unpacked bytes of the part; 0 at its end (checksum checked).
+  int ReadRaw(char* buffer, int size) {
+    if (ended_ || !open_) return 0;
+    const int n = unzReadCurrentFile(zip_, buffer, static_cast<unsigned>(size));
+    if (n < 0) throw Damaged(QStringLiteral("the part %1 cannot be unpacked (zip error %2)").arg(part_).arg(n));
+    if (n == 0) {
+      ended_ = true;
+      const int rc = unzCloseCurrentFile(zip_);
+      open_ = false;
+      if (rc == UNZ_CRCERROR) throw Damaged(QStringLiteral("the part %1 fails its checksum").arg(part_));
+      return 0;
+    }
+    total_ += n;
+    if (total_ > kMaxForeignXmlBytes) throw Damaged(QStringLiteral("the part %1 unpacks to more than 2 GB").arg(part_));
+    return n;
+  }
+  const QString& PartName() const { return part_; }
+
   // Counts the row elements of the rest of the part from its raw bytes (no XML parsing).
   qint64 CountRowTags() {
     qint64 rows = 0;
@@ -134,6 +152,268 @@ class TZipPart {
   bool ended_ = false;
   qint64 total_ = 0;
   QXmlStreamReader xml_;
+};
+
+
+// A small pull parser of the XML of sheets and shared strings, straight over the unpacked
+// bytes: start, end and empty element tags with their names (without prefix) and
+// attributes, and the text between tags with the five entities and character references
+// decoded. Comments, processing instructions and CDATA sections are understood; a document
+// type declaration is refused. Tags must nest; damage raises the part's TDatabaseError.
+class TXmlScanner {
+ public:
+  enum TKind { xkStart, xkEnd, xkEmpty, xkEnd0 };
+  explicit TXmlScanner(TZipPart& part) : part_(part) {}
+
+  // The next tag (text before it is skipped). xkEnd0 at the end of the part.
+  TKind Next() {
+    for (;;) {
+      const qsizetype lt = Find('<', kMaxForeignValueBytes);
+      if (lt < 0) {
+        if (!stack_.empty()) throw Ends();
+        return xkEnd0;
+      }
+      pos_ = lt;
+      if (!Ensure(2)) throw Ends();
+      const char c = buf_[pos_ + 1];
+      if (c == '?') {
+        SkipPast("?>");
+        continue;
+      }
+      if (c == '!') {
+        if (!Ensure(9)) throw Ends();
+        if (Starts("<!--")) {
+          SkipPast("-->");
+          continue;
+        }
+        if (Starts("<![CDATA[")) {
+          SkipPast("]]>");
+          continue;
+        }
+        throw Bad(QStringLiteral("a document type declaration is not allowed"));
+      }
+      return ReadTag();
+    }
+  }
+
+  QByteArrayView Name() const { return QByteArrayView(name_); }
+  bool Is(const char* local) const { return name_ == local; }
+  // An attribute's value by name without prefix; empty when absent.
+  QString Attribute(const char* local) const { return QString::fromUtf8(AttributeBytes(local)); }
+  QByteArray AttributeBytes(const char* local) const {
+    const QByteArray key(local);
+    qsizetype i = 0;
+    const qsizetype n = attrs_.size();
+    while (i < n) {
+      while (i < n && IsSpace(attrs_[i])) ++i;
+      const qsizetype nameStart = i;
+      while (i < n && attrs_[i] != '=' && !IsSpace(attrs_[i])) ++i;
+      QByteArrayView name(attrs_.constData() + nameStart, i - nameStart);
+      const qsizetype colon = name.lastIndexOf(':');
+      if (colon >= 0) name = name.sliced(colon + 1);
+      while (i < n && IsSpace(attrs_[i])) ++i;
+      if (i >= n || attrs_[i] != '=') {
+        if (nameStart == i) break;
+        throw Bad(QStringLiteral("an attribute has no value"));
+      }
+      ++i;
+      while (i < n && IsSpace(attrs_[i])) ++i;
+      if (i >= n || (attrs_[i] != '"' && attrs_[i] != '\'')) throw Bad(QStringLiteral("an attribute value is not quoted"));
+      const char quote = attrs_[i++];
+      const qsizetype end = attrs_.indexOf(quote, i);
+      if (end < 0) throw Bad(QStringLiteral("an attribute value is not closed"));
+      if (name == key) return Decode(QByteArrayView(attrs_.constData() + i, end - i));
+      i = end + 1;
+    }
+    return QByteArray();
+  }
+
+  // The text of the current start element up to its end tag (text of nested elements
+  // included); after an empty element tag, empty.
+  QString Text(bool emptyTag) { return QString::fromUtf8(TextBytes(emptyTag)); }
+  QByteArray TextBytes(bool emptyTag) {
+    if (emptyTag) return QByteArray();
+    QByteArray text;
+    const size_t depth = stack_.size();
+    for (;;) {
+      const qsizetype lt = Find('<', kMaxForeignValueBytes);
+      if (lt < 0) throw Ends();
+      text += Decode(QByteArrayView(buf_.constData() + pos_, lt - pos_));
+      if (text.size() > kMaxForeignValueBytes) throw part_.Damaged(QStringLiteral("a value is too long"));
+      pos_ = lt;
+      if (!Ensure(9)) throw Ends();
+      if (Starts("<![CDATA[")) {
+        const qsizetype end = FindSeq("]]>", kMaxForeignValueBytes);
+        if (end < 0) throw Ends();
+        text.append(buf_.constData() + pos_ + 9, end - pos_ - 9);
+        pos_ = end + 3;
+        continue;
+      }
+      const TKind k = Next();
+      if (k == xkEnd && stack_.size() < depth) break;
+    }
+    return text;
+  }
+
+  // Skips the rest of the current element (after a start tag).
+  void Skip(bool emptyTag) {
+    if (emptyTag) return;
+    const size_t depth = stack_.size();
+    while (stack_.size() >= depth)
+      if (Next() == xkEnd0) throw Ends();
+  }
+
+ private:
+  static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+  TDatabaseError Bad(const QString& what) const {
+    return part_.Damaged(QStringLiteral("the part %1 is not well-formed XML (%2)").arg(part_.PartName(), what));
+  }
+  TDatabaseError Ends() const {
+    return part_.Damaged(QStringLiteral("the part %1 ends early (it is truncated)").arg(part_.PartName()));
+  }
+
+  // At least n bytes from pos_ in the buffer; false when the part ends first.
+  bool Ensure(qsizetype n) {
+    while (buf_.size() - pos_ < n)
+      if (!Load()) return false;
+    return true;
+  }
+  bool Load() {
+    if (pos_ > 0 && pos_ >= buf_.size() / 2) {
+      buf_.remove(0, pos_);
+      pos_ = 0;
+    }
+    char chunk[64 * 1024];
+    const int n = part_.ReadRaw(chunk, sizeof chunk);
+    if (n <= 0) return false;
+    buf_.append(chunk, n);
+    return true;
+  }
+  // Position of c at or after pos_ (loading more, at most limit bytes ahead); -1 at the end.
+  qsizetype Find(char c, qsizetype limit) {
+    qsizetype from = pos_;
+    for (;;) {
+      const qsizetype i = buf_.indexOf(c, from);
+      if (i >= 0) return i;
+      from = buf_.size();
+      if (from - pos_ > limit) throw part_.Damaged(QStringLiteral("a value is too long"));
+      const qsizetype keep = from - pos_;
+      if (!Load()) return -1;
+      from = pos_ + keep;
+    }
+  }
+  qsizetype FindSeq(const char* seq, qsizetype limit) {
+    const qsizetype len = static_cast<qsizetype>(strlen(seq));
+    qsizetype from = pos_;
+    for (;;) {
+      const qsizetype i = buf_.indexOf(seq, from);
+      if (i >= 0) return i;
+      const qsizetype keep = std::max<qsizetype>(0, buf_.size() - pos_ - len);
+      if (buf_.size() - pos_ > limit) throw part_.Damaged(QStringLiteral("a value is too long"));
+      if (!Load()) return -1;
+      from = pos_ + keep;
+    }
+  }
+  bool Starts(const char* s) const { return QByteArrayView(buf_).sliced(pos_).startsWith(s); }
+  void SkipPast(const char* seq) {
+    const qsizetype i = FindSeq(seq, kMaxForeignValueBytes);
+    if (i < 0) throw Ends();
+    pos_ = i + static_cast<qsizetype>(strlen(seq));
+  }
+
+  TKind ReadTag() {
+    // pos_ at '<'; find the closing '>' outside quoted values.
+    qsizetype i = pos_ + 1;
+    char quote = 0;
+    for (;;) {
+      if (i >= buf_.size()) {
+        const qsizetype offset = i - pos_;
+        if (offset > (1 << 20)) throw Bad(QStringLiteral("a tag is too long"));
+        if (!Load()) throw Ends();
+        i = pos_ + offset;
+        continue;
+      }
+      const char c = buf_[i];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '>') {
+        break;
+      } else if (c == '<') {
+        throw Bad(QStringLiteral("a tag holds \"<\""));
+      }
+      ++i;
+    }
+    QByteArrayView tag(buf_.constData() + pos_ + 1, i - pos_ - 1);
+    pos_ = i + 1;
+    TKind kind = xkStart;
+    if (tag.startsWith('/')) {
+      kind = xkEnd;
+      tag = tag.sliced(1);
+    } else if (tag.endsWith('/')) {
+      kind = xkEmpty;
+      tag = tag.chopped(1);
+    }
+    qsizetype n = 0;
+    while (n < tag.size() && !IsSpace(tag[n])) ++n;
+    QByteArrayView qualified = tag.first(n);
+    if (qualified.isEmpty()) throw Bad(QStringLiteral("a tag has no name"));
+    const qsizetype colon = qualified.lastIndexOf(':');
+    name_ = (colon >= 0 ? qualified.sliced(colon + 1) : qualified).toByteArray();
+    if (kind == xkEnd) {
+      if (stack_.empty() || stack_.back() != qualified) throw Bad(QStringLiteral("the end tag %1 does not match").arg(QString::fromUtf8(qualified)));
+      stack_.pop_back();
+      attrs_.clear();
+    } else {
+      attrs_ = tag.sliced(n).toByteArray();
+      if (kind == xkStart) {
+        if (stack_.size() > 256) throw Bad(QStringLiteral("elements nest too deeply"));
+        stack_.push_back(qualified.toByteArray());
+      }
+    }
+    return kind;
+  }
+
+  QByteArray Decode(QByteArrayView raw) const {
+    if (!raw.contains('&')) return raw.toByteArray();
+    QByteArray out;
+    out.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+      if (raw[i] != '&') {
+        out += raw[i];
+        continue;
+      }
+      const qsizetype semi = raw.indexOf(';', i);
+      if (semi < 0 || semi - i > 12) throw Bad(QStringLiteral("an entity is not closed"));
+      const QByteArrayView e = raw.sliced(i + 1, semi - i - 1);
+      if (e == "lt") out += '<';
+      else if (e == "gt") out += '>';
+      else if (e == "amp") out += '&';
+      else if (e == "quot") out += '"';
+      else if (e == "apos") out += '\'';
+      else if (e.startsWith('#')) {
+        bool ok = false;
+        const uint code = e.startsWith("#x") ? e.sliced(2).toByteArray().toUInt(&ok, 16) : e.sliced(1).toByteArray().toUInt(&ok, 10);
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+          throw Bad(QStringLiteral("a character reference is not valid"));
+        const char32_t c = code;
+        out += QString::fromUcs4(&c, 1).toUtf8();
+      } else {
+        throw Bad(QStringLiteral("the entity &%1; is not known").arg(QString::fromUtf8(e)));
+      }
+      i = semi;
+    }
+    return out;
+  }
+
+  TZipPart& part_;
+  QByteArray buf_;
+  qsizetype pos_ = 0;
+  QByteArray name_;
+  QByteArray attrs_;
+  std::vector<QByteArray> stack_;
 };
 
 // A name without its prefix.
@@ -233,9 +513,10 @@ class TSheetStream {
   bool NextRow(std::vector<TCell>& cells, qint64& rowNumber);
 
  private:
-  TCell ReadCell(qint64 row);
+  TCell ReadCell(qint64 row, bool emptyTag);
   const TWorkbook& book_;
   TZipPart part_;
+  TXmlScanner xml_;
   qint64 lastRow_ = 0;
   bool inData_ = false;
   bool done_ = false;
@@ -420,30 +701,34 @@ class TXlsxFile : public TmcForeignFile {
   }
 
   void ReadSharedStrings() {
-    TZipPart ss(FileName(), QStringLiteral("xl/sharedStrings.xml"), FileName());
+    TZipPart ss(FileName(), QStringLiteral("xl/sharedStrings.xml"), FileName(), false);
     if (!ss.Found()) return;
+    TXmlScanner xml(ss);
     QString current;
     bool inItem = false;
-    int phonetic = 0;
-    while (ss.Next() != QXmlStreamReader::EndDocument) {
-      QXmlStreamReader& x = ss.Xml();
-      if (x.isStartElement()) {
-        if (x.name() == u"si") {
-          inItem = true;
-          current.clear();
-        } else if (x.name() == u"rPh") {
-          ++phonetic;
-        } else if (x.name() == u"t" && inItem && phonetic == 0) {
-          current += ss.ElementText();
-          if (current.size() > kMaxForeignValueBytes) throw ss.Damaged(QStringLiteral("a shared string is too long"));
-        }
-      } else if (x.isEndElement()) {
-        if (x.name() == u"si") {
+    for (;;) {
+      const auto k = xml.Next();
+      if (k == TXmlScanner::xkEnd0) break;
+      if (k == TXmlScanner::xkEnd) {
+        if (xml.Is("si") && inItem) {
           book_.sharedStrings << current;
           inItem = false;
-        } else if (x.name() == u"rPh") {
-          --phonetic;
         }
+        continue;
+      }
+      const bool empty = k == TXmlScanner::xkEmpty;
+      if (xml.Is("si")) {
+        current.clear();
+        if (empty) {
+          book_.sharedStrings << current;
+        } else {
+          inItem = true;
+        }
+      } else if (xml.Is("rPh")) {
+        xml.Skip(empty);
+      } else if (xml.Is("t") && inItem) {
+        current += xml.Text(empty);
+        if (current.size() > kMaxForeignValueBytes) throw ss.Damaged(QStringLiteral("a shared string is too long"));
       }
     }
   }
@@ -453,75 +738,103 @@ class TXlsxFile : public TmcForeignFile {
 };
 
 TSheetStream::TSheetStream(const TXlsxFile& file, const TWorkbook& book, const QString& part)
-    : book_(book), part_(file.FileName(), part, file.FileName(), false) {
+    : book_(book), part_(file.FileName(), part, file.FileName(), false), xml_(part_) {
   if (!part_.Found()) throw part_.Damaged(QStringLiteral("the sheet part %1 is missing").arg(part));
 }
 
-TCell TSheetStream::ReadCell(qint64 row) {
-  QXmlStreamReader& x = part_.Xml();
-  const QXmlStreamAttributes attributes = x.attributes();
-  const QString type = Attribute(attributes, u"t");
-  const QString style = Attribute(attributes, u"s");
+TCell TSheetStream::ReadCell(qint64 row, bool emptyTag) {
+  const QByteArray type = xml_.AttributeBytes("t");
+  const QByteArray style = xml_.AttributeBytes("s");
   const int styleIndex = style.isEmpty() ? 0 : style.toInt();
+  QByteArray bytes;
   QString value;
   bool haveValue = false;
-  int depth = 1;
-  while (depth > 0) {
-    const auto t = part_.Next();
-    if (t == QXmlStreamReader::EndDocument) throw part_.Damaged(QStringLiteral("the sheet ends inside a cell"));
-    if (t == QXmlStreamReader::EndElement) {
-      --depth;
-      continue;
-    }
-    if (t != QXmlStreamReader::StartElement) continue;
-    if (Local(x.qualifiedName()) == u"v") {
-      value = part_.ElementText();
-      haveValue = true;
-    } else if (Local(x.qualifiedName()) == u"is") {
-      // Inline string: its text runs, without phonetic guides.
-      QString text;
-      int d = 1;
-      int phonetic = 0;
-      while (d > 0) {
-        const auto u = part_.Next();
-        if (u == QXmlStreamReader::EndDocument) throw part_.Damaged(QStringLiteral("the sheet ends inside a cell"));
-        if (u == QXmlStreamReader::StartElement) {
-          if (Local(x.qualifiedName()) == u"rPh") ++phonetic;
-          if (Local(x.qualifiedName()) == u"t" && phonetic == 0) {
-            text += part_.ElementText();
-            if (text.size() > kMaxForeignValueBytes) throw part_.Damaged(QStringLiteral("a value is too long"));
-            continue;
+  if (!emptyTag) {
+    for (;;) {
+      const auto k = xml_.Next();
+      if (k == TXmlScanner::xkEnd0) throw part_.Damaged(QStringLiteral("the sheet ends inside a cell"));
+      if (k == TXmlScanner::xkEnd) break;  // </c>
+      const bool empty = k == TXmlScanner::xkEmpty;
+      if (xml_.Is("v")) {
+        bytes = xml_.TextBytes(empty);
+        haveValue = true;
+      } else if (xml_.Is("is")) {
+        // Inline string: its text runs, without phonetic guides.
+        QByteArray text;
+        if (!empty) {
+          for (;;) {
+            const auto u = xml_.Next();
+            if (u == TXmlScanner::xkEnd0) throw part_.Damaged(QStringLiteral("the sheet ends inside a cell"));
+            if (u == TXmlScanner::xkEnd && xml_.Is("is")) break;
+            if (u == TXmlScanner::xkStart && xml_.Is("rPh")) {
+              xml_.Skip(false);
+            } else if ((u == TXmlScanner::xkStart || u == TXmlScanner::xkEmpty) && xml_.Is("t")) {
+              text += xml_.TextBytes(u == TXmlScanner::xkEmpty);
+              if (text.size() > kMaxForeignValueBytes) throw part_.Damaged(QStringLiteral("a value is too long"));
+            }
           }
-          ++d;
-        } else if (u == QXmlStreamReader::EndElement) {
-          if (Local(x.qualifiedName()) == u"rPh") --phonetic;
-          --d;
         }
+        bytes = text;
+        haveValue = true;
+      } else {
+        xml_.Skip(empty);  // formulas and other children
       }
-      value = text;
-      haveValue = true;
-    } else {
-      ++depth;  // formulas and other children: skipped
     }
   }
+  if (type == "s" && haveValue) {
+    bool ok = false;
+    const qlonglong i = bytes.trimmed().toLongLong(&ok);
+    if (!ok || i < 0 || i >= book_.sharedStrings.size())
+      throw part_.Damaged(QStringLiteral("row %1 refers to shared string %2, which does not exist")
+                              .arg(row)
+                              .arg(QString::fromUtf8(bytes.left(40))));
+    TCell cell;
+    if (book_.sharedStrings[static_cast<int>(i)].isEmpty()) return cell;
+    cell.kind = TCellKind::ckText;
+    cell.value = book_.sharedStrings[static_cast<int>(i)];
+    return cell;
+  }
+  if (type.isEmpty() || type == "n") {
+    // Numbers, the common case, straight from the bytes.
+    TCell cell;
+    if (!haveValue || bytes.trimmed().isEmpty()) return cell;
+    bool ok = false;
+    const double d = bytes.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+      throw part_.Damaged(QStringLiteral("row %1 holds the number \"%2\", which is none")
+                              .arg(row)
+                              .arg(QString::fromUtf8(bytes.left(40))));
+    if (styleIndex != 0 && book_.dateStyles.contains(styleIndex)) {
+      const QDateTime dt = SpreadsheetDate(d);
+      if (dt.isValid()) {
+        cell.kind = TCellKind::ckDate;
+        cell.value = dt;
+        return cell;
+      }
+    }
+    cell.kind = TCellKind::ckNumber;
+    cell.value = d;
+    return cell;
+  }
+  value = QString::fromUtf8(bytes);
   TCell cell;
   if (!haveValue) return cell;
-  if (type == u"s") {
+  if (type == "s") {
     bool ok = false;
     const qlonglong i = value.trimmed().toLongLong(&ok);
     if (!ok || i < 0 || i >= book_.sharedStrings.size())
       throw part_.Damaged(QStringLiteral("row %1 refers to shared string %2, which does not exist").arg(row).arg(value));
     cell.kind = TCellKind::ckText;
     cell.value = book_.sharedStrings[static_cast<int>(i)];
-  } else if (type == u"inlineStr" || type == u"str" || type == u"e") {
+  } else if (type == "inlineStr" || type == "str" || type == "e") {
     cell.kind = TCellKind::ckText;
     cell.value = value;
-  } else if (type == u"b") {
+  } else if (type == "b") {
     cell.kind = TCellKind::ckBool;
     cell.value = value.trimmed() == u"1";
-  } else if (type == u"d") {
+  } else if (type == "d") {
     QDateTime dt = QDateTime::fromString(value.trimmed(), Qt::ISODate);
-    if (!dt.isValid()) dt = QDateTime(QDate::fromString(value.trimmed(), Qt::ISODate), QTime(0, 0));
+    if (!dt.isValid()) dt = QDateTime(QDate::fromString(value.trimmed(), Qt::ISODate), QTime(0, 0), Qt::UTC);
     if (dt.isValid()) {
       cell.kind = TCellKind::ckDate;
       cell.value = dt;
@@ -552,24 +865,22 @@ TCell TSheetStream::ReadCell(qint64 row) {
 }
 
 bool TSheetStream::NextRow(std::vector<TCell>& cells, qint64& rowNumber) {
-  QXmlStreamReader& x = part_.Xml();
   while (!done_) {
-    const auto t = part_.Next();
-    if (t == QXmlStreamReader::EndDocument) {
+    const auto t = xml_.Next();
+    if (t == TXmlScanner::xkEnd0 || (t == TXmlScanner::xkEnd && xml_.Is("sheetData"))) {
       done_ = true;
       break;
     }
-    if (t == QXmlStreamReader::EndElement && Local(x.qualifiedName()) == u"sheetData") {
-      done_ = true;
-      break;
-    }
-    if (t != QXmlStreamReader::StartElement) continue;
-    if (Local(x.qualifiedName()) == u"sheetData") {
-      inData_ = true;
+    if (t == TXmlScanner::xkEnd) continue;
+    if (xml_.Is("sheetData")) {
+      inData_ = t == TXmlScanner::xkStart;
       continue;
     }
-    if (!inData_ || Local(x.qualifiedName()) != u"row") continue;
-    const QString r = Attribute(x, u"r");
+    if (!inData_ || !xml_.Is("row")) {
+      if (inData_) xml_.Skip(t == TXmlScanner::xkEmpty);
+      continue;
+    }
+    const QString r = xml_.Attribute("r");
     qint64 number = r.isEmpty() ? lastRow_ + 1 : r.toLongLong();
     if (number <= lastRow_ || number > 1048576)
       throw part_.Damaged(QStringLiteral("the row number %1 is out of order").arg(r));
@@ -577,16 +888,17 @@ bool TSheetStream::NextRow(std::vector<TCell>& cells, qint64& rowNumber) {
     cells.clear();
     bool any = false;
     int column = -1;
+    if (t == TXmlScanner::xkEmpty) continue;
     for (;;) {
-      const auto u = part_.Next();
-      if (u == QXmlStreamReader::EndDocument) throw part_.Damaged(QStringLiteral("the sheet ends inside row %1").arg(number));
-      if (u == QXmlStreamReader::EndElement && Local(x.qualifiedName()) == u"row") break;
-      if (u != QXmlStreamReader::StartElement) continue;
-      if (Local(x.qualifiedName()) != u"c") {
-        part_.ElementText();  // skip
+      const auto u = xml_.Next();
+      if (u == TXmlScanner::xkEnd0) throw part_.Damaged(QStringLiteral("the sheet ends inside row %1").arg(number));
+      if (u == TXmlScanner::xkEnd) break;  // </row>
+      const bool empty = u == TXmlScanner::xkEmpty;
+      if (!xml_.Is("c")) {
+        xml_.Skip(empty);
         continue;
       }
-      const QString ref = Attribute(x, u"r");
+      const QString ref = xml_.Attribute("r");
       int col = column + 1;
       if (!ref.isEmpty()) {
         col = ColumnOfReference(ref);
@@ -595,7 +907,7 @@ bool TSheetStream::NextRow(std::vector<TCell>& cells, qint64& rowNumber) {
       if (col <= column || col >= kMaxColumn)
         throw part_.Damaged(QStringLiteral("the cells of row %1 are out of order").arg(number));
       column = col;
-      TCell cell = ReadCell(number);
+      TCell cell = ReadCell(number, empty);
       if (cell.kind == TCellKind::ckEmpty) continue;
       if (static_cast<int>(cells.size()) <= col) cells.resize(col + 1);
       cells[col] = std::move(cell);

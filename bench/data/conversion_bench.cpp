@@ -65,6 +65,24 @@ void WriteXlsx(const QString& path, int rows) {
   mc::test::WriteXlsx(path, {{"Members", sheet}});
 }
 
+// Reading alone: opening the file and every row, without writing.
+void ReadOnly(const char* label, const QString& source, mc::TDataReader reader, const QString& type, int rows) {
+  QElapsedTimer t;
+  t.start();
+  auto file = mc::OpenForeignFile(source, reader);
+  const double open = t.elapsed() / 1000.0;
+  const QString table = mc::ConvertibleTables(*file, type).value(0);
+  file->Fields(table);
+  const double fields = t.elapsed() / 1000.0;
+  auto r = file->Rows(table);
+  QVariantList values;
+  int n = 0;
+  while (r->Next(values)) ++n;
+  const double seconds = t.elapsed() / 1000.0;
+  std::printf("%-6s %7d rows read only: %6.2f s (open %.2f s, fields %.2f s), %8.0f rows/s\n", label, n, seconds, open,
+              fields - open, rows / seconds);
+}
+
 void Convert(const char* label, const QString& source, mc::TDataReader reader, const QString& type, int rows) {
   mc::TfmDM dm;
   auto file = mc::OpenForeignFile(source, reader);
@@ -111,5 +129,7 @@ int main(int argc, char** argv) {
     Convert("csv", dir.path() + QStringLiteral("/m%1.csv").arg(n), mc::TDataReader::drText, "csv", n);
     Convert("xlsx", dir.path() + QStringLiteral("/m%1.xlsx").arg(n), mc::TDataReader::drExcel, "xls", n);
   }
+  ReadOnly("csv", dir.path() + QStringLiteral("/m%1.csv").arg(rows), mc::TDataReader::drText, "csv", rows);
+  ReadOnly("xlsx", dir.path() + QStringLiteral("/m%1.xlsx").arg(rows), mc::TDataReader::drExcel, "xls", rows);
   return 0;
 }

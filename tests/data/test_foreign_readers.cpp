@@ -236,11 +236,13 @@ TEST(XlsxReader, SharedAndInlineStringsNumbersDatesAndEmptyCells) {
   ASSERT_EQ(rows.size(), 3);  // the empty row gives no record
   EXPECT_EQ(rows[0][0].toString(), QString::fromUtf8("홍길동"));
   EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 42);
-  EXPECT_EQ(rows[0][2].toDateTime(), QDateTime(QDate(1981, 3, 15), QTime(0, 0)));
+  EXPECT_EQ(rows[0][2].toDateTime().date(), QDate(1981, 3, 15));
+  EXPECT_EQ(rows[0][2].toDateTime().time(), QTime(0, 0));
   EXPECT_EQ(rows[0][3].toString(), "first <one>");
   EXPECT_EQ(rows[0][4].toBool(), true);
   EXPECT_TRUE(rows[1][1].isNull());
-  EXPECT_EQ(rows[1][2].toDateTime(), QDateTime(QDate(2023, 3, 15), QTime(12, 0)));
+  EXPECT_EQ(rows[1][2].toDateTime().date(), QDate(2023, 3, 15));
+  EXPECT_EQ(rows[1][2].toDateTime().time(), QTime(12, 0));
   EXPECT_TRUE(rows[1][3].isNull());
   EXPECT_EQ(rows[2][0].toString(), "Name");
   EXPECT_DOUBLE_EQ(rows[2][1].toDouble(), 7.25);
