@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QScopeGuard>
 #include <QtSql/QSqlError>
@@ -201,7 +202,21 @@ TmcConverter::TmcConverter(TfmDM& dm, TmcForeignFile& source, int mode, QString 
       type_(std::move(sourceType)),
       tables_(std::move(tables)),
       fields_(fields),
-      target_(std::move(targetPath)) {}
+      target_(std::move(targetPath)) {
+  // A database of the own layout made by another engine (an Access file holding TB_GROUP
+  // and TB_MEMBER): its groups and members are carried across as they are.
+  if (mode_ == 2) {
+    QString group, member;
+    for (const QString& t : tables_) {
+      if (t.compare(QLatin1String("TB_GROUP"), Qt::CaseInsensitive) == 0) group = t;
+      if (t.compare(QLatin1String("TB_MEMBER"), Qt::CaseInsensitive) == 0) member = t;
+    }
+    if (!group.isEmpty() && !member.isEmpty()) {
+      ownLayout_ = true;
+      tables_ = {group, member};
+    }
+  }
+}
 
 QString TmcConverter::SourcePath() const { return source_.FileName(); }
 
@@ -259,6 +274,15 @@ void TmcConverter::CreateSchema() {
     definitions = dm_.CatalogFieldDefinitions(QStringLiteral("기본주소록"));
     if (definitions.isEmpty())
       throw TDatabaseError(QStringLiteral("The catalog holds no table definition 기본주소록."));
+  } else if (ownLayout_) {
+    QStringList parts;
+    for (const TmcFieldDef& f : source_.Fields(tables_[1])) {
+      if (IsReservedFieldName(f.Name)) continue;
+      QString type = SqlTypeOfField(f.Type, f.Size);
+      if (type.isEmpty()) type = QStringLiteral("OLEOBJECT");
+      parts << QLatin1Char('[') + f.Name + QStringLiteral("] ") + type;
+    }
+    definitions = parts.join(QStringLiteral(", "));
   } else if (mode_ == 2) {
     definitions = TableFieldDefinitions(source_, tables_.first());
   } else {
@@ -279,7 +303,85 @@ void TmcConverter::CreateSchema() {
   if (mode_ != 3) target.Execute(MemberIndexStatement());
 }
 
+void TmcConverter::CopyOwnLayout(const TProgress& progress) {
+  QSqlDatabase db = dm_.connData2.Database();
+  const QList<TmcFieldDef> members = dm_.connData2.Fields(QStringLiteral("TB_MEMBER"));
+  const QString sourceName = QFileInfo(source_.FileName()).fileName();
+  TmcConversionProgress p;
+  p.AllTotal = total_;
+  QVariantList values;
+  auto step = [&] {
+    ++p.TableDone;
+    ++p.AllDone;
+    if (p.AllDone > p.AllTotal) p.AllTotal = p.AllDone;
+    if (p.TableDone > p.TableTotal) p.TableTotal = p.TableDone;
+    if (progress && !progress(p)) throw TmcConversionStopped();
+  };
+  // Groups, keeping their names and order; old numbers map to the new ones.
+  QHash<qint64, qint64> groups;
+  {
+    const QList<TmcFieldDef> fields = source_.Fields(tables_[0]);
+    const int number = IndexOf(fields, QStringLiteral("Group_No"));
+    const int name = IndexOf(fields, QStringLiteral("Group_Name"));
+    if (number < 0) throw TDatabaseError(QStringLiteral("%1: TB_GROUP has no Group_No.").arg(sourceName));
+    QSqlQuery insert(db);
+    if (!insert.prepare(QStringLiteral("INSERT INTO TB_GROUP (Group_Name) VALUES (?)"))) throw TDatabaseError(SqlError(insert));
+    p.Table = tables_[0];
+    p.TableDone = 0;
+    p.TableTotal = counts_[0];
+    if (progress && !progress(p)) throw TmcConversionStopped();
+    auto rows = source_.Rows(tables_[0]);
+    while (rows->Next(values)) {
+      insert.bindValue(0, name >= 0 ? values.value(name) : QVariant());
+      if (!insert.exec()) throw TDatabaseError(SqlError(insert));
+      groups.insert(values.value(number).toLongLong(), insert.lastInsertId().toLongLong());
+      step();
+    }
+  }
+  // Members, with their checked flag and group; the user's fields by name.
+  const QList<TmcFieldDef> fields = source_.Fields(tables_[1]);
+  const int checked = IndexOf(fields, QStringLiteral("Checked"));
+  const int group = IndexOf(fields, QStringLiteral("Group_No"));
+  if (group < 0) throw TDatabaseError(QStringLiteral("%1: TB_MEMBER has no Group_No.").arg(sourceName));
+  std::vector<std::pair<int, int>> map;
+  QStringList columns = {QStringLiteral("\"Checked\""), QStringLiteral("\"Group_No\"")};
+  QStringList marks = {QStringLiteral("?"), QStringLiteral("?")};
+  for (int i = 0; i < fields.size(); ++i) {
+    if (IsReservedFieldName(fields[i].Name)) continue;
+    const int column = IndexOf(members, fields[i].Name);
+    if (column < 0) continue;
+    map.emplace_back(column, i);
+    columns << QuoteSqlName(members[column].Name);
+    marks << QStringLiteral("?");
+  }
+  QSqlQuery insert(db);
+  if (!insert.prepare(QStringLiteral("INSERT INTO TB_MEMBER (%1) VALUES (%2)")
+                          .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
+    throw TDatabaseError(SqlError(insert));
+  p.Table = tables_[1];
+  p.TableDone = 0;
+  p.TableTotal = counts_[1];
+  if (progress && !progress(p)) throw TmcConversionStopped();
+  auto rows = source_.Rows(tables_[1]);
+  while (rows->Next(values)) {
+    const qint64 old = values.value(group).toLongLong();
+    if (!groups.contains(old))
+      throw TDatabaseError(QStringLiteral("%1, row %2: the member belongs to group %3, which TB_GROUP does not hold.")
+                               .arg(sourceName)
+                               .arg(rows->Row())
+                               .arg(old));
+    insert.bindValue(0, checked >= 0 ? Stored(values.value(checked), TmcFieldType::ftBoolean) : QVariant(0));
+    insert.bindValue(1, groups.value(old));
+    for (int i = 0; i < static_cast<int>(map.size()); ++i)
+      insert.bindValue(i + 2, Stored(values.value(map[i].second), members[map[i].first].Type));
+    if (!insert.exec())
+      throw TDatabaseError(QStringLiteral("%1, row %2: %3").arg(sourceName).arg(rows->Row()).arg(SqlError(insert)));
+    step();
+  }
+}
+
 void TmcConverter::CopyTables(const TProgress& progress) {
+  if (ownLayout_) return CopyOwnLayout(progress);
   QSqlDatabase db = dm_.connData2.Database();
   const QList<TmcFieldDef> members = dm_.connData2.Fields(QStringLiteral("TB_MEMBER"));
   QSqlQuery group(db);

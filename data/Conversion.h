@@ -74,7 +74,8 @@ class TmcConversionStopped : public TDatabaseError {
 class TmcConverter {
  public:
   // mode 1: address book of the previous version (every table a group, 26 named columns);
-  // mode 2: another Access database (every table a group, fields by position);
+  // mode 2: another Access database (every table a group, fields by position; a database
+  //         holding TB_GROUP and TB_MEMBER keeps its groups and members, fields by name);
   // mode 3: one chosen table with the selected fields of fields (by TargetName).
   TmcConverter(TfmDM& dm, TmcForeignFile& source, int mode, QString sourceType, QStringList tables,
                const TmcFieldList* fields, QString targetPath);
@@ -97,6 +98,7 @@ class TmcConverter {
  private:
   void CreateSchema();
   void CopyTables(const TProgress& progress);
+  void CopyOwnLayout(const TProgress& progress);
 
   TfmDM& dm_;
   TmcForeignFile& source_;
@@ -107,6 +109,7 @@ class TmcConverter {
   QString target_;
   std::vector<qint64> counts_;
   qint64 total_ = -1;
+  bool ownLayout_ = false;
 };
 
 }  // namespace mc

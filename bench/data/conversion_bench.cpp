@@ -8,6 +8,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <cstdio>
+#include <malloc.h>
 
 #include "DataFixtures.h"
 #include "app/Folders.h"
@@ -90,6 +91,7 @@ void Convert(const char* label, const QString& source, mc::TDataReader reader, c
   mc::TmcFieldList fields;
   mc::FillConversionFields(file->Fields(table), fields);
   const QString target = source + ".mdb";
+  malloc_trim(0);
   ResetPeak();
   const long before = PeakKb();
   QElapsedTimer t;
@@ -124,6 +126,7 @@ int main(int argc, char** argv) {
     WriteCsv(dir.path() + QStringLiteral("/m%1.csv").arg(n), n);
     WriteXlsx(dir.path() + QStringLiteral("/m%1.xlsx").arg(n), n);
   }
+  malloc_trim(0);  // give back what writing the files took, so that the runs start low
   std::printf("files written, peak RSS %ld KB\n", PeakKb());
   for (const int n : {rows / 10, rows}) {
     Convert("csv", dir.path() + QStringLiteral("/m%1.csv").arg(n), mc::TDataReader::drText, "csv", n);

@@ -432,3 +432,27 @@ TEST(ConversionBatch, RealAccessDatabasesConvert) {
     }
   }
 }
+
+// A database of the own layout written by another engine (as Access files of the previous
+// program are) keeps its groups, members, checked flags and fields.
+TEST_F(Conversion, OwnLayoutOfAnotherEngineKeepsGroupsAndMembers) {
+  TfmDM dm;
+  TmcFieldList fields;
+  test::AddSampleFields(fields);
+  const QString source = File("old.mdb");
+  ASSERT_TRUE(dm.CreateDataFile(source, fields));
+  const int friends = test::AddGroup(dm.connData1, "Friends");
+  const int work = test::AddGroup(dm.connData1, "Work");
+  test::AddMember(dm.connData1, work, "Kim", "Seoul", 41, true);
+  test::AddMember(dm.connData1, friends, QString::fromUtf8("홍길동"), "Busan", QVariant(), false);
+  dm.CloseDataFile();
+  auto reader = OpenSqliteForeignFile(source);
+  TmcConverter converter(dm, *reader, 2, "mdb", reader->TableNames(), nullptr, File("new.mdb"));
+  EXPECT_EQ(converter.Tables(), QStringList({"TB_GROUP", "TB_MEMBER"}));
+  converter.Run();
+  EXPECT_EQ(Query(File("new.mdb"), "SELECT Group_No, Group_Name FROM TB_GROUP ORDER BY Group_No"),
+            QStringList({"1|Friends", "2|Work"}));
+  EXPECT_EQ(Query(File("new.mdb"), "SELECT Checked, Group_No, Name, Address, Age FROM TB_MEMBER ORDER BY Member_No"),
+            QStringList({"1|2|Kim|Seoul|41", QString::fromUtf8("0|1|홍길동|Busan|")}));
+  EXPECT_TRUE(TfmDM::IsOwnFormatFile(File("new.mdb")));
+}
