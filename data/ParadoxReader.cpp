@@ -60,7 +60,12 @@ class TParadoxFile : public TmcForeignFile {
       throw FileError(QStringLiteral("the table header is damaged (field lengths and record size differ)."));
     recordSize_ = head->px_recordsize;
     const int page = head->px_doscodepage;
-    decoder_ = std::make_unique<TmcTextDecoder>(page > 0 ? QStringLiteral("CP%1").arg(page) : AnsiCodePage());
+    // A code page iconv does not know (a damaged header) falls back to the ANSI code page.
+    try {
+      decoder_ = std::make_unique<TmcTextDecoder>(page > 0 ? QStringLiteral("CP%1").arg(page) : AnsiCodePage());
+    } catch (const TDatabaseError&) {
+      decoder_ = std::make_unique<TmcTextDecoder>(AnsiCodePage());
+    }
     QStringList names;
     for (int i = 0; i < head->px_numfields; ++i) names << decoder_->Decode(QByteArray(head->px_fields[i].px_fname));
     names = UniqueFieldNames(names);
