@@ -89,8 +89,11 @@ class TDbfFile : public TmcForeignFile {
     CheckHeader();
     handle_ = DBFOpen(QFile::encodeName(path).constData(), "rb");
     if (!handle_) throw FileError(QStringLiteral("the file is not a dBase table."));
-    if (DBFGetFieldCount(handle_) != static_cast<int>(raw_.size()) || DBFGetRecordCount(handle_) != records_)
+    if (DBFGetFieldCount(handle_) != static_cast<int>(raw_.size()) || DBFGetRecordCount(handle_) != records_) {
+      DBFClose(handle_);  // the destructor does not run for a constructor that throws
+      handle_ = nullptr;
       throw FileError(QStringLiteral("the table header is damaged."));
+    }
     decoder_ = std::make_unique<TmcTextDecoder>(CodePageOf(DBFGetCodePage(handle_)));
     QStringList names;
     for (const TDbfField& f : raw_) names << decoder_->Decode(f.rawName);

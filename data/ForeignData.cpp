@@ -217,9 +217,20 @@ class TSqliteForeignFile : public TmcForeignFile {
     const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     db.setDatabaseName(url.toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY"));
-    if (!db.open()) throw FileError(db.lastError().databaseText());
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) throw FileError(q.lastError().databaseText());
+    QString error;
+    if (!db.open()) {
+      error = db.lastError().databaseText();
+    } else {
+      QSqlQuery q(db);
+      if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) error = q.lastError().databaseText();
+    }
+    if (!error.isEmpty()) {
+      // The destructor does not run for a constructor that throws: release the connection.
+      db.close();
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase(name_);
+      throw FileError(error);
+    }
   }
   ~TSqliteForeignFile() override {
     { QSqlDatabase::database(name_, false).close(); }

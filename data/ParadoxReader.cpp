@@ -49,6 +49,23 @@ class TParadoxFile : public TmcForeignFile {
     (void)booted;
     doc_ = PX_new3(PxErrorHandler, nullptr, nullptr, nullptr, &errors_);
     if (!doc_) throw FileError(QStringLiteral("the Paradox reader cannot start."));
+    try {
+      Open(path);
+    } catch (...) {
+      Release();  // the destructor does not run for a constructor that throws
+      throw;
+    }
+  }
+
+  void Release() {
+    if (doc_) {
+      if (doc_->px_stream) PX_close(doc_);
+      PX_delete(doc_);
+      doc_ = nullptr;
+    }
+  }
+
+  void Open(const QString& path) {
     if (PX_open_file(doc_, QFile::encodeName(path).constData()) < 0)
       throw FileError(QStringLiteral("the file is not a Paradox table (%1).").arg(errors_.text));
     pxhead_t* head = doc_->px_head;
@@ -113,12 +130,7 @@ class TParadoxFile : public TmcForeignFile {
       fields_ << f;
     }
   }
-  ~TParadoxFile() override {
-    if (doc_) {
-      if (doc_->px_stream) PX_close(doc_);
-      PX_delete(doc_);
-    }
-  }
+  ~TParadoxFile() override { Release(); }
 
   QStringList TableNames() override { return {FileBaseName(FileName())}; }
   QList<TmcFieldDef> Fields(const QString& table) override {

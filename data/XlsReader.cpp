@@ -41,14 +41,20 @@ class TXlsFile : public TmcForeignFile {
       handle_ = nullptr;
       throw FileError(QStringLiteral("the file is not an Excel 97-2003 workbook or is damaged (FreeXL error %1).").arg(rc));
     }
-    unsigned int sheets = 0;
-    if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
-      throw FileError(QStringLiteral("the workbook's sheets cannot be read."));
-    for (unsigned i = 0; i < sheets && i < 4096; ++i) {
-      const char* name = nullptr;
-      if (freexl_get_worksheet_name(handle_, static_cast<unsigned short>(i), &name) != FREEXL_OK || !name)
-        throw FileError(QStringLiteral("the name of sheet %1 cannot be read.").arg(i + 1));
-      names_ << QString::fromUtf8(name);
+    try {
+      unsigned int sheets = 0;
+      if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
+        throw FileError(QStringLiteral("the workbook's sheets cannot be read."));
+      for (unsigned i = 0; i < sheets && i < 4096; ++i) {
+        const char* name = nullptr;
+        if (freexl_get_worksheet_name(handle_, static_cast<unsigned short>(i), &name) != FREEXL_OK || !name)
+          throw FileError(QStringLiteral("the name of sheet %1 cannot be read.").arg(i + 1));
+        names_ << QString::fromUtf8(name);
+      }
+    } catch (...) {
+      freexl_close(handle_);  // the destructor does not run for a constructor that throws
+      handle_ = nullptr;
+      throw;
     }
   }
   ~TXlsFile() override {

@@ -33,7 +33,12 @@ class TZipPart {
       found_ = false;
       return;
     }
-    if (unzOpenCurrentFile(zip_) != UNZ_OK) throw Damaged(QStringLiteral("the part %1 cannot be unpacked").arg(part));
+    if (unzOpenCurrentFile(zip_) != UNZ_OK) {
+      // The destructor does not run for a constructor that throws: close here.
+      unzClose(zip_);
+      zip_ = nullptr;
+      throw Damaged(QStringLiteral("the part %1 cannot be unpacked").arg(part));
+    }
     open_ = true;
     found_ = true;
   }
