@@ -5,6 +5,7 @@
 #include "app/BatchCommands.h"
 #include "barcode/SymbolBatch.h"
 #include "catalog/CatalogBatch.h"
+#include "data/DataBatch.h"
 #include "data/DataPrint.h"
 #include "files/DesignBatch.h"
 #include "print/mcPrintBatch.h"
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
   mc::RegisterPrintBatchCommands();
   mc::RegisterDataPrinting();
   mc::RegisterCatalogBatchCommands();
+  mc::RegisterDataFileBatchCommands();
   return mc::RunBatch(QCoreApplication::arguments().mid(1));
 }

@@ -7,6 +7,7 @@
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 
+#include "data/ForeignData.h"
 #include "data/JetSql.h"
 
 #include <QtCore/QElapsedTimer>
@@ -119,11 +120,14 @@ void TmcConnection::Open(const TmcConnectionString& settings) {
   connectionString_ = settings;
   if (settings.Reader == TDataReader::drNone)
     throw TDatabaseError(QStringLiteral("The file %1 is of a type no reader opens.").arg(settings.FileName));
-  if (settings.Reader != TDataReader::drSqlite)
-    throw TDatabaseError(QStringLiteral("The %1 reader that opens %2 is not available.")
-                             .arg(DataReaderName(settings.Reader), settings.FileName));
   if (!QFileInfo(settings.FileName).isFile())
     throw TDatabaseError(QStringLiteral("There is no %1 file.").arg(settings.FileName));
+  if (settings.Reader != TDataReader::drSqlite) {
+    foreign_ = OpenForeignFile(settings.FileName, settings.Reader);
+    open_ = true;
+    Q_EMIT AfterOpen();
+    return;
+  }
   {
     QSqlDatabase db = QSqlDatabase::contains(qtName_) ? QSqlDatabase::database(qtName_, false)
                                                       : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
@@ -159,6 +163,7 @@ void TmcConnection::Close() {
   if (!open_) return;
   Q_EMIT BeforeClose();
   open_ = false;
+  foreign_.reset();
   if (QSqlDatabase::contains(qtName_)) {
     QSqlDatabase db = QSqlDatabase::database(qtName_, false);
     db.close();
@@ -172,7 +177,14 @@ void TmcConnection::RequireSqlite() const {
         QStringLiteral("The %1 reader is not available.").arg(DataReaderName(connectionString_.Reader)));
 }
 
+TmcForeignFile& TmcConnection::Reader() {
+  if (!open_) throw TDatabaseError(QStringLiteral("The %1 connection is not open.").arg(role_));
+  if (!foreign_) foreign_ = OpenSqliteForeignFile(connectionString_.FileName);
+  return *foreign_;
+}
+
 QStringList TmcConnection::TableNames() const {
+  if (open_ && connectionString_.Reader != TDataReader::drSqlite && foreign_) return foreign_->TableNames();
   RequireSqlite();
   QSqlQuery q(Database());
   q.setForwardOnly(true);
@@ -192,6 +204,7 @@ QString TmcConnection::FindTable(const QString& name) const {
 }
 
 QList<TmcFieldDef> TmcConnection::Fields(const QString& table) const {
+  if (open_ && connectionString_.Reader != TDataReader::drSqlite && foreign_) return foreign_->Fields(table);
   RequireSqlite();
   const QString stored = FindTable(table);
   if (stored.isEmpty()) throw TDatabaseError(QStringLiteral("There is no table %1.").arg(table));
@@ -225,7 +238,7 @@ QList<TmcFieldDef> TmcConnection::Fields(const QString& table) const {
 }
 
 bool TmcConnection::IsOwnFormat() const {
-  RequireSqlite();
+  if (connectionString_.Reader != TDataReader::drSqlite) return false;
   QSqlQuery q(Database());
   q.setForwardOnly(true);
   if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "

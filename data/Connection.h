@@ -13,6 +13,8 @@
 
 namespace mc {
 
+class TmcForeignFile;
+
 // Which reader opens a file.
 enum class TDataReader {
   drNone,     // no reader: the file type is not supported
@@ -68,12 +70,17 @@ class TmcConnection : public QObject {
 
   // Closes the connection if open and opens it with the settings. Errors (the file is not a
   // database, no reader for its type) raise TDatabaseError; the connection then stays closed.
+  // Files of other kinds (Access, Excel, Paradox, dBase, CSV) are opened read-only through
+  // their readers (ForeignData.h); TableNames and Fields answer for them too.
   void Open(const TmcConnectionString& settings);
   // Closes every table on the connection (BeforeClose), then the connection.
   void Close();
 
   // The Qt connection (invalid while closed or for readers other than SQLite).
   QSqlDatabase Database() const;
+  // The file on the connection as a foreign file to read tables from (for an SQLite file a
+  // read-only reader is opened on first use). TDatabaseError while closed.
+  TmcForeignFile& Reader();
 
   // Tables and views in name order, without system tables.
   QStringList TableNames() const;
@@ -106,6 +113,7 @@ class TmcConnection : public QObject {
   TmcConnectionString connectionString_;
   bool open_ = false;
   std::unique_ptr<TStatementClock> clock_;
+  std::unique_ptr<TmcForeignFile> foreign_;
 };
 
 // Rolls back unless committed.

@@ -91,6 +91,43 @@ struct TmcReopenOutcome {
   bool FileNameChanged = false;  // the design is to be marked modified
 };
 
+class TmcConverter;
+
+// What the data management window answers when it closes after an open or a new command.
+struct TmcDataWindowResult {
+  bool GoOnToLabelling = true;
+  int RangeKind = 3;
+  int Group = 0;
+  QString IndexFields;
+};
+
+class TfmDM;
+
+// The windows the open and conversion operations show. data/ui installs the real ones;
+// tests replace them. The defaults show no window.
+struct TmcDataFileUi {
+  // The target of a conversion (save dialog): answers the chosen path, empty for Cancel.
+  // Default: the proposed name.
+  std::function<QString(const QString& title, const QString& proposed, const QString& folder, const QString& filter)>
+      ChooseTarget;
+  // The table chooser "Select Converted File" on a source file: sets the table (as opened)
+  // and its field list; false for Cancel. Default: the first table, every field it offers.
+  std::function<bool(TmcConnection& source, const QString& fileType, QString& table, TmcFieldList& fields)>
+      ChooseTable;
+  // The conversion window "Data Conversion": runs the converter and answers its success.
+  // Default: RunConversionWithMessages.
+  std::function<bool(TmcConverter& converter)> RunConversion;
+  // The data management window shown after opening or creating a file. Default: go on to
+  // labelling with all members.
+  std::function<TmcDataWindowResult(TfmDM& dm, bool simpleFormat)> ShowDataWindow;
+};
+TmcDataFileUi& DataFileUi();
+
+// Runs a conversion without a window: the warning "There is no table to convert." when
+// there is none, else the information "It successfully completed data conversion." or the
+// error "Data conversion has failed for not known reasons." followed by the reason.
+bool RunConversionWithMessages(TmcConverter& converter);
+
 class TfmDM : public QObject {
   Q_OBJECT
  public:
@@ -141,6 +178,34 @@ class TfmDM : public QObject {
   // Runs one statement (Jet dialect); errors raise TDatabaseError.
   void ExecuteSql(TmcConnection& connection, const QString& statement, const QVariantList& parameters = {});
 
+  // Default folders of data files and address books (the main window sets them from the
+  // environment options; the documents folder until then).
+  QString DataFolder;
+  QString AddressFolder;
+
+  // Field definitions of a catalog table definition: "FILD_NAME type" per row of TA220 in
+  // SORT_ORDR, joined by ", "; empty when TA210 has no such definition (ignoring case).
+  QString CatalogFieldDefinitions(const QString& name);
+  // Field definitions copying the first table of the file on a connection (TmcSilentAbort
+  // when it has none).
+  QString FirstTableFieldDefinitions(TmcConnection& connection);
+  // Runs the three statements of the own format on target, the member fields copying the
+  // first table of source.
+  void CreateSchemaLike(TmcConnection& source, TmcConnection& target);
+
+  // Opens a file as general data, offering to convert a foreign file first.
+  void OpenDataFile(const QString& path);
+  // Opens a file as an address book, offering to upgrade a foreign file first.
+  void OpenAddressBook(const QString& path);
+  // Converts the file at sourcePath (mode 1 address book, 2 Access, 3 one chosen table)
+  // into a new own-format file at targetPath through the windows of DataFileUi().
+  bool ConvertDataFile(TmcConnection& source, TmcConnection& target, int mode, const QString& targetPath,
+                       const QString& sourcePath);
+  // Creates a new data file with the fields of the list and shows the data window.
+  bool NewDataFile(const QString& path, const TmcFieldList& fields);
+  // Adds and drops member columns, then re-opens the member range.
+  bool ModifyMemberTable(const TmcFieldList* add, const TmcFieldList* drop);
+
   // The file on the connection lacks TB_GROUP or TB_MEMBER (or is read by a foreign reader).
   bool IsForeignFile(TmcConnection& connection);
   // The file on connData1 has a table named "구분".
@@ -174,6 +239,9 @@ class TfmDM : public QObject {
   void CloseDataFile() { connData1.Close(); }
 
  private:
+  void OpenForeign(const QString& path, const QString& question, const QString& title, const QString& folder,
+                   bool alwaysNew, int mode, const QString& kind);
+  void ShowDataWindowAndOpen(bool alwaysManagement);
   QString baseFolder_;
   QString lastError_;
 };

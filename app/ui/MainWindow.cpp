@@ -322,6 +322,7 @@ void TfmMain::CreateMenusAndToolbars() {
   QMenu* database = menuBar()->addMenu(QStringLiteral("Database(&D)"));
   database->setObjectName(QStringLiteral("mnDatabase"));
   for (QAction* a : {DataFirstCmd, DataPrevCmd, DataNextCmd, DataLastCmd}) database->addAction(a);
+  CreateDataFileCommands(database);
 
   QMenu* design = menuBar()->addMenu(QStringLiteral("Design(&G)"));
   design->addAction(ChangeSheetCmd);
@@ -687,6 +688,8 @@ void TfmMain::ReconnectDesignData() {
       designer_->DataFileName = outcome.FileName;
       designer_->SetModified(true);
     }
+    if (outcome.Action == TmcReopenAction::raOpenDataFile) dm_->OpenDataFile(outcome.FileName);
+    if (outcome.Action == TmcReopenAction::raOpenAddressBook) dm_->OpenAddressBook(outcome.FileName);
   } catch (const TDatabaseError& e) {
     Messages().Error(e.Text());
   }

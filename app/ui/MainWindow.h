@@ -20,6 +20,7 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class QComboBox;
+class QDialog;
 class TmcDesigner;
 class TmcDesignerView;
 class TMCRuler;
@@ -80,6 +81,13 @@ class TfmMain : public QMainWindow {
   QAction* DataPrevCmd = nullptr;
   QAction* DataNextCmd = nullptr;
   QAction* DataLastCmd = nullptr;
+  // Database menu commands on data files (MainWindowData.cpp).
+  QAction* DataOpenCmd = nullptr;        // "Open(&O)..."
+  QAction* DataNewCmd = nullptr;         // "New(&N)..."
+  QAction* DataCloseCmd = nullptr;       // "Close File(&C)"
+  QAction* DataSaveAsCmd = nullptr;      // "Save as(&A)..."
+  QAction* DataSaveAsTextCmd = nullptr;  // "Save As Text(Excel) File(&X)..."
+  QAction* DataRandomCmd = nullptr;      // "Random Record(&S)..."
 
   // Seams for tests: the sheet chooser and the file dialogs (empty answer: cancelled).
   struct SheetChoice {
@@ -131,6 +139,22 @@ class TfmMain : public QMainWindow {
   std::function<void(TfmPreview&)> ShowPreviewWindow;
   // Seam for tests: the file dialog asking for a moved data file.
   std::function<QString(const QString& dataKind)> ChooseDataFile;
+  // Database menu on data files. Seams for tests: the open and save dialogs of data files
+  // (title, start path, filter in "caption|patterns" pairs → chosen path, empty for Cancel),
+  // the field list of a new file, the modal run of the search window.
+  std::function<QString(const QString& title, const QString& start, const QString& filter)> ChooseDataOpenFile;
+  std::function<QString(const QString& title, const QString& start, const QString& filter)> ChooseDataSaveFile;
+  std::function<bool(TmcFieldList& fields)> AskNewFields;
+  std::function<void(QDialog& search)> ShowDataSearch;
+  void DataOpen();
+  void OpenDataFile(const QString& fileName);
+  void OpenRecentData(const QString& fileName);
+  void DataNew();
+  void DataCloseFile();
+  void DataSaveAs();
+  void DataSaveAsText();
+  void DataRandomRecord();
+  const TRecentFiles& RecentDataFiles() const { return recentData_; }
   void EnvironmentOptions();
   // Hands the settings to the designer and the window (after start and the options dialog).
   void ApplyEnvironment();
@@ -156,6 +180,10 @@ class TfmMain : public QMainWindow {
   // (named, usable) or, when the read had already replaced it, no design.
   bool ReadDesignFile(const QString& fileName, bool fromRecentList);
   void AddToRecent(const QString& fileName);
+  void CreateDataFileCommands(QMenu* database);
+  void UpdateDataFileCommands();
+  void UpdateRecentDataMenu();
+  QMenu* recentDataMenu_ = nullptr;
 
   TmcDesigner* designer_ = nullptr;
   TmcDesignerView* view_ = nullptr;

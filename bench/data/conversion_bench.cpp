@@ -1,0 +1,138 @@
+// Converting a CSV file and an Excel 2007 workbook of 100,000 rows and 8 columns into the
+// own format (TESSARY_BENCH_ROWS overrides the count): rows per second and the peak resident
+// memory after converting a tenth of the rows and after all of them, which shows whether
+// memory grows with the row count. Goal: at least 50,000 rows/s.
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <cstdio>
+#include <malloc.h>
+
+#include "DataFixtures.h"
+#include "app/Folders.h"
+#include "app/Settings.h"
+#include "data/Conversion.h"
+#include "data/ForeignData.h"
+#include "data/UDM.h"
+
+namespace {
+
+// The peak resident memory since the last ResetPeak (VmHWM).
+long PeakKb() {
+  QFile f("/proc/self/status");
+  f.open(QIODevice::ReadOnly);
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return -1;
+}
+void ResetPeak() {
+  QFile f("/proc/self/clear_refs");
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+QString Name(int i) { return QStringLiteral("Member %1 김").arg(i); }
+
+void WriteCsv(const QString& path, int rows) {
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write("Name,Company,Address,Zip,Phone,Age,Joined,Note\r\n");
+  for (int i = 0; i < rows; ++i)
+    f.write(QStringLiteral("%1,Company %2,\"%3 Teheran-ro, Gangnam-gu, Seoul\",%4,010-%5,%6,2024-01-%7,\"said \"\"hi\"\"\"\r\n")
+                .arg(Name(i))
+                .arg(i % 20)
+                .arg(i)
+                .arg(10000 + i % 90000)
+                .arg(i % 10000, 4, 10, QLatin1Char('0'))
+                .arg(20 + i % 60)
+                .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                .toUtf8());
+}
+
+void WriteXlsx(const QString& path, int rows) {
+  mc::test::TXlsxRows sheet;
+  sheet.reserve(rows + 1);
+  sheet << QStringList{"s:Name", "s:Company", "s:Address", "s:Zip", "s:Phone", "s:Age", "s:Joined", "s:Note"};
+  for (int i = 0; i < rows; ++i)
+    sheet << QStringList{"s:" + Name(i),
+                         QStringLiteral("s:Company %1").arg(i % 20),
+                         QStringLiteral("s:%1 Teheran-ro, Gangnam-gu, Seoul").arg(i),
+                         QStringLiteral("n:%1").arg(10000 + i % 90000),
+                         QStringLiteral("s:010-%1").arg(i % 10000, 4, 10, QLatin1Char('0')),
+                         QStringLiteral("n:%1").arg(20 + i % 60),
+                         QStringLiteral("d:%1").arg(45292 + i % 365),
+                         QStringLiteral("s:note %1").arg(i % 7)};
+  mc::test::WriteXlsx(path, {{"Members", sheet}});
+}
+
+// Reading alone: opening the file and every row, without writing.
+void ReadOnly(const char* label, const QString& source, mc::TDataReader reader, const QString& type, int rows) {
+  QElapsedTimer t;
+  t.start();
+  auto file = mc::OpenForeignFile(source, reader);
+  const double open = t.elapsed() / 1000.0;
+  const QString table = mc::ConvertibleTables(*file, type).value(0);
+  file->Fields(table);
+  const double fields = t.elapsed() / 1000.0;
+  auto r = file->Rows(table);
+  QVariantList values;
+  int n = 0;
+  while (r->Next(values)) ++n;
+  const double seconds = t.elapsed() / 1000.0;
+  std::printf("%-6s %7d rows read only: %6.2f s (open %.2f s, fields %.2f s), %8.0f rows/s\n", label, n, seconds, open,
+              fields - open, rows / seconds);
+}
+
+void Convert(const char* label, const QString& source, mc::TDataReader reader, const QString& type, int rows) {
+  mc::TfmDM dm;
+  auto file = mc::OpenForeignFile(source, reader);
+  const QString table = mc::ConvertibleTables(*file, type).value(0);
+  mc::TmcFieldList fields;
+  mc::FillConversionFields(file->Fields(table), fields);
+  const QString target = source + ".mdb";
+  malloc_trim(0);
+  ResetPeak();
+  const long before = PeakKb();
+  QElapsedTimer t;
+  t.start();
+  mc::TmcConverter converter(dm, *file, 3, type, {table}, &fields, target);
+  const qint64 counted = converter.CountRecords();
+  const double countSeconds = t.elapsed() / 1000.0;
+  qint64 progressCalls = 0;
+  converter.Run([&](const mc::TmcConversionProgress&) {
+    ++progressCalls;
+    return true;
+  });
+  const double seconds = t.elapsed() / 1000.0;
+  std::printf("%-6s %7d rows: %6.2f s (counting %.2f s), %8.0f rows/s, resident %ld KB before, peak %ld KB during%s\n",
+              label, rows, seconds, countSeconds, rows / seconds, before, PeakKb(),
+              counted == rows ? "" : "  (row count estimated)");
+  QFile::remove(target);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int rows = qEnvironmentVariableIsSet("TESSARY_BENCH_ROWS") ? qEnvironmentVariableIntValue("TESSARY_BENCH_ROWS")
+                                                                   : 100000;
+  QTemporaryDir dir;
+  mc::TSettings::UseFolder(dir.path() + "/settings");
+  mc::SetPersonalFolder(dir.path());
+  QDir().mkpath(mc::TessaryFolder());
+  QFile::copy(QStringLiteral(TESSARY_BINARY_DIR "/empty.mdb"), mc::EmptyDatabaseFileName());
+  for (const int n : {rows / 10, rows}) {
+    WriteCsv(dir.path() + QStringLiteral("/m%1.csv").arg(n), n);
+    WriteXlsx(dir.path() + QStringLiteral("/m%1.xlsx").arg(n), n);
+  }
+  malloc_trim(0);  // give back what writing the files took, so that the runs start low
+  std::printf("files written, peak RSS %ld KB\n", PeakKb());
+  for (const int n : {rows / 10, rows}) {
+    Convert("csv", dir.path() + QStringLiteral("/m%1.csv").arg(n), mc::TDataReader::drText, "csv", n);
+    Convert("xlsx", dir.path() + QStringLiteral("/m%1.xlsx").arg(n), mc::TDataReader::drExcel, "xls", n);
+  }
+  ReadOnly("csv", dir.path() + QStringLiteral("/m%1.csv").arg(rows), mc::TDataReader::drText, "csv", rows);
+  ReadOnly("xlsx", dir.path() + QStringLiteral("/m%1.xlsx").arg(rows), mc::TDataReader::drExcel, "xls", rows);
+  return 0;
+}

@@ -1,0 +1,118 @@
+#include "data/DataBatch.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QTextStream>
+
+#include "app/BatchCommands.h"
+#include "data/Conversion.h"
+#include "data/CsvExport.h"
+#include "data/ForeignData.h"
+#include "data/UDM.h"
+
+namespace mc {
+
+namespace {
+
+int Fail(const QString& text) {
+  QTextStream(stderr) << text << Qt::endl;
+  return 1;
+}
+
+// Converts a foreign file: every table of an Access database (fields by position), one
+// table of any other kind (the first, or the one named) with all its fields.
+int Convert(const QString& source, const QString& target, const QString& tableName) {
+  if (!QFileInfo(source).isFile()) return Fail(QStringLiteral("There is no ") + source + QStringLiteral(" file."));
+  if (DataFileType(target) != QLatin1String("mdb")) return Fail(QStringLiteral("The target must be named *.mdb."));
+  if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+    return Fail(QStringLiteral("The original file is identical to subject file. Please do it again!"));
+  TfmDM dm;
+  try {
+    dm.connData1.Open(TfmDM::BuildConnectionString(source));
+    if (!dm.IsForeignFile(dm.connData1))
+      return Fail(source + QStringLiteral(" is already a data file of this program."));
+    const QString type = DataFileType(source);
+    TmcForeignFile& reader = dm.connData1.Reader();
+    const int mode = type == QLatin1String("mdb") ? 2 : 3;
+    QStringList tables;
+    TmcFieldList fields;
+    if (mode == 2) {
+      tables = reader.TableNames();
+      if (!tableName.isEmpty()) {
+        QStringList chosen;
+        for (const QString& t : tables)
+          if (t.compare(tableName, Qt::CaseInsensitive) == 0) chosen << t;
+        if (chosen.isEmpty()) return Fail(QStringLiteral("%1 has no table %2.").arg(source, tableName));
+        tables = chosen;
+      }
+    } else {
+      const QStringList offered = ConvertibleTables(reader, type);
+      QString table = offered.value(0);
+      if (!tableName.isEmpty()) {
+        table.clear();
+        for (const QString& t : offered)
+          if (t.compare(tableName, Qt::CaseInsensitive) == 0 ||
+              ChooserTableName(t, type).compare(tableName, Qt::CaseInsensitive) == 0)
+            table = t;
+        if (table.isEmpty()) return Fail(QStringLiteral("%1 has no table %2.").arg(source, tableName));
+      }
+      if (table.isEmpty()) return Fail(QStringLiteral("There is no table to convert."));
+      tables << table;
+      FillConversionFields(reader.Fields(table), fields);
+    }
+    TmcConverter converter(dm, reader, mode, type, tables, mode == 3 ? &fields : nullptr, target);
+    converter.CountRecords();
+    qint64 total = 0;
+    converter.Run([&](const TmcConversionProgress& p) {
+      total = p.AllDone;
+      return true;
+    });
+    QTextStream(stdout) << QStringLiteral("%1 records of %2 tables converted into %3")
+                               .arg(total)
+                               .arg(tables.size())
+                               .arg(target)
+                        << Qt::endl;
+    return 0;
+  } catch (const TmcSilentAbort&) {
+    return Fail(QStringLiteral("There is no table to convert."));
+  } catch (const TDatabaseError& e) {
+    return Fail(QStringLiteral("Data conversion has failed: ") + e.Text());
+  }
+}
+
+int ExportCsv(const QString& data, const QString& out) {
+  if (!QFileInfo(data).isFile()) return Fail(QStringLiteral("There is no ") + data + QStringLiteral(" file."));
+  try {
+    TmcConnection connection(QStringLiteral("exportData"));
+    connection.Open(TfmDM::BuildConnectionString(data));
+    if (!connection.IsOwnFormat())
+      return Fail(data + QStringLiteral(" is not a data file of this program (no TB_GROUP and TB_MEMBER)."));
+    TmcMemberTable table(&connection);
+    table.OpenActiveMembers(3, 0, QString());
+    WriteMembersCsv(table, VisibleCsvColumns(table), out, true);
+    QTextStream(stdout) << QStringLiteral("%1 records written to %2").arg(table.RecordCount()).arg(out) << Qt::endl;
+    table.Close();
+    return 0;
+  } catch (const TDatabaseError& e) {
+    return Fail(e.Text());
+  }
+}
+
+}  // namespace
+
+void RegisterDataFileBatchCommands() {
+  RegisterBatchCommand(QStringLiteral("--convert"), QStringLiteral("--convert SOURCE TARGET.mdb [--table NAME]"),
+                       [](const QStringList& a) {
+                         if (a.value(0) != QLatin1String("--convert")) return -1;
+                         if (a.size() == 3) return Convert(a[1], a[2], QString());
+                         if (a.size() == 5 && a[3] == QLatin1String("--table")) return Convert(a[1], a[2], a[4]);
+                         return Fail(QStringLiteral("usage: tessary-batch --convert SOURCE TARGET.mdb [--table NAME]"));
+                       });
+  RegisterBatchCommand(QStringLiteral("--export-csv"), QStringLiteral("--export-csv DATA.mdb OUT.csv"),
+                       [](const QStringList& a) {
+                         if (a.value(0) != QLatin1String("--export-csv")) return -1;
+                         if (a.size() != 3) return Fail(QStringLiteral("usage: tessary-batch --export-csv DATA.mdb OUT.csv"));
+                         return ExportCsv(a[1], a[2]);
+                       });
+}
+
+}  // namespace mc

@@ -1,0 +1,6 @@
+#pragma once
+// tessary-batch --convert SOURCE TARGET.mdb [--table NAME] and --export-csv DATA.mdb OUT.csv.
+
+namespace mc {
+void RegisterDataFileBatchCommands();
+}

@@ -1,0 +1,265 @@
+// Excel 97–2003 workbooks (.xls, BIFF8) through FreeXL: each worksheet is a table
+// ("Sheet1$"), its first row with a value names the fields, the kinds of the first data
+// rows type the columns.
+#include <QtCore/QDateTime>
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <cmath>
+#include <freexl.h>
+
+#include "data/ForeignData.h"
+
+namespace mc {
+
+namespace {
+
+constexpr int kTypeGuessRows = 8;
+
+enum class TXlsKind { xkEmpty, xkNumber, xkDate, xkText };
+
+class TXlsFile;
+
+class TXlsRows : public TmcRowReader {
+ public:
+  TXlsRows(TXlsFile& file, int sheet, QList<TmcFieldDef> fields, unsigned header);
+  bool Next(QVariantList& values) override;
+  qint64 Row() const override { return row_ + 1; }
+
+ private:
+  TXlsFile& file_;
+  int sheet_;
+  QList<TmcFieldDef> fields_;
+  unsigned next_;
+  qint64 row_ = 0;
+};
+
+class TXlsFile : public TmcForeignFile {
+ public:
+  explicit TXlsFile(const QString& path) : TmcForeignFile(path) {
+    const int rc = freexl_open(QFile::encodeName(path).constData(), &handle_);
+    if (rc != FREEXL_OK) {
+      handle_ = nullptr;
+      throw FileError(QStringLiteral("the file is not an Excel 97-2003 workbook or is damaged (FreeXL error %1).").arg(rc));
+    }
+    try {
+      unsigned int sheets = 0;
+      if (freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
+        throw FileError(QStringLiteral("the workbook's sheets cannot be read."));
+      for (unsigned i = 0; i < sheets && i < 4096; ++i) {
+        const char* name = nullptr;
+        if (freexl_get_worksheet_name(handle_, static_cast<unsigned short>(i), &name) != FREEXL_OK || !name)
+          throw FileError(QStringLiteral("the name of sheet %1 cannot be read.").arg(i + 1));
+        names_ << QString::fromUtf8(name);
+      }
+    } catch (...) {
+      freexl_close(handle_);  // the destructor does not run for a constructor that throws
+      handle_ = nullptr;
+      throw;
+    }
+  }
+  ~TXlsFile() override {
+    if (handle_) freexl_close(handle_);
+  }
+
+  QStringList TableNames() override {
+    QStringList names;
+    for (const QString& n : names_) names << n + QLatin1Char('$');
+    return names;
+  }
+
+  QList<TmcFieldDef> Fields(const QString& table) override {
+    const int sheet = Sheet(table);
+    if (fields_.contains(sheet)) return fields_[sheet];
+    Select(sheet);
+    QList<TmcFieldDef> fields;
+    unsigned header = rows_;
+    for (unsigned r = 0; r < rows_; ++r)
+      if (RowHasValue(r)) {
+        header = r;
+        break;
+      }
+    if (header < rows_) {
+      int last = -1;
+      for (int c = 0; c < columns_; ++c)
+        if (Cell(header, c).first != TXlsKind::xkEmpty) last = c;
+      if (last + 1 > kMaxForeignFields)
+        throw RowError(header + 1, QStringLiteral("the header names %1 fields; at most %2 are allowed.")
+                                       .arg(last + 1)
+                                       .arg(kMaxForeignFields));
+      QStringList names;
+      for (int c = 0; c <= last; ++c) names << Text(Cell(header, c));
+      names = UniqueFieldNames(names);
+      std::vector<int> kinds(names.size(), -1);
+      int seen = 0;
+      for (unsigned r = header + 1; r < rows_ && seen < kTypeGuessRows; ++r) {
+        if (!RowHasValue(r)) continue;
+        ++seen;
+        for (int c = 0; c < names.size(); ++c) {
+          const auto cell = Cell(r, c);
+          if (cell.first == TXlsKind::xkEmpty) continue;
+          const int k = static_cast<int>(cell.first);
+          kinds[c] = kinds[c] == -1 || kinds[c] == k ? k : 99;
+        }
+      }
+      for (int c = 0; c < names.size(); ++c) {
+        TmcFieldDef f;
+        f.Name = names[c];
+        if (kinds[c] == static_cast<int>(TXlsKind::xkNumber)) {
+          f.Type = TmcFieldType::ftFloat;
+        } else if (kinds[c] == static_cast<int>(TXlsKind::xkDate)) {
+          f.Type = TmcFieldType::ftDateTime;
+        } else {
+          f.Type = TmcFieldType::ftWideString;
+          f.Size = 255;
+        }
+        f.DisplayWidth = DefaultDisplayWidth(f.Type, f.Size);
+        fields << f;
+      }
+    }
+    fields_.insert(sheet, fields);
+    headers_.insert(sheet, header);
+    return fields;
+  }
+
+  std::unique_ptr<TmcRowReader> Rows(const QString& table) override {
+    const int sheet = Sheet(table);
+    const QList<TmcFieldDef> fields = Fields(table);
+    return std::make_unique<TXlsRows>(*this, sheet, fields, headers_.value(sheet));
+  }
+
+  // Selects a sheet (the rows of one sheet at a time are in reach).
+  void Select(int sheet) {
+    if (active_ == sheet) return;
+    if (freexl_select_active_worksheet(handle_, static_cast<unsigned short>(sheet)) != FREEXL_OK)
+      throw FileError(QStringLiteral("the sheet %1 cannot be read.").arg(names_.value(sheet)));
+    unsigned int rows = 0;
+    unsigned short columns = 0;
+    if (freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK)
+      throw FileError(QStringLiteral("the size of the sheet %1 cannot be read.").arg(names_.value(sheet)));
+    active_ = sheet;
+    rows_ = rows;
+    columns_ = columns;
+  }
+  unsigned Rows() const { return rows_; }
+  int Columns() const { return columns_; }
+
+  std::pair<TXlsKind, QVariant> Cell(unsigned row, int column) {
+    if (column >= columns_) return {TXlsKind::xkEmpty, QVariant()};
+    FreeXL_CellValue v;
+    const int rc = freexl_get_cell_value(handle_, row, static_cast<unsigned short>(column), &v);
+    if (rc != FREEXL_OK)
+      throw RowError(row + 1, QStringLiteral("the cell in column %1 cannot be read (FreeXL error %2).").arg(column + 1).arg(rc));
+    switch (v.type) {
+      case FREEXL_CELL_INT:
+        return {TXlsKind::xkNumber, static_cast<double>(v.value.int_value)};
+      case FREEXL_CELL_DOUBLE:
+        if (!std::isfinite(v.value.double_value)) return {TXlsKind::xkEmpty, QVariant()};
+        return {TXlsKind::xkNumber, v.value.double_value};
+      case FREEXL_CELL_TEXT:
+      case FREEXL_CELL_SST_TEXT: {
+        const QString s = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+        if (s.isEmpty()) return {TXlsKind::xkEmpty, QVariant()};
+        return {TXlsKind::xkText, s};
+      }
+      case FREEXL_CELL_DATE:
+      case FREEXL_CELL_DATETIME:
+      case FREEXL_CELL_TIME: {
+        const QString s = QString::fromUtf8(v.value.text_value ? v.value.text_value : "");
+        QDateTime dt;
+        if (v.type == FREEXL_CELL_DATE) {
+          dt = QDateTime(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+        } else if (v.type == FREEXL_CELL_DATETIME) {
+          dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        } else {
+          dt = QDateTime(QDate(1899, 12, 30), QTime::fromString(s, QStringLiteral("HH:mm:ss")));
+        }
+        if (!dt.isValid()) return {TXlsKind::xkText, s};
+        return {TXlsKind::xkDate, dt};
+      }
+      default:
+        return {TXlsKind::xkEmpty, QVariant()};
+    }
+  }
+
+  bool RowHasValue(unsigned row) {
+    for (int c = 0; c < columns_; ++c)
+      if (Cell(row, c).first != TXlsKind::xkEmpty) return true;
+    return false;
+  }
+
+  static QString Text(const std::pair<TXlsKind, QVariant>& cell) {
+    switch (cell.first) {
+      case TXlsKind::xkEmpty:
+        return QString();
+      case TXlsKind::xkNumber: {
+        const double d = cell.second.toDouble();
+        if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(static_cast<qint64>(d));
+        return QString::number(d, 'g', 15);
+      }
+      case TXlsKind::xkDate: {
+        const QDateTime dt = cell.second.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
+                                        : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      }
+      case TXlsKind::xkText:
+        return cell.second.toString();
+    }
+    return QString();
+  }
+
+  TDatabaseError Error(qint64 row, const QString& what) const { return RowError(row, what); }
+
+ private:
+  int Sheet(const QString& table) const {
+    QString name = table;
+    if (name.endsWith(QLatin1Char('$'))) name.chop(1);
+    for (int i = 0; i < names_.size(); ++i)
+      if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    throw FileError(QStringLiteral("there is no sheet %1.").arg(table));
+  }
+
+  const void* handle_ = nullptr;
+  QStringList names_;
+  QHash<int, QList<TmcFieldDef>> fields_;
+  QHash<int, unsigned> headers_;
+  int active_ = -1;
+  unsigned rows_ = 0;
+  int columns_ = 0;
+};
+
+TXlsRows::TXlsRows(TXlsFile& file, int sheet, QList<TmcFieldDef> fields, unsigned header)
+    : file_(file), sheet_(sheet), fields_(std::move(fields)), next_(header + 1) {}
+
+bool TXlsRows::Next(QVariantList& values) {
+  if (fields_.isEmpty()) return false;
+  file_.Select(sheet_);
+  const int count = static_cast<int>(fields_.size());
+  while (next_ < file_.Rows()) {
+    const unsigned r = next_++;
+    if (!file_.RowHasValue(r)) continue;
+    row_ = r;
+    for (int c = count; c < file_.Columns(); ++c)
+      if (file_.Cell(r, c).first != TXlsKind::xkEmpty)
+        throw file_.Error(r + 1, QStringLiteral("a value stands in column %1, right of the %2 named fields.").arg(c + 1).arg(count));
+    values.resize(count);
+    for (int c = 0; c < count; ++c) {
+      const auto cell = file_.Cell(r, c);
+      if (cell.first == TXlsKind::xkEmpty) {
+        values[c] = QVariant();
+      } else if ((fields_[c].Type == TmcFieldType::ftFloat && cell.first == TXlsKind::xkNumber) ||
+                 (fields_[c].Type == TmcFieldType::ftDateTime && cell.first == TXlsKind::xkDate)) {
+        values[c] = cell.second;
+      } else {
+        values[c] = TXlsFile::Text(cell);
+      }
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<TmcForeignFile> OpenXlsFile(const QString& path) { return std::make_unique<TXlsFile>(path); }
+
+}  // namespace mc

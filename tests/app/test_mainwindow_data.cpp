@@ -1,0 +1,158 @@
+// The main window's Database menu on data files: open with conversion through the real
+// conversion window, recent data files, new with the timestamped copy, close, save as,
+// save as text and the record search.
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+
+#include "TestSupport.h"
+#include "app/Folders.h"
+#include "app/Messages.h"
+#include "app/Settings.h"
+#include "app/Startup.h"
+#include "app/ui/MainWindow.h"
+#include "data/Conversion.h"
+#include "data/ForeignData.h"
+#include "data/ui/DataFileWindows.h"
+#include "designer/MCDesigner.h"
+
+using namespace mc;
+
+namespace {
+
+class MainWindowData : public ::testing::Test {
+ protected:
+  void SetUp() override { InstallShippedDatabases(test::BuildFolder()); }
+  void TearDown() override { DataFileUi() = saved; }
+  std::unique_ptr<TfmMain> Start() {
+    auto w = std::make_unique<TfmMain>();
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    // The conversion window runs for real; the dialogs answer from the test.
+    DataFileUi().ChooseTarget = [](const QString&, const QString& proposed, auto&&...) { return proposed; };
+    DataFileUi().ChooseTable = [](TmcConnection& source, const QString& type, QString& table, TmcFieldList& fields) {
+      table = ConvertibleTables(source.Reader(), type).value(0);
+      FillConversionFields(source.Reader().Fields(table), fields);
+      return true;
+    };
+    return w;
+  }
+  QString Write(const QString& name, const QByteArray& bytes) {
+    const QString path = temp.File(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+  }
+  test::TIsolatedUser user;
+  test::TTempFolder temp;
+  TScopedMessages boxes;
+  TmcDataFileUi saved = DataFileUi();
+};
+
+}  // namespace
+
+TEST_F(MainWindowData, OpenConvertsACsvFileAndOpensItsMembers) {
+  auto w = Start();
+  EXPECT_EQ(w->DataOpenCmd->text(), "Open(&O)...");
+  EXPECT_FALSE(w->DataCloseCmd->isEnabled());
+  EXPECT_FALSE(w->DataSaveAsCmd->isEnabled());
+  const QString csv = Write("people.csv", "Name,City\r\nKim,Seoul\r\nLee,Busan\r\nPark,Daegu\r\n");
+  QString filter;
+  w->ChooseDataOpenFile = [&](const QString& title, const QString&, const QString& f) {
+    EXPECT_EQ(title, "Open");
+    filter = f;
+    return csv;
+  };
+  boxes.AnswerYes();
+  w->DataOpenCmd->trigger();
+  EXPECT_TRUE(filter.startsWith("All Supported Files (*.mdb;*.xls;*.dbf ...)|*.mdb;*.xls;*.db;*.dbf;*.csv|"));
+  ASSERT_TRUE(w->DataModule().tbActiveMember.Active());
+  EXPECT_EQ(w->DataModule().DataFileName, temp.File("people.mdb"));
+  EXPECT_EQ(w->StatusText(1), "Current Data: 1 / 3");
+  EXPECT_EQ(w->RecentDataFiles().Files().value(0), csv);
+  EXPECT_TRUE(w->DataCloseCmd->isEnabled());
+  EXPECT_TRUE(w->DataSaveAsTextCmd->isEnabled());
+  EXPECT_TRUE(w->DataRandomCmd->isEnabled());
+  EXPECT_EQ(boxes.boxes.back().text, "It successfully completed data conversion.");
+
+  // Random Record: the search window finds "Park".
+  w->ShowDataSearch = [](QDialog& dialog) {
+    auto* search = static_cast<TfrmDataSearch*>(&dialog);
+    search->Keyword->setText("Pa");
+    search->FindButton->click();
+  };
+  w->DataRandomCmd->trigger();
+  EXPECT_EQ(w->DataModule().tbActiveMember.DisplayText("Name"), "Park");
+
+  // Save As Text: the grid's rows into a CSV file.
+  ExportSaveDialog() = [&](const QString& proposed, const QString&, const QString& f) {
+    EXPECT_TRUE(proposed.endsWith("/people.csv")) << proposed.toStdString();
+    EXPECT_EQ(f, "Text files (*.csv)|*.csv|All files (*.*)|*.*");
+    return temp.File("export.csv");
+  };
+  w->DataSaveAsTextCmd->trigger();
+  QFile exported(temp.File("export.csv"));
+  ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+  EXPECT_EQ(exported.readAll(), "\xEF\xBB\xBF\"Name\",\"City\"\r\n\"Kim\",\"Seoul\"\r\n\"Lee\",\"Busan\"\r\n\"Park\",\"Daegu\"\r\n");
+
+  // Save as: the same name is refused, another name gets a copy.
+  w->ChooseDataSaveFile = [&](auto&&...) { return w->DataModule().DataFileName; };
+  w->DataSaveAsCmd->trigger();
+  EXPECT_EQ(boxes.boxes.back().text, "It has the same name as the original file. Please do it again.");
+  w->ChooseDataSaveFile = [&](auto&&...) { return temp.File("copy.mdb"); };
+  w->DataSaveAsCmd->trigger();
+  EXPECT_TRUE(TfmDM::IsOwnFormatFile(temp.File("copy.mdb")));
+  EXPECT_EQ(w->DataModule().DataFileName, temp.File("people.mdb"));
+
+  // Close File.
+  w->DataCloseCmd->trigger();
+  EXPECT_FALSE(w->DataModule().tbActiveMember.Active());
+  EXPECT_EQ(w->StatusText(1), "Current Data : 0 / 0");
+  EXPECT_FALSE(w->DataCloseCmd->isEnabled());
+  EXPECT_TRUE(w->Designer()->Modified());
+}
+
+TEST_F(MainWindowData, MissingRecentDataFileIsRemoved) {
+  auto w = Start();
+  const QString csv = Write("gone.csv", "Name\nKim\n");
+  w->ChooseDataOpenFile = [&](auto&&...) { return csv; };
+  boxes.AnswerNo();  // do not convert
+  w->DataOpenCmd->trigger();
+  ASSERT_EQ(w->RecentDataFiles().Files().value(0), csv);
+  QFile::remove(csv);
+  w->OpenRecentData(csv);
+  EXPECT_EQ(boxes.boxes.back().text, "It can not find the " + csv + " file.");
+  EXPECT_FALSE(w->RecentDataFiles().Files().contains(csv));
+}
+
+TEST_F(MainWindowData, NewKeepsACopyOfTheFileItReplaces) {
+  auto w = Start();
+  const QString path = Write("data.mdb", "old data");
+  w->ChooseDataSaveFile = [&](const QString& title, auto&&...) {
+    EXPECT_EQ(title, "New");
+    return path;
+  };
+  w->AskNewFields = [](TmcFieldList& fields) {
+    fields.Add(TmcFieldInfo{"Name", "VARCHAR", 30});
+    fields.Add(TmcFieldInfo{"Zip", "VARCHAR", 10});
+    return true;
+  };
+  boxes.AnswerYes();
+  w->DataNewCmd->trigger();
+  EXPECT_EQ(boxes.boxes[0].text,
+            "There already exists " + path + " file. Do you want to change the existion file to this?");
+  const QStringList backups = QDir(temp.Path()).entryList({"data_????????.mdb"});
+  ASSERT_EQ(backups.size(), 1);
+  QFile backup(temp.File(backups[0]));
+  ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+  EXPECT_EQ(backup.readAll(), "old data");
+  EXPECT_TRUE(TfmDM::IsOwnFormatFile(path));
+  EXPECT_TRUE(w->DataModule().tbActiveMember.Active());
+  EXPECT_EQ(w->RecentDataFiles().Files().value(0), path);
+}

@@ -1,0 +1,380 @@
+// The readers of foreign data files: each kind from a small file written here, and damaged
+// files that must be refused with a message naming the file (and the row where known).
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+#include "DataFixtures.h"
+#include "DataTestSupport.h"
+#include "app/CodePage.h"
+#include "data/ForeignData.h"
+
+using namespace mc;
+
+namespace {
+
+QList<QVariantList> ReadAll(TmcForeignFile& file, const QString& table) {
+  QList<QVariantList> rows;
+  auto reader = file.Rows(table);
+  QVariantList values;
+  while (reader->Next(values)) rows << values;
+  return rows;
+}
+
+QStringList Names(const QList<TmcFieldDef>& fields) {
+  QStringList n;
+  for (const TmcFieldDef& f : fields) n << f.Name;
+  return n;
+}
+
+// The text of the error reading a whole file raises (empty when none).
+QString ReadError(const std::function<std::unique_ptr<TmcForeignFile>()>& open) {
+  try {
+    auto file = open();
+    for (const QString& t : file->TableNames()) ReadAll(*file, t);
+  } catch (const TDatabaseError& e) {
+    return e.Text();
+  }
+  return QString();
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+QByteArray Read(const QString& path) {
+  QFile f(path);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+
+}  // namespace
+
+// --- CSV --------------------------------------------------------------------------
+
+TEST(CsvReader, QuotedValuesLineBreaksAndUtf8WithBom) {
+  const QByteArray bytes =
+      "\xEF\xBB\xBFName,Address,Note\r\n"
+      "\"Kim \"\"Jay\"\"\",\"Seoul\r\nGangnam\",x\r\n"
+      "\xED\x99\x8D\xEA\xB8\xB8\xEB\x8F\x99,Busan,\r\n"
+      "\r\n"
+      "Lee,,\"a,b\"\r\n";
+  auto file = OpenCsvBytes(bytes, "people.csv");
+  EXPECT_EQ(file->TableNames(), QStringList{"people#csv"});
+  EXPECT_EQ(Names(file->Fields("people#csv")), QStringList({"Name", "Address", "Note"}));
+  const auto rows = ReadAll(*file, "people#csv");
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0][0].toString(), "Kim \"Jay\"");
+  EXPECT_EQ(rows[0][1].toString(), "Seoul\r\nGangnam");
+  EXPECT_EQ(rows[1][0].toString(), QString::fromUtf8("홍길동"));
+  EXPECT_TRUE(rows[1][2].isNull());
+  EXPECT_TRUE(rows[2][1].isNull());
+  EXPECT_EQ(rows[2][2].toString(), "a,b");
+  EXPECT_EQ(file->RecordCount("people#csv"), 3);
+}
+
+TEST(CsvReader, SeparatorAndCodePageAreDetected) {
+  struct TCase {
+    QByteArray bytes;
+    QStringList firstRow;
+  };
+  const QByteArray korean = ToAnsi(QString::fromUtf8("김철수"));
+  ASSERT_EQ(korean.size(), 6);  // CP949: two bytes a syllable
+  const TCase cases[] = {
+      {"Name;City\n" + korean + ";Seoul\n", {QString::fromUtf8("김철수"), "Seoul"}},        // CP949, semicolons
+      {"Name\tCity\nKim\t\"Seoul, Korea\"\n", {"Kim", "Seoul, Korea"}},                      // tabs
+      {"Name,City\n\xEC\x84\x9C,Seoul", {QString::fromUtf8("서"), "Seoul"}},                // UTF-8 without BOM, no last line end
+      {"\"Na;me\",City\rKim,Seoul\r", {"Kim", "Seoul"}},                                     // CR line ends; ";" quoted
+  };
+  for (const TCase& c : cases) {
+    auto file = OpenCsvBytes(c.bytes, "t.csv");
+    const auto rows = ReadAll(*file, "t#csv");
+    ASSERT_EQ(rows.size(), 1) << c.bytes.toStdString();
+    EXPECT_EQ(rows[0][0].toString(), c.firstRow[0]) << c.bytes.toStdString();
+    EXPECT_EQ(rows[0][1].toString(), c.firstRow[1]) << c.bytes.toStdString();
+    EXPECT_EQ(file->Fields("t#csv").size(), 2);
+  }
+}
+
+TEST(CsvReader, DamageIsRefusedNamingFileAndRow) {
+  struct TCase {
+    QByteArray bytes;
+    const char* expected;
+  };
+  QByteArray manyFields;
+  for (int i = 0; i < 300; ++i) manyFields += "f" + QByteArray::number(i) + ",";
+  const TCase cases[] = {
+      {"Name,City\nKim,Seoul\nLee,\"Busan\nPark,Daegu\n", "bad.csv, row 3: a quoted value that begins on line 3 has no closing quote"},
+      {"Name,City\nKim,Seoul,Extra\n", "bad.csv, row 2: the row has 3 values; the header names 2 fields"},
+      {"", "bad.csv: the file holds no header row"},
+      {"\r\n\r\n", "bad.csv: the file holds no header row"},
+      {manyFields + "\n", "bad.csv, row 1: the header names 300 fields"},
+      {"\xFF\xFEN\0a\0", "bad.csv: the file is in UTF-16"},
+  };
+  for (const TCase& c : cases) {
+    const QString error = ReadError([&] { return OpenCsvBytes(c.bytes, "/some/where/bad.csv"); });
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.expected))) << c.expected << " / " << error.toStdString();
+  }
+  // Short rows are padded; an empty separator at the end of a row is no value.
+  auto file = OpenCsvBytes("A,B,C\n1\n2,3,4,\n", "ok.csv");
+  const auto rows = ReadAll(*file, "ok#csv");
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_TRUE(rows[0][2].isNull());
+  EXPECT_EQ(rows[1][2].toString(), "4");
+}
+
+TEST(CsvReader, FieldNamesAreMadeUniqueAndBracketFree) {
+  auto file = OpenCsvBytes("Name,,name,[Zip],Name\n", "n.csv");
+  EXPECT_EQ(Names(file->Fields("n#csv")), QStringList({"Name", "F2", "name1", "(Zip)", "Name2"}));
+}
+
+// --- dBase ------------------------------------------------------------------------
+
+class DbfReader : public ::testing::Test {
+ protected:
+  test::TTempFolder temp;
+  QString path = temp.File("people.dbf");
+  void SetUp() override {
+    const QList<test::TDbfFieldSpec> fields = {
+        {"NAME", 'C', 20, 0}, {"AGE", 'N', 3, 0}, {"RATE", 'N', 8, 2}, {"BIRTH", 'D', 8, 0}, {"VIP", 'L', 1, 0}};
+    const QList<QList<QByteArray>> records = {
+        {ToAnsi(QString::fromUtf8("홍길동")), "42", "1.50", "19810315", "T"},
+        {"Deleted", "1", "0", "20000101", "F"},
+        {"Lee", "", "", "", "?"},
+    };
+    ASSERT_TRUE(test::WriteDbf(path, "LDID/78", fields, records, {1}));
+  }
+};
+
+TEST_F(DbfReader, FieldTypesCodePageAndDeletedRecords) {
+  auto file = OpenDbfFile(path);
+  EXPECT_EQ(file->TableNames(), QStringList{"people"});
+  const auto fields = file->Fields("people");
+  EXPECT_EQ(Names(fields), QStringList({"NAME", "AGE", "RATE", "BIRTH", "VIP"}));
+  EXPECT_EQ(fields[0].Type, TmcFieldType::ftWideString);
+  EXPECT_EQ(fields[0].Size, 20);
+  EXPECT_EQ(fields[1].Type, TmcFieldType::ftInteger);
+  EXPECT_EQ(fields[2].Type, TmcFieldType::ftFloat);
+  EXPECT_EQ(fields[3].Type, TmcFieldType::ftDate);
+  EXPECT_EQ(fields[4].Type, TmcFieldType::ftBoolean);
+  EXPECT_EQ(file->RecordCount("people"), 2);
+  const auto rows = ReadAll(*file, "people");
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0][0].toString(), QString::fromUtf8("홍길동"));
+  EXPECT_EQ(rows[0][1].toLongLong(), 42);
+  EXPECT_DOUBLE_EQ(rows[0][2].toDouble(), 1.5);
+  EXPECT_EQ(rows[0][3].toDateTime().date(), QDate(1981, 3, 15));
+  EXPECT_EQ(rows[0][4].toBool(), true);
+  EXPECT_EQ(rows[1][0].toString(), "Lee");
+  for (int i = 1; i < 5; ++i) EXPECT_TRUE(rows[1][i].isNull()) << i;
+}
+
+TEST_F(DbfReader, DamagedHeadersAreRefused) {
+  const QByteArray good = Read(path);
+  struct TCase {
+    std::function<QByteArray(QByteArray)> damage;
+    const char* expected;
+  };
+  auto le32 = [](QByteArray b, int at, quint32 v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    return b;
+  };
+  const TCase cases[] = {
+      {[&](QByteArray b) { return le32(b, 4, 0x80000000u); }, "the header claims 2147483648 records"},
+      {[&](QByteArray b) { return b.left(b.size() - 20); }, "the header claims 3 records but the file holds only 2"},
+      {[&](QByteArray b) { return b.left(20); }, "the file is too short"},
+      {[&](QByteArray b) {
+         b[8] = '\xFF';
+         b[9] = '\x7F';
+         return b;
+       },
+       "the header length 32767 does not fit the file"},
+      {[&](QByteArray b) {
+         b[10] = 2;
+         b[11] = 0;
+         return b;
+       },
+       "the fields need"},
+      {[&](QByteArray b) {
+         b[0] = 0x04;
+         return b;
+       },
+       "the file is not a dBase III"},
+  };
+  for (const TCase& c : cases) {
+    Write(path, c.damage(good));
+    const QString error = ReadError([&] { return OpenDbfFile(path); });
+    EXPECT_TRUE(error.startsWith("people.dbf: ")) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected))) << error.toStdString();
+  }
+}
+
+// --- Excel 2007 -------------------------------------------------------------------
+
+TEST(XlsxReader, SharedAndInlineStringsNumbersDatesAndEmptyCells) {
+  test::TTempFolder temp;
+  const QString path = temp.File("book.xlsx");
+  ASSERT_TRUE(test::WriteXlsx(path, {{"People",
+                                      {{"s:Name", "s:Age", "s:Birth", "i:Note", "s:Member"},
+                                       {"s:홍길동", "n:42", "d:29660", "i:first <one>", "b:1"},
+                                       {},
+                                       {"i:Kim", "", "d:45000.5", "", "b:0"},
+                                       {"s:Name", "n:7.25", "", "i:x", ""}}},
+                                     {"Empty", {}}}));
+  auto file = OpenForeignFile(path, TDataReader::drExcel);  // a zip read as "xls"
+  EXPECT_EQ(file->TableNames(), QStringList({"People$", "Empty$"}));
+  const auto fields = file->Fields("People$");
+  EXPECT_EQ(Names(fields), QStringList({"Name", "Age", "Birth", "Note", "Member"}));
+  EXPECT_EQ(fields[0].Type, TmcFieldType::ftWideString);
+  EXPECT_EQ(fields[1].Type, TmcFieldType::ftFloat);
+  EXPECT_EQ(fields[2].Type, TmcFieldType::ftDateTime);
+  EXPECT_EQ(fields[4].Type, TmcFieldType::ftBoolean);
+  const auto rows = ReadAll(*file, "People$");
+  ASSERT_EQ(rows.size(), 3);  // the empty row gives no record
+  EXPECT_EQ(rows[0][0].toString(), QString::fromUtf8("홍길동"));
+  EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 42);
+  EXPECT_EQ(rows[0][2].toDateTime().date(), QDate(1981, 3, 15));
+  EXPECT_EQ(rows[0][2].toDateTime().time(), QTime(0, 0));
+  EXPECT_EQ(rows[0][3].toString(), "first <one>");
+  EXPECT_EQ(rows[0][4].toBool(), true);
+  EXPECT_TRUE(rows[1][1].isNull());
+  EXPECT_EQ(rows[1][2].toDateTime().date(), QDate(2023, 3, 15));
+  EXPECT_EQ(rows[1][2].toDateTime().time(), QTime(12, 0));
+  EXPECT_TRUE(rows[1][3].isNull());
+  EXPECT_EQ(rows[2][0].toString(), "Name");
+  EXPECT_DOUBLE_EQ(rows[2][1].toDouble(), 7.25);
+  EXPECT_TRUE(file->Fields("Empty$").isEmpty());
+  EXPECT_TRUE(ReadAll(*file, "Empty$").isEmpty());
+}
+
+TEST(XlsxReader, DamagedWorkbooksAreRefused) {
+  test::TTempFolder temp;
+  const QString path = temp.File("bad.xlsx");
+  auto parts = test::XlsxParts({{"S", {{"s:A", "s:B"}, {"n:1", "n:2"}, {"n:3", "n:4"}}}});
+  struct TCase {
+    std::function<void(QMap<QString, QByteArray>&)> damage;
+    const char* expected;
+  };
+  const TCase cases[] = {
+      {[](auto& p) { p["xl/worksheets/sheet1.xml"].chop(30); }, "the part xl/worksheets/sheet1.xml ends early"},
+      {[](auto& p) { p["xl/worksheets/sheet1.xml"].replace("<v>1</v>", "<v>1</x>"); }, "is not well-formed XML"},
+      {[](auto& p) { p["xl/worksheets/sheet1.xml"].replace("t=\"s\"><v>1<", "t=\"s\"><v>99<"); },
+       "row 1 refers to shared string 99"},
+      {[](auto& p) { p.remove("xl/workbook.xml"); }, "it holds no xl/workbook.xml"},
+      {[](auto& p) { p.remove("xl/worksheets/sheet1.xml"); }, "the sheet part xl/worksheets/sheet1.xml is missing"},
+      {[](auto& p) { p["xl/worksheets/sheet1.xml"].replace("<row r=\"3\">", "<row r=\"2\">"); }, "out of order"},
+      {[](auto& p) { p["xl/worksheets/sheet1.xml"].replace("r=\"A3\"", "r=\"AAAA3\""); }, "cell reference AAAA3"},
+      {[](auto& p) { p["xl/worksheets/sheet1.xml"].replace("<v>4</v>", "<v>four</v>"); }, "holds the number \"four\""},
+      {[](auto& p) { p["xl/worksheets/sheet1.xml"].replace("</row><row r=\"3\">", "<c r=\"C2\"><v>9</v></c></row><row r=\"3\">"); },
+       "bad.xlsx, row 2: a value stands in column 3"},
+  };
+  for (const TCase& c : cases) {
+    auto damaged = parts;
+    c.damage(damaged);
+    ASSERT_TRUE(test::WriteZip(path, damaged));
+    const QString error = ReadError([&] { return OpenXlsxFile(path); });
+    EXPECT_TRUE(error.startsWith("bad.xlsx")) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected))) << c.expected << " / " << error.toStdString();
+  }
+  // Not a zip at all, and a zip cut short.
+  Write(path, "PK\x03\x04 not really");
+  EXPECT_TRUE(ReadError([&] { return OpenXlsxFile(path); }).contains("not a zip archive"));
+  ASSERT_TRUE(test::WriteZip(path, parts));
+  Write(path, Read(path).left(200));
+  EXPECT_FALSE(ReadError([&] { return OpenXlsxFile(path); }).isEmpty());
+}
+
+// --- Excel 97-2003, Paradox, Access --------------------------------------------------------
+
+TEST(XlsReader, SheetsTypedColumnsAndKoreanText) {
+  const QString path = QDir::currentPath() + "/fixtures/people.xls";
+  auto file = OpenForeignFile(path, TDataReader::drExcel);
+  EXPECT_EQ(file->TableNames(), QStringList({"People$", "Other$"}));
+  const auto fields = file->Fields("People$");
+  EXPECT_EQ(Names(fields), QStringList({"Name", "Age", "Birth", "City"}));
+  EXPECT_EQ(fields[1].Type, TmcFieldType::ftFloat);
+  EXPECT_EQ(fields[2].Type, TmcFieldType::ftDateTime);
+  const auto rows = ReadAll(*file, "People$");
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows[0][0].toString(), QString::fromUtf8("홍길동"));
+  EXPECT_DOUBLE_EQ(rows[0][1].toDouble(), 42);
+  EXPECT_EQ(rows[0][2].toDateTime().date(), QDate(1981, 3, 15));
+  EXPECT_EQ(rows[0][3].toString(), QString::fromUtf8("서울"));
+  EXPECT_EQ(rows[1][0].toString(), "Kim \"Jay\"");
+  EXPECT_TRUE(rows[2][1].isNull());
+  // A file that is not a workbook.
+  test::TTempFolder temp;
+  Write(temp.File("junk.xls"), QByteArray(2048, 'x'));
+  EXPECT_TRUE(ReadError([&] { return OpenXlsFile(temp.File("junk.xls")); }).startsWith("junk.xls: "));
+}
+
+TEST(ParadoxReader, FieldsValuesAndCodePage) {
+  test::TTempFolder temp;
+  const QString path = temp.File("club.db");
+  ASSERT_TRUE(test::WriteParadox(path, 949, {ToAnsi(QString::fromUtf8("박지성")), "Cha"}, {41, 70}, {1.25, -3}));
+  auto file = OpenParadoxFile(path);
+  EXPECT_EQ(file->TableNames(), QStringList{"club"});
+  const auto fields = file->Fields("club");
+  EXPECT_EQ(Names(fields), QStringList({"Name", "Age", "Rate"}));
+  EXPECT_EQ(fields[0].Type, TmcFieldType::ftWideString);
+  EXPECT_EQ(fields[1].Type, TmcFieldType::ftInteger);
+  EXPECT_EQ(fields[2].Type, TmcFieldType::ftFloat);
+  const auto rows = ReadAll(*file, "club");
+  ASSERT_EQ(rows.size(), 2);
+  EXPECT_EQ(rows[0][0].toString(), QString::fromUtf8("박지성"));
+  EXPECT_EQ(rows[0][1].toLongLong(), 41);
+  EXPECT_DOUBLE_EQ(rows[1][2].toDouble(), -3);
+  // Damage: a record count of 2^31 and a truncated file.
+  QByteArray bytes = Read(path);
+  QByteArray huge = bytes;
+  huge[6] = 0;
+  huge[7] = 0;
+  huge[8] = 0;
+  huge[9] = '\x80';
+  Write(path, huge);
+  EXPECT_TRUE(ReadError([&] { return OpenParadoxFile(path); }).contains("the header claims 2147483648 records"));
+  Write(path, bytes.left(bytes.size() / 2));
+  EXPECT_TRUE(ReadError([&] { return OpenParadoxFile(path); }).startsWith("club.db: "));
+}
+
+TEST(AccessReader, RealDatabasesListTablesAndReadEveryRow) {
+  const QString folder = test::SharedFolder() + "fixtures/access/";
+  const QStringList files = QDir(folder).entryList({"*.mdb"}, QDir::Files);
+  if (files.isEmpty()) GTEST_SKIP() << "no Access fixtures in " << folder.toStdString();
+  for (const QString& name : files) {
+    auto file = OpenForeignFile(folder + name, TDataReader::drAccess);
+    const QStringList tables = file->TableNames();
+    EXPECT_FALSE(tables.isEmpty()) << name.toStdString();
+    for (const QString& t : tables) {
+      EXPECT_FALSE(file->Fields(t).isEmpty()) << t.toStdString();
+      EXPECT_EQ(ReadAll(*file, t).size(), file->RecordCount(t)) << name.toStdString() << " " << t.toStdString();
+    }
+  }
+}
+
+// Files the fuzz targets found (tests/data/fixtures/fuzz/<kind>/) and their seeds: each is
+// read to its end or refused with a message naming the file, never more.
+TEST(ForeignReaders, FuzzFindingsAndSeedsAreReadOrRefused) {
+  test::TTempFolder temp;
+  int files = 0;
+  for (const char* kind : {"csv", "dbf", "xlsx"}) {
+    QStringList paths;
+    for (const QString& folder : {QDir::currentPath() + "/fixtures/fuzz/" + kind,
+                                  QDir::currentPath() + "/../../bench/fuzz/seeds-" + kind})
+      for (const QString& name : QDir(folder).entryList(QDir::Files)) paths << folder + "/" + name;
+    for (const QString& path : paths) {
+      ++files;
+      const QString copy = temp.File(QString("finding.") + kind);
+      QFile::remove(copy);
+      ASSERT_TRUE(QFile::copy(path, copy));
+      const QString error = ReadError([&] {
+        return QString(kind) == "csv" ? OpenCsvFile(copy) : QString(kind) == "dbf" ? OpenDbfFile(copy) : OpenXlsxFile(copy);
+      });
+      if (!error.isEmpty()) EXPECT_TRUE(error.startsWith(QString("finding.") + kind)) << error.toStdString();
+    }
+  }
+  EXPECT_GE(files, 8);
+}
