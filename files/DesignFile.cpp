@@ -3,6 +3,7 @@
 #include <map>
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <cmath>
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
@@ -224,6 +225,9 @@ TDesignReadResult ReadDesign(TmcDesigner& d, const QByteArray& bytes) {
 }  // namespace mc
 
 bool TmcDesigner::SaveToFile(const QString& fileName) {
+  // A folder, FIFO or device of that name is refused, not replaced by a regular file.
+  const QFileInfo target(fileName);
+  if (target.exists() && !target.isFile()) return false;
   const QByteArray bytes = mc::DesignFileBytes(*this);
   // Written beside the old file and renamed over it, so a failed save never destroys it.
   QSaveFile f(fileName);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QtCore/QTemporaryDir>
@@ -882,5 +883,19 @@ TEST_F(DesignFileTest, LabelsWithoutWidthOrHeightAreDamage) {
     const TDesignReadResult r = ReadDesign(e, DesignFileBytes(d));
     EXPECT_EQ(r.Result, c.result);
     if (c.result == TDesignRead::Damaged) EXPECT_TRUE(r.Error.contains("label sheet is not valid"));
+  }
+}
+
+TEST_F(DesignFileTest, SavingOntoAFifoOrFolderIsRefused) {
+  TmcDesigner d;
+  Prepare(d);
+  const QString fifo = dir.File("pipe.dgn");
+  ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkpath(dir.File("folder.dgn")));
+  for (const QString& target : {fifo, dir.File("folder.dgn")}) {
+    d.SetModified(true);
+    EXPECT_FALSE(d.SaveToFile(target)) << target.toStdString();
+    EXPECT_TRUE(d.Modified());
+    EXPECT_FALSE(QFileInfo(target).isFile());  // still what it was
   }
 }
