@@ -168,6 +168,15 @@ QDateTime SpreadsheetDate(double serial) {
   return QDateTime(d, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)), Qt::UTC);
 }
 
+QString SpreadsheetNumberText(double d) {
+  if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(static_cast<qint64>(d));
+  return QString::number(d, 'g', 15);
+}
+
+QString SpreadsheetDateText(const QDateTime& dt) {
+  return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 bool IsZipFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;

@@ -117,5 +117,9 @@ bool IsUtf8Chunk(const char* data, qsizetype size, int& carry);
 // The date a spreadsheet serial number stands for (days since 1899-12-30, fraction = time),
 // as a UTC date and time (callers use its date() and time()).
 QDateTime SpreadsheetDate(double serial);
+// How a spreadsheet cell's number and date read as text: whole numbers without a fraction,
+// others with 15 significant digits; dates as yyyy-MM-dd, with the time when it is not midnight.
+QString SpreadsheetNumberText(double value);
+QString SpreadsheetDateText(const QDateTime& value);
 
 }  // namespace mc

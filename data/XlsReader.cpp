@@ -191,16 +191,10 @@ class TXlsFile : public TmcForeignFile {
     switch (cell.first) {
       case TXlsKind::xkEmpty:
         return QString();
-      case TXlsKind::xkNumber: {
-        const double d = cell.second.toDouble();
-        if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(static_cast<qint64>(d));
-        return QString::number(d, 'g', 15);
-      }
-      case TXlsKind::xkDate: {
-        const QDateTime dt = cell.second.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
-                                        : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-      }
+      case TXlsKind::xkNumber:
+        return SpreadsheetNumberText(cell.second.toDouble());
+      case TXlsKind::xkDate:
+        return SpreadsheetDateText(cell.second.toDateTime());
       case TXlsKind::xkText:
         return cell.second.toString();
     }

@@ -625,16 +625,10 @@ class TXlsxFile : public TmcForeignFile {
     switch (c.kind) {
       case TCellKind::ckEmpty:
         return QString();
-      case TCellKind::ckNumber: {
-        const double d = c.value.toDouble();
-        if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(static_cast<qint64>(d));
-        return QString::number(d, 'g', 15);
-      }
-      case TCellKind::ckDate: {
-        const QDateTime dt = c.value.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate)
-                                        : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-      }
+      case TCellKind::ckNumber:
+        return SpreadsheetNumberText(c.value.toDouble());
+      case TCellKind::ckDate:
+        return SpreadsheetDateText(c.value.toDateTime());
       case TCellKind::ckBool:
         return c.value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
       case TCellKind::ckText:
