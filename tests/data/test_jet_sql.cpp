@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
@@ -166,4 +168,18 @@ TEST(JetSql, DeclaredTypesReadBackAsTheirFieldKinds) {
   EXPECT_EQ(SqlTypeOfField(TmcFieldType::ftWideString, 8), "VARCHAR(8)");
   EXPECT_EQ(SqlTypeOfField(TmcFieldType::ftDate, 0), "DATETIME");
   EXPECT_EQ(SqlTypeOfField(TmcFieldType::ftTime, 0), "DATETIME");
+}
+
+// The fuzzer's seed statements (bench/fuzz/seeds-jet_sql): each translates into statements.
+TEST(JetSql, TheFuzzSeedsTranslate) {
+  const QDir seeds(QDir::currentPath() + "/../../bench/fuzz/seeds-jet_sql");
+  const QStringList files = seeds.entryList(QDir::Files);
+  ASSERT_GE(files.size(), 5);
+  for (const QString& name : files) {
+    QFile f(seeds.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const TJetTranslation t = TranslateJetSql(QString::fromUtf8(f.readAll()));
+    EXPECT_TRUE(t.Ok()) << name.toStdString() << ": " << t.Error.toStdString();
+    EXPECT_FALSE(t.Statements.isEmpty()) << name.toStdString();
+  }
 }

@@ -1,0 +1,1 @@
+CREATE TABLE TB_MEMBER (Checked YESNO, Member_No COUNTER, Group_No LONG, [Name] TEXT(50), Memo MEMO, Born DATETIME, Price CURRENCY)

@@ -1,0 +1,1 @@
+DROP INDEX ix_name ON TB_MEMBER

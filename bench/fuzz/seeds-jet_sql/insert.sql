@@ -1,0 +1,1 @@
+INSERT INTO TB_GROUP (Group_Name, Made) VALUES ("Friends", #2024-05-17#);

@@ -1,0 +1,1 @@
+SELECT * FROM TB_MEMBER WHERE [Group_No] = ? ORDER BY [Name]
