@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Run<TDatamatrix>(options, text, [](TDatamatrix& s, const QString& t) { s.SetCode(t); });
       break;
     default:
-      Run<TMaxicode>(options, text, [](TMaxicode& s, const QString& t) { s.setData(t); });
+      Run<mc::TMaxicode>(options, text, [](mc::TMaxicode& s, const QString& t) { s.setData(t); });
       break;
   }
   return 0;
