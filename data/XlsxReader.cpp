@@ -793,8 +793,10 @@ TCell TSheetStream::ReadCell(qint64 row, bool emptyTag) {
     cell.value = book_.sharedStrings[static_cast<int>(i)];
     return cell;
   }
-  if (type.isEmpty() || type == "n") {
-    // Numbers, the common case, straight from the bytes.
+  // Cells of any type other than text, booleans and dates hold numbers (the common case), read
+  // straight from the bytes.
+  const bool number = type != "inlineStr" && type != "str" && type != "e" && type != "b" && type != "d";
+  if (number) {
     TCell cell;
     if (!haveValue || bytes.trimmed().isEmpty()) return cell;
     bool ok = false;
@@ -818,17 +820,7 @@ TCell TSheetStream::ReadCell(qint64 row, bool emptyTag) {
   value = QString::fromUtf8(bytes);
   TCell cell;
   if (!haveValue) return cell;
-  if (type == "s") {
-    bool ok = false;
-    const qlonglong i = value.trimmed().toLongLong(&ok);
-    if (!ok || i < 0 || i >= book_.sharedStrings.size())
-      throw part_.Damaged(QStringLiteral("row %1 refers to shared string %2, which does not exist").arg(row).arg(value));
-    cell.kind = TCellKind::ckText;
-    cell.value = book_.sharedStrings[static_cast<int>(i)];
-  } else if (type == "inlineStr" || type == "str" || type == "e") {
-    cell.kind = TCellKind::ckText;
-    cell.value = value;
-  } else if (type == "b") {
+  if (type == "b") {
     cell.kind = TCellKind::ckBool;
     cell.value = value.trimmed() == u"1";
   } else if (type == "d") {
@@ -841,23 +833,9 @@ TCell TSheetStream::ReadCell(qint64 row, bool emptyTag) {
       cell.kind = TCellKind::ckText;
       cell.value = value;
     }
-  } else {
-    bool ok = false;
-    const double d = value.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d)) {
-      if (value.trimmed().isEmpty()) return cell;
-      throw part_.Damaged(QStringLiteral("row %1 holds the number \"%2\", which is none").arg(row).arg(value.left(40)));
-    }
-    if (book_.dateStyles.contains(styleIndex)) {
-      const QDateTime dt = SpreadsheetDate(d);
-      if (dt.isValid()) {
-        cell.kind = TCellKind::ckDate;
-        cell.value = dt;
-        return cell;
-      }
-    }
-    cell.kind = TCellKind::ckNumber;
-    cell.value = d;
+  } else {  // inline strings, formula strings and errors
+    cell.kind = TCellKind::ckText;
+    cell.value = value;
   }
   if (cell.kind == TCellKind::ckText && cell.value.toString().isEmpty()) cell = TCell();
   return cell;
