@@ -5,7 +5,11 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 
+#include <gtest/gtest.h>
+
 #include "app/Folders.h"
+#include "designer/MCDesigner.h"
+#include "objects/MCLabel.h"
 
 namespace mc::test {
 
@@ -89,6 +93,27 @@ void AddMember(TmcConnection& c, int group, const QString& name, const QString& 
   c.Execute(
       QStringLiteral("INSERT INTO TB_MEMBER (Checked, Group_No, [Name], [Address], [Age]) VALUES (?, ?, ?, ?, ?)"),
       {checked ? 1 : 0, group, name, address, age});
+}
+
+void SaveMergeDesign(const QString& path, const QString& dataFile, int rangeKind) {
+  TmcDesigner d;
+  TmcSheetInfo sheet;
+  sheet.SheetCode = "A4";
+  sheet.SheetWidth = 210;
+  sheet.SheetHeight = 297;
+  sheet.LabelRows = 3;
+  sheet.LabelCols = 8;
+  d.ApplySheet(sheet, false);
+  auto* field = static_cast<TMCData*>(d.CreateObject(otData));
+  field->SetDataField("Name");
+  field->SetObjectBounds(2, 2, 60, 8);
+  field->Show();
+  if (!dataFile.isEmpty()) {
+    d.DataKind = "OWN";
+    d.DataFileName = dataFile;
+    d.RangeKind = rangeKind;
+  }
+  ASSERT_TRUE(d.SaveToFile(path));
 }
 
 }  // namespace mc::test

@@ -38,4 +38,8 @@ int AddGroup(TmcConnection& c, const QString& name);
 void AddMember(TmcConnection& c, int group, const QString& name, const QString& address, const QVariant& age,
                bool checked);
 
+// Saves a design on the A4 3 x 8 sheet with one data field showing "Name" at path; it names
+// dataFile with the member range when one is given.
+void SaveMergeDesign(const QString& path, const QString& dataFile = {}, int rangeKind = 3);
+
 }  // namespace mc::test

@@ -351,22 +351,8 @@ TEST(ConversionBatch, EveryKindConvertsAndMergePrints) {
     QFile::copy(QDir::currentPath() + "/fixtures/people.xls", xls);
     kinds.append({xls, {"A1"}});  // sheets are sorted: "Other" comes first
   }
-  TmcDesigner d;
-  TmcSheetInfo sheet;
-  sheet.SheetCode = "A4";
-  sheet.SheetWidth = 210;
-  sheet.SheetHeight = 297;
-  sheet.LabelRows = 3;
-  sheet.LabelCols = 8;
-  d.ApplySheet(sheet, false);
-  auto* field = static_cast<TMCData*>(d.CreateObject(otData));
-  field->SetDataField("Name");
-  field->SetObjectBounds(2, 2, 60, 8);
-  field->Show();
   const QString design = user.Temp.File("merge.dgn");
-  ASSERT_TRUE(d.SaveToFile(design));
-  auto* code = static_cast<TMCData*>(d.CreateObject(otData));
-  (void)code;
+  test::SaveMergeDesign(design);
 
   for (const TKind& k : kinds) {
     const QString target = k.file + ".converted.mdb";

@@ -42,29 +42,6 @@ void MakeMembers(const QString& path, int n, const std::function<QString(int)>& 
   dm.CloseDataFile();
 }
 
-// A design on the A4 3 x 8 sheet with one data field showing "Name", saved at path; it names
-// dataFile (with the range) when one is given.
-void SaveMergeDesign(const QString& path, const QString& dataFile = {}, int rangeKind = 3) {
-  TmcDesigner d;
-  TmcSheetInfo sheet;
-  sheet.SheetCode = "A4";
-  sheet.SheetWidth = 210;
-  sheet.SheetHeight = 297;
-  sheet.LabelRows = 3;
-  sheet.LabelCols = 8;
-  d.ApplySheet(sheet, false);
-  auto* field = static_cast<TMCData*>(d.CreateObject(otData));
-  field->SetDataField("Name");
-  field->SetObjectBounds(2, 2, 60, 8);
-  field->Show();
-  if (!dataFile.isEmpty()) {
-    d.DataKind = "OWN";
-    d.DataFileName = dataFile;
-    d.RangeKind = rangeKind;
-  }
-  ASSERT_TRUE(d.SaveToFile(path));
-}
-
 }  // namespace
 
 // A real data file merged by tessary-batch: one label per member, each label's data field
@@ -75,7 +52,7 @@ TEST(DataPrint, BatchMergesOneLabelPerMember) {
   const QString data = user.Temp.File("members.mdb");
   MakeMembers(data, 30, [](int i) { return QStringLiteral("Member %1 '; DROP").arg(i, 2, 10, QLatin1Char('0')); });
   const QString design = user.Temp.File("merge.dgn");
-  SaveMergeDesign(design);
+  test::SaveMergeDesign(design);
 
   QProcess p;
   p.start(test::BuildFolder() + "tessary-batch",
@@ -105,9 +82,9 @@ TEST(DataPrint, BatchTakesTheDesignsOwnDataFileAndRange) {
   const QString data = user.Temp.File("own.mdb");
   MakeMembers(data, 6, [](int i) { return QStringLiteral("Member %1").arg(i); });
   const QString bare = user.Temp.File("bare.dgn");
-  SaveMergeDesign(bare);
+  test::SaveMergeDesign(bare);
   const QString design = user.Temp.File("own.dgn");
-  SaveMergeDesign(design, data, 1);  // the checked members
+  test::SaveMergeDesign(design, data, 1);  // the checked members
 
   QProcess p;
   p.start(test::BuildFolder() + "tessary-batch",
@@ -140,7 +117,7 @@ TEST(DataPrint, ADamagedDataFileEndsTheRunWithItsCause) {
   f.close();
 
   const QString design = user.Temp.File("damaged.dgn");
-  SaveMergeDesign(design);
+  test::SaveMergeDesign(design);
   QProcess p;
   p.start(test::BuildFolder() + "tessary-batch", {design, "--data", data, "--all", "--dump-pages"});
   ASSERT_TRUE(p.waitForFinished(60000));
