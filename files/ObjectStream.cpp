@@ -20,6 +20,16 @@ std::int32_t TGroupIdMap::Map(std::int32_t stored) {
   return fresh;
 }
 
+void TGroupIdMap::NoteMember(TMCGraphic* object, std::int32_t groupId) {
+  if (groupId != 0) members_[groupId].push_back(object);
+}
+
+const std::vector<TMCGraphic*>& TGroupIdMap::MembersOf(std::int32_t groupId) const {
+  static const std::vector<TMCGraphic*> none;
+  const auto it = members_.find(groupId);
+  return it == members_.end() ? none : it->second;
+}
+
 void WriteObject(TStreamWriter& w, const TMCGraphic& object) {
   w.Byte(RecordTag(object));
   WriteObjectRecord(w, object);
@@ -60,10 +70,9 @@ void ReadGroupRecord(TStreamReader& r, TmcDesigner& d, TGroupIdMap& ids) {
     g->Id = id;
     made.push_back(std::move(g));
   }
-  for (TMCGraphic* o : d.Objects()) {
-    if (o->GroupId == 0) continue;
-    if (const auto it = index.find(o->GroupId); it != index.end()) made[it->second]->Objects.push_back(o);
-  }
+  // Members: the objects of this stream read so far that name the group (looked up, so that
+  // many group records do not each walk every object).
+  for (size_t i = 0; i < made.size(); ++i) made[i]->Objects = ids.MembersOf(made[i]->Id);
   for (size_t j = 0; j < made.size(); ++j) {
     const auto it = index.find(pairs[j].second);
     if (it == index.end()) continue;  // a parent outside this record: the group stays outermost
@@ -139,8 +148,10 @@ bool ReadObjects(TmcDesigner& d, TStreamReader& r, bool selectRead, bool keepSto
       const std::uint8_t tag = r.Byte();
       if (tag == kGroupTag)
         ReadGroupRecord(r, d, ids);
-      else if (IsRecordTag(tag))
+      else if (IsRecordTag(tag)) {
         read.push_back(ReadObjectRecord(r, tag, context));
+        ids.NoteMember(read.back(), read.back()->GroupId);
+      }
       // any other byte is skipped on its own
     }
   } catch (...) {

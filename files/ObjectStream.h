@@ -3,6 +3,7 @@
 // records. The one form used by design files, clip files, the internal clipboard and undo.
 #include <QtCore/QByteArray>
 #include <map>
+#include <vector>
 
 #include "files/BinaryStream.h"
 
@@ -20,10 +21,14 @@ class TGroupIdMap {
  public:
   explicit TGroupIdMap(TmcDesigner& designer) : designer_(designer) {}
   std::int32_t Map(std::int32_t stored);
+  // The objects read so far from this stream, by the (mapped) group they name.
+  void NoteMember(TMCGraphic* object, std::int32_t groupId);
+  const std::vector<TMCGraphic*>& MembersOf(std::int32_t groupId) const;
 
  private:
   TmcDesigner& designer_;
   std::map<std::int32_t, std::int32_t> ids_;
+  std::map<std::int32_t, std::vector<TMCGraphic*>> members_;
 };
 
 // Writes one object: its kind byte and its record.

@@ -899,3 +899,17 @@ TEST_F(DesignFileTest, SavingOntoAFifoOrFolderIsRefused) {
     EXPECT_FALSE(QFileInfo(target).isFile());  // still what it was
   }
 }
+
+TEST_F(DesignFileTest, ManyGroupRecordsFindTheirMembersWithoutWalkingEveryObject) {
+  // 20,000 labels, each in a group record of its own (walking every object per record took
+  // minutes for files like this).
+  QByteArray records;
+  for (int i = 1; i <= 20000; ++i) records += HandLabelRecord(220, i, 0, false);
+  for (int i = 1; i <= 20000; ++i) records += GroupRecord({{i, 0}});
+  TmcDesigner d;
+  d.ApplySheet(Sheet(), false);
+  ASSERT_TRUE(ReadObjects(d, Stream(220, records), false));
+  ASSERT_EQ(d.Groups.Count(), 20000);
+  for (int i = 0; i < 20000; i += 1999)
+    EXPECT_EQ(d.Groups.OutermostOf(d.Objects()[i])->Objects, std::vector<TMCGraphic*>{d.Objects()[i]});
+}
