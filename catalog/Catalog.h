@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "designer/MCSheet.h"
+#include "sheet/MCSheet.h"
 
 class QSqlRecord;
 

@@ -7,7 +7,7 @@
 #include <QtSql/QSqlDatabase>
 #include <vector>
 
-#include "designer/MCSheet.h"
+#include "sheet/MCSheet.h"
 
 namespace mc {
 

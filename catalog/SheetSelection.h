@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "catalog/Catalog.h"
-#include "designer/MCSheet.h"
+#include "sheet/MCSheet.h"
 
 class TmcDesigner;
 

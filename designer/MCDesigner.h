@@ -13,7 +13,7 @@
 
 #include "designer/MCGrabHandles.h"
 #include "designer/MCGroups.h"
-#include "designer/MCSheet.h"
+#include "sheet/MCSheet.h"
 #include "objects/MCDataSet.h"
 #include "objects/MCObject.h"
 #include "objects/MCObjectTypes.h"

@@ -7,9 +7,9 @@
 
 #include "designer/MCDesigner.h"
 #include "objects/MCDataSet.h"
-#include "print/mcObjectPrint.h"
-#include "print/mcPageObjects.h"
-#include "print/mcTypes.h"
+#include "objects/MCObjectPrint.h"
+#include "page/mcPageObjects.h"
+#include "page/mcTypes.h"
 
 namespace {
 

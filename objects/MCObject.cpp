@@ -8,48 +8,8 @@
 #include <cstdlib>
 
 #include "designer/MCDesigner.h"
-#include "print/mcObjectPrint.h"
+#include "objects/MCObjectPrint.h"
 
-namespace mc {
-
-TColor ColorToRGB(TColor color) {
-  if ((color & 0xFF000000u) != 0x80000000u) return color & 0x00FFFFFFu;
-  // The classic Windows scheme; only these system colours occur in designs.
-  switch (color & 0xFFu) {
-    case 0:  // scroll bar
-      return 0xC8C8C8;
-    case 1:  // background
-      return 0x000000;
-    case 4:  // menu
-    case 15:  // button face
-      return 0xF0F0F0;
-    case 5:  // window
-    case 14:  // highlight text
-      return 0xFFFFFF;
-    case 13:  // highlight
-      return 0xD77800;
-    case 16:  // button shadow
-      return 0xA0A0A0;
-    case 17:  // grey text
-      return 0x6D6D6D;
-    case 20:  // button highlight
-      return 0xFFFFFF;
-    default:  // window text, menu text, caption text, frames
-      return 0x000000;
-  }
-}
-
-int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  const long long p = static_cast<long long>(a) * b;
-  const long long q = c;
-  const long long absP = p < 0 ? -p : p;
-  const long long absQ = q < 0 ? -q : q;
-  const long long r = (absP + absQ / 2) / absQ;
-  return static_cast<int>(((p < 0) != (q < 0)) ? -r : r);
-}
-
-}  // namespace mc
 
 QFont TMCFont::ToQFont(int zoomPercent, int ppi) const {
   QFont f(Name);

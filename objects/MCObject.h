@@ -24,21 +24,6 @@ class TmcDesigner;
 class TmcCanvas;
 struct TmcClipShape;
 
-namespace mc {
-// System colours as they may appear in stored colours (0x800000nn).
-constexpr TColor clWindow = 0x80000005;
-constexpr TColor clWindowText = 0x80000008;
-constexpr TColor clBtnFace = 0x8000000F;
-constexpr TColor clSilver = 0xC0C0C0;
-constexpr TColor clGray = 0x808080;
-constexpr TColor clMoneyGreen = 0xC0DCC0;
-// A stored colour as a plain 0x00BBGGRR value (system colours resolved).
-TColor ColorToRGB(TColor color);
-// A stored colour ready for painting.
-inline QColor ObjectColor(TColor color) { return ToQColor(ColorToRGB(color)); }
-// a * b / c rounded to the nearest integer, halves away from zero; -1 when c is 0.
-int MulDiv(int a, int b, int c);
-}  // namespace mc
 
 // Outline pen and fill brush of an object (colours 0x00BBGGRR or system colours).
 struct TMCPen {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "print/mcObjectPrint.h"
-#include "print/mcPageObjects.h"
+#include "objects/MCObjectPrint.h"
+#include "page/mcPageObjects.h"
 
 namespace {
 
@@ -43,8 +43,6 @@ void UseFramePen(QPainter& painter) {
     painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
 }
 
-int Channel(mc::TColor c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
-
 }  // namespace
 
 namespace mc {
@@ -60,32 +58,6 @@ QBrush ScreenBrush(const TMCBrush& brush) {
   const Qt::BrushStyle style = mc::QtBrushStyle(brush.Style);
   if (style == Qt::NoBrush) return QBrush(Qt::NoBrush);
   return QBrush(ObjectColor(brush.Color), style);
-}
-
-void PaintGradient(QPainter& painter, const QRect& r, TColor start, TColor end, TGradDirection direction,
-                   int precision) {
-  if (r.width() <= 0 || r.height() <= 0) return;
-  TColor a = ColorToRGB(start), b = ColorToRGB(end);
-  if (precision <= 1) {
-    painter.fillRect(r, ToQColor(a));
-    return;
-  }
-  if (direction == gdRightToLeft || direction == gdBottomToTop) std::swap(a, b);
-  const bool horizontal = direction == gdLeftToRight || direction == gdRightToLeft;
-  const int extent = horizontal ? r.width() : r.height();
-  const int n = std::max(2, std::min({precision, extent, 1 << 16}));
-  for (int i = 0; i < n; ++i) {
-    const int from = static_cast<int>(static_cast<long long>(i) * extent / n);
-    const int to = static_cast<int>(static_cast<long long>(i + 1) * extent / n);
-    if (to <= from) continue;
-    auto channel = [&](int shift) {
-      return (Channel(a, shift) + MulDiv(i, Channel(b, shift) - Channel(a, shift), n - 1)) & 0xFF;
-    };
-    const QColor c(channel(0), channel(8), channel(16));
-    const QRect band = horizontal ? QRect(r.x() + from, r.y(), to - from, r.height())
-                                  : QRect(r.x(), r.y() + from, r.width(), to - from);
-    painter.fillRect(band, c);
-  }
 }
 
 TLineDirection DirectionOfDrag(const QRect& d) {

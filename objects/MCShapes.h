@@ -8,7 +8,7 @@
 #include <array>
 
 #include "objects/MCObject.h"
-#include "print/mcTypes.h"
+#include "page/mcTypes.h"
 
 // Which corners of a line's box its start and end points occupy.
 enum TLineDirection : std::uint8_t {
@@ -29,12 +29,6 @@ enum TArrowStyle : std::uint8_t {
   asEllipse = 5,  // filled circle, diameter = size
 };
 
-enum TGradDirection : std::uint8_t {
-  gdLeftToRight = 0,
-  gdRightToLeft = 1,
-  gdTopToBottom = 2,
-  gdBottomToTop = 3,
-};
 
 namespace mc {
 
@@ -47,13 +41,6 @@ QPen ScreenPen(const TMCPen& pen, int pixelWidth);
 // The screen brush of a fill (Qt::NoBrush for a clear one).
 QBrush ScreenBrush(const TMCBrush& brush);
 
-// Fills r with colour bands from start to end: nothing when r is empty, a solid fill
-// with start for precision <= 1, otherwise max(2, min(precision, extent)) bands along
-// the direction, each in (start + MulDiv(i, end - start, n - 1)) per channel. The page
-// drawing of gradient rectangles paints through it at the printer's resolution. Bands
-// are at least a pixel wide and at most 65,536, so a damaged band count stays bounded.
-void PaintGradient(QPainter& painter, const QRect& r, TColor start, TColor end, TGradDirection direction,
-                   int precision);
 
 // The direction a dragged rectangle (kept as dragged, not normalised) gives a new line.
 TLineDirection DirectionOfDrag(const QRect& dragged);

@@ -9,7 +9,7 @@
 #include <QtGui/QImage>
 #include <optional>
 
-#include "designer/MCSheet.h"
+#include "sheet/MCSheet.h"
 
 class QPainter;
 

@@ -4,7 +4,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 
-#include "print/mcPreview.h"
+#include "page/mcPreview.h"
 
 namespace mc {
 

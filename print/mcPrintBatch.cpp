@@ -12,8 +12,8 @@
 #include "designer/MCDesigner.h"
 #include "objects/MCDataSet.h"
 #include "print/mcPageDump.h"
-#include "print/mcPageOutput.h"
-#include "print/mcPreview.h"
+#include "page/mcPageOutput.h"
+#include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
 
 namespace mc {

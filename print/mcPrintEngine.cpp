@@ -5,7 +5,7 @@
 #include "designer/MCDesigner.h"
 #include "objects/MCLabel.h"
 #include "objects/MCMemoryDataSet.h"
-#include "print/mcPreview.h"
+#include "page/mcPreview.h"
 
 // --- record navigation -----------------------------------------------------------
 

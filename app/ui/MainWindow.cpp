@@ -26,7 +26,7 @@
 #include "app/MCUtils.h"
 #include "app/Messages.h"
 #include "app/Settings.h"
-#include "app/SheetSummary.h"
+#include "sheet/SheetSummary.h"
 #include "app/Startup.h"
 #include "app/ui/EnvOptionsDialog.h"
 #include "data/DataCommands.h"

@@ -15,7 +15,7 @@
 #include "app/MCUtils.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
-#include "print/mcPreview.h"
+#include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
 
 namespace {

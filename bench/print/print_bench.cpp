@@ -25,8 +25,8 @@
 #include "designer/MCDesigner.h"
 #include "objects/MCLabel.h"
 #include "objects/MCMemoryDataSet.h"
-#include "print/mcObjectPrint.h"
-#include "print/mcPreview.h"
+#include "objects/MCObjectPrint.h"
+#include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "print/mcPreview.h"
+#include "page/mcPreview.h"
 
 class QAction;
 class QLabel;

@@ -7,7 +7,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QAbstractScrollArea>
 
-#include "print/mcPreview.h"
+#include "page/mcPreview.h"
 
 class TmcPreviewView : public QAbstractScrollArea {
   Q_OBJECT

@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, MissingRecentDesignIsRemoved) {
 #include <QtSql/QSqlQuery>
 
 #include "data/MemberTable.h"
-#include "print/mcPreview.h"
+#include "page/mcPreview.h"
 #include "print/ui/fmPreview.h"
 
 namespace {

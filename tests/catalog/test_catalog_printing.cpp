@@ -6,8 +6,8 @@
 #include "TestSupport.h"
 #include "catalog/SheetSelection.h"
 #include "designer/MCDesigner.h"
-#include "print/mcPageObjects.h"
-#include "print/mcPreview.h"
+#include "page/mcPageObjects.h"
+#include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
 
 using namespace mc;

@@ -10,8 +10,8 @@
 #include "data/DataPrint.h"
 #include "designer/MCDesigner.h"
 #include "objects/MCLabel.h"
-#include "print/mcPageObjects.h"
-#include "print/mcPreview.h"
+#include "page/mcPageObjects.h"
+#include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
 
 using namespace mc;

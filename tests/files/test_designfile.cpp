@@ -23,7 +23,7 @@
 #include "files/ObjectStream.h"
 #include "objects/MCLabel.h"
 #include "objects/MCWordArt.h"
-#include "print/mcPreview.h"
+#include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
 
 using namespace mc;

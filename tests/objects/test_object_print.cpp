@@ -19,7 +19,7 @@
 #include "objects/MCLabel.h"
 #include "objects/MCMemoryDataSet.h"
 #include "objects/MCWordArt.h"
-#include "print/mcPageObjects.h"
+#include "page/mcPageObjects.h"
 
 using printtest::ObjectsOf;
 

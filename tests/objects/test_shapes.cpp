@@ -27,7 +27,7 @@
 #include "objects/ui/ObjectEditors.h"
 #include "objects/ui/ShapePropertyDialog.h"
 #include "objects/ui/TablePropertyDialog.h"
-#include "print/mcPageObjects.h"
+#include "page/mcPageObjects.h"
 
 using objtest::Create;
 using printtest::ObjectsOf;

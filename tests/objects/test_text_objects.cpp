@@ -11,7 +11,7 @@
 #include "ObjectTestSupport.h"
 #include "app/Editors.h"
 #include "objects/MCMemoryDataSet.h"
-#include "print/mcPageObjects.h"
+#include "page/mcPageObjects.h"
 
 using objtest::Create;
 

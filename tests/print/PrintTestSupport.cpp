@@ -2,7 +2,7 @@
 
 #include <QtGui/QPainter>
 
-#include "print/mcPageObjects.h"
+#include "page/mcPageObjects.h"
 
 namespace printtest {
 

@@ -9,10 +9,10 @@
 
 #include "designer/MCDesigner.h"
 #include "objects/MCLabel.h"
-#include "print/mcObjectPrint.h"
-#include "print/mcPreview.h"
+#include "objects/MCObjectPrint.h"
+#include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
-#include "print/mcTypes.h"
+#include "page/mcTypes.h"
 
 namespace printtest {
 

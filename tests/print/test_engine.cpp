@@ -7,7 +7,7 @@
 #include "TestSupport.h"
 #include "app/Messages.h"
 #include "objects/MCMemoryDataSet.h"
-#include "print/mcPageObjects.h"
+#include "page/mcPageObjects.h"
 
 using namespace printtest;
 

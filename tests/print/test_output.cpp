@@ -21,8 +21,8 @@
 #include "TestSupport.h"
 #include "app/Settings.h"
 #include "print/mcPageDump.h"
-#include "print/mcPageObjects.h"
-#include "print/mcPageOutput.h"
+#include "page/mcPageObjects.h"
+#include "page/mcPageOutput.h"
 #include "print/mcPrintBatch.h"
 
 using namespace printtest;

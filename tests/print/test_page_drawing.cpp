@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "PrintTestSupport.h"
-#include "print/mcPageObjects.h"
+#include "page/mcPageObjects.h"
 
 using namespace printtest;
 

@@ -8,7 +8,7 @@
 
 #include "PrintTestSupport.h"
 #include "app/Messages.h"
-#include "print/mcPageObjects.h"
+#include "page/mcPageObjects.h"
 
 using namespace printtest;
 

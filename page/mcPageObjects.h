@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "print/mcTypes.h"
+#include "page/mcTypes.h"
 
 class QPainter;
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <QtCore/QString>
 
-#include "designer/MCSheet.h"
+#include "sheet/MCSheet.h"
 
 namespace mc {
 

@@ -1,4 +1,4 @@
-#include "app/SheetSummary.h"
+#include "sheet/SheetSummary.h"
 
 #include "app/MCUtils.h"
 

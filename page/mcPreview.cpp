@@ -1,4 +1,4 @@
-#include "print/mcPreview.h"
+#include "page/mcPreview.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDir>
@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "app/Messages.h"
-#include "print/mcPageOutput.h"
+#include "page/mcPageOutput.h"
 
 TmcPreview::TmcPreview(QObject* parent) : QObject(parent), canvas_(std::make_unique<TmcCanvas>(*this)) {
   state_ = mcCreating;

@@ -1,5 +1,5 @@
 // Drawing and dumping of the page objects.
-#include "print/mcPageObjects.h"
+#include "page/mcPageObjects.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QTextBoundaryFinder>
@@ -10,10 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "objects/MCObject.h"
-#include "objects/MCShapes.h"
-#include "objects/MCWordArt.h"
-#include "print/mcPreview.h"
+#include "page/mcDrawing.h"
+#include "page/mcWordArtLayout.h"
+#include "page/mcPreview.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // style taken from the object, fonts as page objects keep them, and the clip pair of the
 // label (its outline grown by the sheet's clip adjustment and its punch hole shrunk by
 // it, in page millimetres) that goes with every label recording.
-#include "designer/MCSheet.h"
+#include "sheet/MCSheet.h"
 #include "objects/MCObject.h"
-#include "print/mcTypes.h"
+#include "page/mcTypes.h"
 
 namespace mc {
 

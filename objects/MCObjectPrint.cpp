@@ -1,4 +1,4 @@
-#include "print/mcObjectPrint.h"
+#include "objects/MCObjectPrint.h"
 
 namespace mc {
 

@@ -1,12 +1,12 @@
-#include "print/mcTypes.h"
+#include "page/mcTypes.h"
 
 #include <QtGui/QFontMetrics>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "print/mcPageObjects.h"
-#include "print/mcPreview.h"
+#include "page/mcPageObjects.h"
+#include "page/mcPreview.h"
 
 namespace mc {
 

@@ -1,4 +1,4 @@
-#include "print/mcPageOutput.h"
+#include "page/mcPageOutput.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <map>
 
-#include "print/mcPreview.h"
+#include "page/mcPreview.h"
 
 namespace mc {
 

@@ -1,4 +1,4 @@
-#include "designer/MCSheet.h"
+#include "sheet/MCSheet.h"
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QImageReader>

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "print/mcPageObjects.h"
-#include "print/mcTypes.h"
+#include "page/mcPageObjects.h"
+#include "page/mcTypes.h"
 
 class QPagedPaintDevice;
 class QPainter;

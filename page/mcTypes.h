@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/MCUtils.h"
-#include "objects/MCObjectTypes.h"
+#include "page/mcDrawing.h"
 
 class TmcPreview;
 class TmcPage;
