@@ -16,9 +16,10 @@
 #include "sheet/MCSheet.h"
 #include "objects/MCDataSet.h"
 #include "objects/MCObject.h"
+#include "objects/MCObjectOwner.h"
 #include "objects/MCObjectTypes.h"
 
-class TmcDesigner : public QObject {
+class TmcDesigner : public QObject, public TMCObjectOwner {
   Q_OBJECT
  public:
   explicit TmcDesigner(QObject* parent = nullptr);
@@ -45,16 +46,16 @@ class TmcDesigner : public QObject {
   QSize SurfaceSize() const;
 
   // --- view state -----------------------------------------------------------
-  int Zoom() const { return zoom_; }
+  int Zoom() const override { return zoom_; }
   void SetZoom(int zoom);
   TRulerUnit RulerUnit() const { return rulerUnit_; }
   void SetRulerUnit(TRulerUnit unit);
   bool ShowRuler() const { return showRuler_; }
   void SetShowRuler(bool show);
-  int ScrollX() const { return scrollX_; }
-  int ScrollY() const { return scrollY_; }
+  int ScrollX() const override { return scrollX_; }
+  int ScrollY() const override { return scrollY_; }
   void SetScrollPosition(int x, int y);
-  int PixelsPerInch() const;
+  int PixelsPerInch() const override;
   int GridStepX = 2, GridStepY = 2;
   bool ShowGrid = true, SnapToGrid = true;
 
@@ -86,6 +87,7 @@ class TmcDesigner : public QObject {
   int TextGuideLength = 4;
   mc::TColor TextGuideColor = 0xE8E8E8;
   void SetTextGuides(bool show, int length, mc::TColor color);
+  TTextGuides TextGuides() const override { return {ShowTextGuides, TextGuideLength, TextGuideColor}; }
   int MaxUndoLevel = 100;
   int NextGroupId = 0;
   TGroups Groups;  // every group of the design, nested ones included
@@ -111,19 +113,21 @@ class TmcDesigner : public QObject {
   // in-place editing of a new text label, and returns to the select tool in single draw mode.
   TMCGraphic* DrawObjectAt(const QPoint& start, const QPoint& end);
   // Re-places the grab handles of an object (or of its group) after it changed.
-  void RefreshHandles(TMCGraphic* object);
+  void RefreshHandles(TMCGraphic* object) override;
   // Paints what is drawn over the objects: the drag frames of moves and resizes, the
   // outline of a drawing tool, the rubber band and the grab handles of the selection.
   void PaintOverlays(QPainter& painter);
   // The text label being edited in place, if any.
   TMCGraphic* InPlaceEditObject = nullptr;
+  // The widget in-place editors open on; set by the view that shows the designer.
+  void SetEditSurface(QObject* surface) { editSurface_ = surface; }
   void DeleteAllObjects();
   void ClearDesign();
 
   // --- selection ------------------------------------------------------------
   const std::vector<TMCGraphic*>& Selection() const { return selection_; }
   void Select(TMCGraphic* object);
-  void Deselect(TMCGraphic* object);
+  void Deselect(TMCGraphic* object) override;
   void ClearSelection();
   void SelectAll();
   bool IsSelected(const TMCGraphic* object) const;
@@ -188,7 +192,7 @@ class TmcDesigner : public QObject {
 
   // --- data ---------------------------------------------------------------
   // The data set of the open data file that data fields follow (not owned).
-  TmcDataSet* DataSource() const { return dataSource_; }
+  TmcDataSet* DataSource() const override { return dataSource_; }
   void SetDataSource(TmcDataSet* dataSource);
 
   // --- pointer and files ----------------------------------------------------
@@ -203,6 +207,15 @@ class TmcDesigner : public QObject {
 
   // Paints the label face and every object (client pixels; the label corner at -scroll).
   void Paint(QPainter& painter);
+
+  // --- the objects' side (TMCObjectOwner) ------------------------------------
+  const TMCSheet& LabelSheet() const override { return Sheet; }
+  void ObjectRepaint(TMCGraphic&) override { Q_EMIT Repaint(); }
+  void ObjectModified(TMCGraphic&) override { SetModified(true); }
+  QObject* EditSurface() const override { return editSurface_; }
+  bool OwnsObject(const TMCGraphic* object) const override;
+  void InPlaceEditStarted(TMCGraphic& object) override;
+  void InPlaceEditEnded(TMCGraphic& object) override;
 
  Q_SIGNALS:
   void AfterDrawObjectTypeChange(TObjectType type);
@@ -238,6 +251,7 @@ class TmcDesigner : public QObject {
   bool modified_ = false;
   bool clipToLabel_ = true;
   QPointer<TmcDataSet> dataSource_;
+  QPointer<QObject> editSurface_;
 
   // Editing state.
   void SyncSelectionHandles();

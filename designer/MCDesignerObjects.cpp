@@ -3,49 +3,15 @@
 #include <memory>
 
 #include "designer/MCDesigner.h"
+
+#include <algorithm>
 #include "designer/MCEditing.h"
 #include "objects/MCLabel.h"
-#include "objects/MCShapes.h"
-#include "objects/MCWordArt.h"
+#include "objects/MCObjectKinds.h"
 
 TMCGraphic* TmcDesigner::CreateObject(TObjectType kind) {
-  std::unique_ptr<TMCGraphic> object;
-  switch (kind) {
-    case otLabel:
-      object = std::make_unique<TMCLabel>();
-      break;
-    case otMemo:
-      object = std::make_unique<TMCMemo>();
-      break;
-    case otData:
-      object = std::make_unique<TMCData>();
-      break;
-    case otWordArt:
-      object = std::make_unique<TMCWordArt>();
-      break;
-    case otFxLabel:
-      object = std::make_unique<TMCFxLabel>();
-      break;
-    case otLine:
-    case otArrow:
-      object = std::make_unique<TMCLine>(kind == otArrow);
-      break;
-    case otRect:
-    case otRoundRect:
-      object = std::make_unique<TMCRect>(kind == otRoundRect);
-      break;
-    case otEllipse:
-      object = std::make_unique<TMCEllipse>();
-      break;
-    case otGradRect:
-      object = std::make_unique<TMCGradRect>();
-      break;
-    case otTable:
-      object = std::make_unique<TMCTable>();
-      break;
-    default:
-      return nullptr;
-  }
+  std::unique_ptr<TMCGraphic> object = mc::CreateObjectOfKind(kind);
+  if (!object) return nullptr;
   object->SetDesigner(this);
   object->SetZoom(zoom_);
   object->SetRulerUnit(rulerUnit_);
@@ -96,5 +62,19 @@ TMCGraphic* TmcDesigner::DrawObjectAt(const QPoint& start, const QPoint& end) {
 void TmcDesigner::SetDataSource(TmcDataSet* dataSource) {
   if (dataSource_ == dataSource) return;
   dataSource_ = dataSource;
+  for (TMCGraphic* object : objects_) object->DataSourceChanged();
   Q_EMIT DataSourceChanged();
+}
+
+bool TmcDesigner::OwnsObject(const TMCGraphic* object) const {
+  return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+}
+
+void TmcDesigner::InPlaceEditStarted(TMCGraphic& object) {
+  Deselect(&object);
+  InPlaceEditObject = &object;
+}
+
+void TmcDesigner::InPlaceEditEnded(TMCGraphic& object) {
+  if (InPlaceEditObject == &object) InPlaceEditObject = nullptr;
 }

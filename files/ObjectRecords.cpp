@@ -4,6 +4,7 @@
 #include "files/ObjectStream.h"
 #include "objects/MCLabel.h"
 #include "objects/MCObject.h"
+#include "objects/MCObjectKinds.h"
 #include "objects/MCShapes.h"
 #include "objects/MCWordArt.h"
 
@@ -278,44 +279,65 @@ void ReadTable(TStreamReader& r, TMCTable& o) {
   o.Table = std::move(table);
 }
 
-bool IsTextTag(std::uint8_t tag) { return tag == otLabel || tag == otData || tag == otWordArt || tag == otFxLabel; }
+// The fields of each record tag after the common header, one reader beside one writer.
+// A kind that stores nothing of its own has neither.
+struct TRecordFields {
+  std::uint8_t Tag;
+  void (*Write)(TFieldWriter&, const TMCGraphic&);
+  void (*Read)(TStreamReader&, TMCGraphic&, const TRecordContext&);
+};
+
+template <typename T, void (*W)(TFieldWriter&, const T&)>
+void WriteAs(TFieldWriter& w, const TMCGraphic& o) {
+  W(w, static_cast<const T&>(o));
+}
+template <typename T, void (*R)(TStreamReader&, T&, const TRecordContext&)>
+void ReadAs(TStreamReader& r, TMCGraphic& o, const TRecordContext& c) {
+  R(r, static_cast<T&>(o), c);
+}
+template <typename T, void (*R)(TStreamReader&, T&)>
+void ReadPlain(TStreamReader& r, TMCGraphic& o, const TRecordContext&) {
+  R(r, static_cast<T&>(o));
+}
+
+constexpr TRecordFields kRecordFields[] = {
+    {otLabel, WriteAs<TMCLabel, WriteLabel>, ReadAs<TMCLabel, ReadLabel>},
+    {otMemo, nullptr, nullptr},
+    {otData, WriteAs<TMCData, WriteData>, ReadAs<TMCData, ReadData>},
+    {otFxLabel, WriteAs<TMCFxLabel, WriteFxLabel>, ReadAs<TMCFxLabel, ReadFxLabel>},
+    {otWordArt, WriteAs<TMCWordArt, WriteWordArt>, ReadAs<TMCWordArt, ReadWordArt>},
+    {otLine, WriteAs<TMCLine, WriteLine>, ReadPlain<TMCLine, ReadLine>},
+    {otRect, WriteAs<TMCRect, WriteRect>, ReadPlain<TMCRect, ReadRect>},
+    {otEllipse, nullptr, nullptr},
+    {otGradRect, WriteAs<TMCGradRect, WriteGradRect>, ReadPlain<TMCGradRect, ReadGradRect>},
+    {otTable, WriteAs<TMCTable, WriteTable>, ReadPlain<TMCTable, ReadTable>},
+};
+
+const TRecordFields* FieldsOfTag(std::uint8_t tag) {
+  for (const TRecordFields& f : kRecordFields)
+    if (f.Tag == tag) return &f;
+  return nullptr;
+}
+
+bool IsTextTag(std::uint8_t tag) {
+  const TMCObjectKind* k = FindObjectKind(static_cast<TObjectType>(tag));
+  return k && k->TextRecord;
+}
 
 }  // namespace
 
 std::uint8_t RecordTag(const TMCGraphic& o) {
-  switch (o.ObjectKind) {
-    case otArrow: return otLine;
-    case otClipArt: return otImage;
-    case otRoundRect: return otRect;
-    default: return o.ObjectKind;
-  }
+  const TMCObjectKind* k = FindObjectKind(o.ObjectKind);
+  return k ? k->RecordTag : o.ObjectKind;
 }
 
-bool IsRecordTag(std::uint8_t tag) {
-  switch (tag) {
-    case otLabel: case otMemo: case otData: case otWordArt: case otFxLabel:
-    case otLine: case otRect: case otEllipse: case otGradRect: case otTable:
-      return true;
-    default:
-      return false;  // the other kinds read their records once they exist
-  }
-}
+// The other kinds read their records once they exist.
+bool IsRecordTag(std::uint8_t tag) { return FieldsOfTag(tag) != nullptr; }
 
 void WriteObjectFields(TFieldWriter& w, const TMCGraphic& o) {
   WriteHeader(w, o);
-  switch (RecordTag(o)) {
-    case otLabel: WriteLabel(w, static_cast<const TMCLabel&>(o)); break;
-    case otMemo: break;
-    case otData: WriteData(w, static_cast<const TMCData&>(o)); break;
-    case otFxLabel: WriteFxLabel(w, static_cast<const TMCFxLabel&>(o)); break;
-    case otWordArt: WriteWordArt(w, static_cast<const TMCWordArt&>(o)); break;
-    case otLine: WriteLine(w, static_cast<const TMCLine&>(o)); break;
-    case otRect: WriteRect(w, static_cast<const TMCRect&>(o)); break;
-    case otEllipse: break;
-    case otGradRect: WriteGradRect(w, static_cast<const TMCGradRect&>(o)); break;
-    case otTable: WriteTable(w, static_cast<const TMCTable&>(o)); break;
-    default: break;
-  }
+  const TRecordFields* f = FieldsOfTag(RecordTag(o));
+  if (f && f->Write) f->Write(w, o);
 }
 
 void WriteObjectRecord(TStreamWriter& w, const TMCGraphic& o) {
@@ -331,19 +353,8 @@ TMCGraphic* ReadObjectRecord(TStreamReader& r, std::uint8_t tag, const TRecordCo
     if (text) text->Loading = true;
     const THeaderBounds b = ReadHeader(r, *o, c);
     if (!IsTextTag(tag)) o->SetObjectBounds(b.Left, b.Top, b.Width, b.Height);
-    switch (tag) {
-      case otLabel: ReadLabel(r, static_cast<TMCLabel&>(*o), c); break;
-      case otMemo: break;
-      case otData: ReadData(r, static_cast<TMCData&>(*o), c); break;
-      case otFxLabel: ReadFxLabel(r, static_cast<TMCFxLabel&>(*o), c); break;
-      case otWordArt: ReadWordArt(r, static_cast<TMCWordArt&>(*o), c); break;
-      case otLine: ReadLine(r, static_cast<TMCLine&>(*o)); break;
-      case otRect: ReadRect(r, static_cast<TMCRect&>(*o)); break;
-      case otEllipse: break;
-      case otGradRect: ReadGradRect(r, static_cast<TMCGradRect&>(*o)); break;
-      case otTable: ReadTable(r, static_cast<TMCTable&>(*o)); break;
-      default: break;
-    }
+    const TRecordFields* f = FieldsOfTag(tag);
+    if (f && f->Read) f->Read(r, *o, c);
     if (text) text->Loading = false;
     if (IsTextTag(tag)) o->SetObjectBounds(b.Left, b.Top, b.Width, b.Height);
   } catch (...) {

@@ -5,7 +5,7 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 
-#include "designer/MCDesigner.h"
+#include "objects/MCObjectOwner.h"
 #include "objects/MCDataSet.h"
 #include "objects/MCObjectPrint.h"
 #include "page/mcPageObjects.h"
@@ -361,9 +361,11 @@ void TMCCustomLabel::PaintText(QPainter& painter, const QRect& client) {
 }
 
 void TMCCustomLabel::PaintGuides(QPainter& painter, const QRect& client) const {
-  if (!Designer || !Designer->ShowTextGuides) return;
+  if (!Designer) return;
+  const TTextGuides guides = Designer->TextGuides();
+  if (!guides.Show) return;
   const int w = client.width(), h = client.height();
-  const int l = Designer->TextGuideLength;
+  const int l = guides.Length;
   int f, e;
   if (l == 999) {
     f = w - 1;
@@ -372,7 +374,7 @@ void TMCCustomLabel::PaintGuides(QPainter& painter, const QRect& client) const {
     f = l < w ? l : w - 1;
     e = l < h ? l : h - 1;
   }
-  const QColor c = mc::ObjectColor(Designer->TextGuideColor);
+  const QColor c = mc::ObjectColor(guides.Color);
   if (f > 0) {
     painter.fillRect(0, 0, f, 1, c);
     painter.fillRect(w - f, 0, f, 1, c);
@@ -418,12 +420,11 @@ void TMCCustomLabel::PrintTextBox(TmcCanvas& canvas, long double x, long double 
 // TMCLabel
 
 TMCLabel::TMCLabel() : TMCCustomLabel(otLabel) {
-  KindCaption = QStringLiteral("Label");
   FCaption = kEnterContents;
 }
 
 TMCLabel::~TMCLabel() {
-  if (Designer && Designer->InPlaceEditObject == this) Designer->InPlaceEditObject = nullptr;
+  if (Designer) Designer->InPlaceEditEnded(*this);
 }
 
 bool TMCLabel::Edit(int mode) {
@@ -447,10 +448,7 @@ void TMCLabel::BeginInPlaceEdit() {
   if (FEditing) return;
   FEditing = true;
   Hide();
-  if (Designer) {
-    Designer->Deselect(this);
-    Designer->InPlaceEditObject = this;
-  }
+  if (Designer) Designer->InPlaceEditStarted(*this);
 }
 
 void TMCLabel::InPlaceTextChanged(const QString& text) {
@@ -461,7 +459,7 @@ void TMCLabel::InPlaceTextChanged(const QString& text) {
 void TMCLabel::EndInPlaceEdit() {
   if (!FEditing) return;
   FEditing = false;
-  if (Designer && Designer->InPlaceEditObject == this) Designer->InPlaceEditObject = nullptr;
+  if (Designer) Designer->InPlaceEditEnded(*this);
   Show();
   // The undo history records the change here once the designer keeps one.
 }
@@ -480,7 +478,6 @@ void TMCLabel::Print(TmcCanvas& canvas, long double x, long double y, long doubl
 // TMCMemo
 
 TMCMemo::TMCMemo() : TMCCustomLabel(otMemo) {
-  KindCaption = QStringLiteral("Memo");
   FCaption = kEnterContents;
 }
 
@@ -490,21 +487,15 @@ void TMCMemo::Print(TmcCanvas&, long double, long double, long double, long doub
 // TMCData
 
 TMCData::TMCData() : TMCCustomLabel(otData), link_(std::make_unique<TmcFieldDataLink>()) {
-  KindCaption = QStringLiteral("Data");
   link_->ActiveChange = [this] { Rebind(); };
   link_->DataChange = [this] { RecordChanged(); };
 }
 
 TMCData::~TMCData() = default;
 
-void TMCData::DesignerChanged() {
-  QObject::disconnect(sourceChanged_);
-  if (Designer) {
-    sourceChanged_ = QObject::connect(Designer, &TmcDesigner::DataSourceChanged, link_.get(), [this] {
-      link_->SetDataSet(Designer ? Designer->DataSource() : nullptr);
-      Rebind();
-    });
-  }
+void TMCData::DesignerChanged() { DataSourceChanged(); }
+
+void TMCData::DataSourceChanged() {
   link_->SetDataSet(Designer ? Designer->DataSource() : nullptr);
   Rebind();
 }
@@ -578,7 +569,7 @@ void TMCData::Print(TmcCanvas& canvas, long double x, long double y, long double
 // ---------------------------------------------------------------------------
 // TMCFxLabel
 
-TMCFxLabel::TMCFxLabel() : TMCCustomLabel(otFxLabel) { KindCaption = QStringLiteral("UDF Label"); }
+TMCFxLabel::TMCFxLabel() : TMCCustomLabel(otFxLabel) {}
 
 bool TMCFxLabel::Edit(int mode) { return mc::Editors().Edit(*this, mode); }
 

@@ -147,7 +147,6 @@ class TMCLabel : public TMCCustomLabel {
  public:
   TMCLabel();
   ~TMCLabel() override;
-  QString EditorKind() const override { return QStringLiteral("Text Property"); }
   // emCreate: true; emProperties: the text dialog; emInPlace: in-place editing.
   bool Edit(int mode) override;
 
@@ -183,7 +182,6 @@ class TMCData : public TMCCustomLabel {
  public:
   TMCData();
   ~TMCData() override;
-  QString EditorKind() const override { return QStringLiteral("Field Property"); }
   // false while no data file is open; otherwise the field dialog (a cancelled creation
   // answers false).
   bool Edit(int mode) override;
@@ -202,6 +200,8 @@ class TMCData : public TMCCustomLabel {
   QString PrintCaption() const;
   // Records PrintCaption as a text box.
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
+  // Binds to the owner's new data source.
+  void DataSourceChanged() override;
 
  protected:
   void DesignerChanged() override;
@@ -211,7 +211,6 @@ class TMCData : public TMCCustomLabel {
   void RecordChanged();
   QString FDataField;
   std::unique_ptr<TmcFieldDataLink> link_;
-  QMetaObject::Connection sourceChanged_;
 };
 
 // The settings of the numbered-label dialog.
@@ -227,7 +226,6 @@ struct TMCFxProperties {
 class TMCFxLabel : public TMCCustomLabel {
  public:
   TMCFxLabel();
-  QString EditorKind() const override { return QStringLiteral("UDF Label Property"); }
   // The dialog for every mode; true only when it was confirmed.
   bool Edit(int mode) override;
 

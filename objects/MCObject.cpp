@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "designer/MCDesigner.h"
+#include "objects/MCObjectKinds.h"
+#include "objects/MCObjectOwner.h"
+#include "sheet/MCSheet.h"
 #include "objects/MCObjectPrint.h"
 
 
@@ -23,51 +25,27 @@ QFont TMCFont::ToQFont(int zoomPercent, int ppi) const {
 }
 
 QSizeF DefaultObjectSize(TObjectType kind) {
-  switch (kind) {
-    case otLabel:
-      return {31, 3.5};
-    case otMemo:
-      return {30, 20};
-    case otData:
-      return {30, 3.5};
-    case otBarcode:
-      return {30, 20};
-    case otZipBarcode:
-      return {69.1, 4.3};
-    case otImage:
-      return {50, 50};
-    case otWordArt:
-      return {50, 40};
-    case otFxLabel:
-      return {40, 3.5};
-    case otClipArt:
-      return {30, 20};
-    case otGradRect:
-      return {50, 30};
-    case otTable:
-      return {80, 40};
-    case ot2DBarcode:
-      return {30, 20};
-    case otLine:
-    case otArrow:
-    case otRect:
-    case otEllipse:
-    case otRoundRect:
-      return {20, 20};
-    default:
-      return {0, 0};
-  }
+  const TMCObjectKind* k = mc::FindObjectKind(kind);
+  return k ? k->DefaultSize : QSizeF(0, 0);
 }
 
 std::function<bool()> TMCGraphic::ShiftPressed = [] {
   return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
 };
 
-TMCGraphic::TMCGraphic(TObjectType kind) : ObjectKind(kind) { Brush.Style = bsSolid; }
+TMCGraphic::TMCGraphic(TObjectType kind) : ObjectKind(kind) {
+  Brush.Style = bsSolid;
+  if (const TMCObjectKind* k = mc::FindObjectKind(kind)) KindCaption = k->Caption;
+}
+
+QString TMCGraphic::EditorKind() const {
+  const TMCObjectKind* k = mc::FindObjectKind(ObjectKind);
+  return k ? k->Dialog : QString();
+}
 
 TMCGraphic::~TMCGraphic() = default;
 
-void TMCGraphic::SetDesigner(TmcDesigner* designer) {
+void TMCGraphic::SetDesigner(TMCObjectOwner* designer) {
   if (Designer == designer) return;
   Designer = designer;
   DesignerChanged();
@@ -165,19 +143,19 @@ void TMCGraphic::PaintDragFrame(QPainter& painter, const QRect& r) const {
 }
 
 void TMCGraphic::Repaint() {
-  if (Designer) Q_EMIT Designer->Repaint();
+  if (Designer) Designer->ObjectRepaint(*this);
 }
 
 void TMCGraphic::MarkModified() {
-  if (Designer) Designer->SetModified(true);
+  if (Designer) Designer->ObjectModified(*this);
 }
 
 void TMCGraphic::RefreshHandles() {
   if (Designer) Designer->RefreshHandles(this);
 }
 
-long double TMCGraphic::LabelWidth() const { return Designer ? Designer->Sheet.Width : 0; }
-long double TMCGraphic::LabelHeight() const { return Designer ? Designer->Sheet.Height : 0; }
+long double TMCGraphic::LabelWidth() const { return Designer ? Designer->LabelSheet().Width : 0; }
+long double TMCGraphic::LabelHeight() const { return Designer ? Designer->LabelSheet().Height : 0; }
 
 bool TMCGraphic::HitTest(int x, int y) const {
   if (!visible_) return false;
@@ -230,7 +208,7 @@ void TMCGraphic::LabelClip(long double x, long double y, long double clipAdjustX
     inner = TmcClipShape{};
     return;
   }
-  mc::LabelClipPair(Designer->Sheet, x, y, clipAdjustX, clipAdjustY, outer, inner);
+  mc::LabelClipPair(Designer->LabelSheet(), x, y, clipAdjustX, clipAdjustY, outer, inner);
 }
 
 QRect TMCGraphic::GetBoundsRect() const { return BoundsRect(); }

@@ -20,7 +20,7 @@
 #include "objects/MCObjectTypes.h"
 
 class QPainter;
-class TmcDesigner;
+class TMCObjectOwner;
 class TmcCanvas;
 struct TmcClipShape;
 
@@ -74,12 +74,14 @@ class TMCGraphic : public mc::TEditable {
 
   // --- identity and ownership -----------------------------------------------
   TObjectType ObjectKind = otNone;
-  // Owning designer (not owned). Set through SetDesigner so that kinds can attach to it.
-  TmcDesigner* Designer = nullptr;
+  // The owning document (not owned). Set through SetDesigner so that kinds can attach to it.
+  TMCObjectOwner* Designer = nullptr;
   QString KindCaption;
   int Tag = 10001;
 
-  void SetDesigner(TmcDesigner* designer);
+  void SetDesigner(TMCObjectOwner* designer);
+  // The owner's data source changed (data fields bind to the new one).
+  virtual void DataSourceChanged() {}
 
   // --- geometry in millimetres (label origin = the label's top-left corner) -----
   long double FLeft = 0;
@@ -149,7 +151,8 @@ class TMCGraphic : public mc::TEditable {
   void PaintDragFrames(QPainter& painter) const;
   const std::vector<QRect>& DragFrames() const { return dragFrames_; }
 
-  QString EditorKind() const override { return {}; }
+  // The property dialog of the kind.
+  QString EditorKind() const override;
 
   // --- the operations the designer and the print engine call ------------------
   // Point (designer client pixels) inside the bounds grown by 4 pixels on every side.
@@ -215,7 +218,7 @@ class TMCGraphic : public mc::TEditable {
   virtual void PaintControl(QPainter& painter, const QRect& client);
   // Paints one drag frame in designer client pixels.
   virtual void PaintDragFrame(QPainter& painter, const QRect& r) const;
-  // Kinds that follow the designer's data source or other state attach here.
+  // Kinds that follow the owner's data source or other state attach here.
   virtual void DesignerChanged() {}
 
   // Calls on the designer (nothing when there is none).

@@ -195,7 +195,6 @@ void TMCShape::PaintFigure(QPainter& painter, const QRect& client) const {
 // TMCRect
 
 TMCRect::TMCRect(bool round) : TMCShape(otRect) {
-  KindCaption = QStringLiteral("Rect");
   Brush.Style = bsClear;
   if (round) {
     RoundWidth = 2.0L;
@@ -281,7 +280,7 @@ void TMCRect::Print(TmcCanvas& canvas, long double x, long double y, long double
 // ---------------------------------------------------------------------------
 // TMCEllipse
 
-TMCEllipse::TMCEllipse() : TMCShape(otEllipse) { KindCaption = QStringLiteral("Circle"); }
+TMCEllipse::TMCEllipse() : TMCShape(otEllipse) {}
 
 QPainterPath TMCEllipse::FigurePath(const QRectF& r) const {
   QPainterPath path;
@@ -311,7 +310,6 @@ void TMCEllipse::Print(TmcCanvas& canvas, long double x, long double y, long dou
 // TMCLine
 
 TMCLine::TMCLine(bool arrow) : TMCShape(otLine) {
-  KindCaption = QStringLiteral("Line");
   Brush = TMCBrush{mc::clWhite, bsClear};
   if (arrow) EndArrowStyle = asSolidArrow;
 }
@@ -497,7 +495,6 @@ void TMCLine::Print(TmcCanvas& canvas, long double x, long double y, long double
 // TMCGradRect
 
 TMCGradRect::TMCGradRect() : TMCGraphic(otGradRect) {
-  KindCaption = QStringLiteral("Gradient");
   Brush.Style = bsSolid;
 }
 
@@ -573,7 +570,6 @@ void TMCGradRect::Print(TmcCanvas& canvas, long double x, long double y, long do
 // TMCTable
 
 TMCTable::TMCTable() : TMCGraphic(otTable) {
-  KindCaption = QStringLiteral("Table");
   Brush.Style = bsClear;
   Table.SetRowCount(3);
   Table.SetColCount(3);

@@ -85,7 +85,6 @@ struct TMCShapeProperties {
 class TMCShape : public TMCGraphic {
  public:
   using TMCGraphic::TMCGraphic;
-  QString EditorKind() const override { return QStringLiteral("Line Property"); }
   // emProperties opens the shape dialog; every mode answers true.
   bool Edit(int mode) override;
   // The dialog's caption.
@@ -190,7 +189,6 @@ class TMCLine : public TMCShape {
 class TMCGradRect : public TMCGraphic {
  public:
   TMCGradRect();
-  QString EditorKind() const override { return QStringLiteral("Gradient Property"); }
   // emProperties opens the gradient dialog; every mode answers true.
   bool Edit(int mode) override;
 
@@ -224,7 +222,6 @@ class TMCGradRect : public TMCGraphic {
 class TMCTable : public TMCGraphic {
  public:
   TMCTable();
-  QString EditorKind() const override { return QStringLiteral("Table Property"); }
   // emCreate and emProperties open the table dialog and answer whether it was confirmed.
   bool Edit(int mode) override;
 

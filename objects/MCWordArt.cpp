@@ -15,7 +15,6 @@
 // TMCWordArt
 
 TMCWordArt::TMCWordArt() : TMCCustomLabel(otWordArt) {
-  KindCaption = QStringLiteral("Wordart");
   FCaption = QStringLiteral("Enter contents");
 }
 

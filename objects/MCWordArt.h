@@ -34,7 +34,6 @@ struct TMCWordArtProperties {
 class TMCWordArt : public TMCCustomLabel {
  public:
   TMCWordArt();
-  QString EditorKind() const override { return QStringLiteral("Wordart Property"); }
   // Every mode opens the dialog and answers its result.
   bool Edit(int mode) override;
 

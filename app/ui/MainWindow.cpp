@@ -31,6 +31,7 @@
 #include "app/ui/EnvOptionsDialog.h"
 #include "data/DataCommands.h"
 #include "data/DataTypes.h"
+#include "objects/MCObjectKinds.h"
 #include "data/ui/MemberGrid.h"
 #include "files/DesignFile.h"
 #include "print/mcPrintEngine.h"
@@ -773,46 +774,7 @@ void TfmMain::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-TObjectType TfmMain::ToolKind(int tag) {
-  switch (tag) {
-    case 101:
-      return otLabel;
-    case 102:
-      return otMemo;
-    case 103:
-      return otLine;
-    case 104:
-      return otArrow;
-    case 105:
-      return otRect;
-    case 106:
-      return otEllipse;
-    case 107:
-      return otBarcode;
-    case 108:
-      return otData;
-    case 109:
-      return otWordArt;
-    case 110:
-      return otClipArt;
-    case 111:
-      return otImage;
-    case 112:
-      return otZipBarcode;
-    case 113:
-      return otFxLabel;
-    case 114:
-      return otRoundRect;
-    case 115:
-      return otGradRect;
-    case 116:
-      return otTable;
-    case 130:
-      return ot2DBarcode;
-    default:
-      return otNone;
-  }
-}
+TObjectType TfmMain::ToolKind(int tag) { return KindOfToolTag(tag); }
 
 void TfmMain::DrawToolSelected(QAction* tool) {
   if (!tool) return;

@@ -48,6 +48,7 @@ TmcDesignerView::TmcDesignerView(TmcDesigner* designer, QWidget* parent)
   viewport()->setAutoFillBackground(false);
   setFocusPolicy(Qt::StrongFocus);
   keySink_ = new TmcKeySink(designer_, this);
+  designer_->SetEditSurface(viewport());
   setFocusProxy(keySink_);
   resize(400, 250);
   horizontalScrollBar()->setTracking(true);

@@ -3,7 +3,7 @@
 #include <QtGui/QFocusEvent>
 #include <algorithm>
 
-#include "designer/MCDesigner.h"
+#include "objects/MCObjectOwner.h"
 #include "objects/MCLabel.h"
 
 QString TmcMemoBox::ToEditorText(const QString& caption) {
@@ -20,7 +20,8 @@ QString TmcMemoBox::ToCaption(const QString& editorText) {
 }
 
 TmcMemoBox::TmcMemoBox(TMCLabel& label, QWidget* parent)
-    : QPlainTextEdit(parent), label_(&label), designer_(label.Designer) {
+    : QPlainTextEdit(parent), label_(&label), owner_(label.Designer), ownerAlive_(dynamic_cast<QObject*>(label.Designer)) {
+  ownerWatched_ = !ownerAlive_.isNull();
   setObjectName(QStringLiteral("MemoBox"));
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -47,9 +48,8 @@ TmcMemoBox::TmcMemoBox(TMCLabel& label, QWidget* parent)
 TmcMemoBox::~TmcMemoBox() { Finish(); }
 
 TMCLabel* TmcMemoBox::Label() const {
-  if (!designer_ || finished_) return nullptr;
-  const auto& objects = designer_->Objects();
-  if (std::find(objects.begin(), objects.end(), label_) == objects.end()) return nullptr;
+  if (!owner_ || (ownerWatched_ && !ownerAlive_) || finished_) return nullptr;
+  if (!owner_->OwnsObject(label_)) return nullptr;
   return label_->Editing() ? label_ : nullptr;
 }
 

@@ -5,7 +5,7 @@
 #include <QtWidgets/QPlainTextEdit>
 
 class TMCLabel;
-class TmcDesigner;
+class TMCObjectOwner;
 
 class TmcMemoBox : public QPlainTextEdit {
   Q_OBJECT
@@ -25,9 +25,12 @@ class TmcMemoBox : public QPlainTextEdit {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  // The label, while it is still on its designer and being edited.
+  // The label, while it is still on its owner and being edited.
   TMCLabel* Label() const;
   TMCLabel* label_;
-  QPointer<TmcDesigner> designer_;
+  TMCObjectOwner* owner_;
+  // The owner as a QObject, when it is one (null once it is gone).
+  QPointer<QObject> ownerAlive_;
+  bool ownerWatched_ = false;
   bool finished_ = false;
 };

@@ -6,8 +6,7 @@
 #include <algorithm>
 
 #include "app/Editors.h"
-#include "designer/MCDesigner.h"
-#include "designer/ui/MCDesignerView.h"
+#include "objects/MCObjectOwner.h"
 #include "objects/MCLabel.h"
 #include "objects/MCWordArt.h"
 #include "objects/ui/GradientPropertyDialog.h"
@@ -21,14 +20,9 @@ namespace {
 
 QWidget* DialogParent() { return QApplication::activeWindow(); }
 
-// The design surface showing a designer, if a window shows it.
-QWidget* SurfaceOf(const TmcDesigner* designer) {
-  if (!designer) return nullptr;
-  for (QWidget* w : QApplication::allWidgets()) {
-    auto* view = qobject_cast<TmcDesignerView*>(w);
-    if (view && view->Designer() == designer) return view->Surface();
-  }
-  return nullptr;
+// The design surface showing an object's owner, if a window shows it.
+QWidget* SurfaceOf(const TMCObjectOwner* owner) {
+  return owner ? qobject_cast<QWidget*>(owner->EditSurface()) : nullptr;
 }
 
 bool RunTextDialog(TMCCustomLabel& object, TfmTextProperty::TKind kind, int mode) {

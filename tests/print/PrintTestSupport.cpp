@@ -37,7 +37,7 @@ void TTestRect::Print(TmcCanvas& canvas, long double x, long double y, long doub
   canvas.Pen = TmcPenRec{FillColor, psSolid, 1};
   canvas.PenWidth = 0;
   TmcClipShape outer, inner;
-  mc::LabelClipPair(Designer->Sheet, x, y, clipAdjustX, clipAdjustY, outer, inner);
+  mc::LabelClipPair(Designer->LabelSheet(), x, y, clipAdjustX, clipAdjustY, outer, inner);
   canvas.LabelRectangle(ucMillimeters, outer, x + FLeft, y + FTop, x + FLeft + FWidth, y + FTop + FHeight, inner);
 }
 
@@ -53,7 +53,7 @@ void TTestText::Print(TmcCanvas& canvas, long double x, long double y, long doub
   canvas.Brush = TmcBrushRec{mc::clWhite, bsClear};
   canvas.Font = TmcFont{mc::clBlack, QStringLiteral("Arial"), 10, 0};
   TmcClipShape outer, inner;
-  mc::LabelClipPair(Designer->Sheet, x, y, clipAdjustX, clipAdjustY, outer, inner);
+  mc::LabelClipPair(Designer->LabelSheet(), x, y, clipAdjustX, clipAdjustY, outer, inner);
   canvas.LabelTextBox(Text(), taLeftJustify, x + FLeft, y + FTop, x + FLeft + FWidth, y + FTop + FHeight, tlTop, false,
                       true, true, 1, 0, ucMillimeters, outer, inner);
 }
@@ -69,7 +69,7 @@ TTestFxLabel::TTestFxLabel() {
 void TTestFxLabel::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
                          long double clipAdjustY) {
   TmcClipShape outer, inner;
-  mc::LabelClipPair(Designer->Sheet, x, y, clipAdjustX, clipAdjustY, outer, inner);
+  mc::LabelClipPair(Designer->LabelSheet(), x, y, clipAdjustX, clipAdjustY, outer, inner);
   canvas.LabelTextBox(NextPrintCaption(), taLeftJustify, x + FLeft, y + FTop, x + FLeft + FWidth, y + FTop + FHeight,
                       tlTop, false, true, true, 1, 0, ucMillimeters, outer, inner);
 }
