@@ -177,6 +177,10 @@ class TfmMain : public QMainWindow {
   void UpdateDataFileCommands();
   void UpdateRecentDataMenu();
   QMenu* recentDataMenu_ = nullptr;
+  // While ReadDesignFile reads, the designer's "loaded" signal only notes that the data file
+  // is to be reconnected.
+  bool readingDesign_ = false;
+  bool reconnectAfterRead_ = false;
 
   // File menu.
   QAction* fileNewCmd_ = nullptr;

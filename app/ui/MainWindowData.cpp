@@ -128,7 +128,12 @@ void TfmMain::CreateDataCommands() {
     status_[1]->setText(DataStatusText(&dm_->tbActiveMember));
     UpdateDataCommandStates();
   });
-  connect(designer_, &TmcDesigner::AfterLoadFromFile, this, &TfmMain::ReconnectDesignData);
+  connect(designer_, &TmcDesigner::AfterLoadFromFile, this, [this] {
+    if (readingDesign_)
+      reconnectAfterRead_ = true;  // ReadDesignFile reconnects when the read succeeded
+    else
+      ReconnectDesignData();
+  });
   ChooseDataFile = [this](const QString&) {
     return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), Env.DataFolder,
                                         QStringLiteral("Kalbrix Data File(*.mdb)"));

@@ -7,6 +7,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
+#include <utility>
 
 #include "app/Folders.h"
 #include "app/MCUtils.h"
@@ -222,8 +223,14 @@ void TfmMain::OpenDesign(const QString& fileName, bool askToSave) {
 }
 
 bool TfmMain::ReadDesignFile(const QString& fileName, bool fromRecentList) {
+  // The design's data file is opened once the whole design has been read: a design that
+  // cannot be read is closed with one report, without asking for its data file.
+  readingDesign_ = true;
   const TDesignReadResult r = LoadDesign(*designer_, fileName);
+  readingDesign_ = false;
+  const bool reconnect = std::exchange(reconnectAfterRead_, false);
   if (r.Result == TDesignRead::Ok) {
+    if (reconnect) ReconnectDesignData();
     AfterOpened(fileName);
     return true;
   }

@@ -374,6 +374,51 @@ TEST_F(MainWindowTest, ADamagedDesignIsClosedAfterOneReport) {
   EXPECT_TRUE(w->close());  // nothing to ask about
 }
 
+// A recent design that cannot be opened is reported in exactly one box: a missing file, a
+// damaged file, and a damaged file whose sheet names a data file that has moved (the data
+// file of a design that was not read is not looked for).
+TEST_F(MainWindowTest, ARecentDesignThatCannotBeOpenedShowsOneBox) {
+  test::TTempFolder dir;
+  auto w = Start();
+  auto writeCut = [&](const QString& name) {
+    ASSERT_TRUE(w->Designer()->SaveToFile(dir.File("whole.dgn")));
+    QFile f(dir.File("whole.dgn"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    WriteBytes(dir.File(name), bytes.left(bytes.size() - 8));  // the last object is cut short
+  };
+  w->Designer()->CreateObject(otLabel);
+  writeCut("cut.dgn");
+  w->Designer()->DataKind = "OWN";
+  w->Designer()->DataFileName = dir.File("moved away/members.mdb");
+  writeCut("cut with data.dgn");
+  const struct {
+    const char* file;
+    TMessageKind kind;
+    const char* text;  // the start of the box's text
+  } cases[] = {
+      {"gone.dgn", TMessageKind::mkInformation, "It can not find the design file."},
+      {"cut.dgn", TMessageKind::mkError, "There is an error in opening a design file."},
+      {"cut with data.dgn", TMessageKind::mkError, "There is an error in opening a design file."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_TRUE(w->StartWithDefaultSheet());
+    int asked = 0;
+    w->ChooseDataFile = [&](const QString&) {
+      ++asked;
+      return QString();
+    };
+    boxes.boxes.clear();
+    w->OpenRecent(dir.File(c.file));
+    ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.boxes.back().text.toStdString();
+    EXPECT_EQ(boxes.boxes[0].kind, c.kind);
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith(c.text)) << boxes.boxes[0].text.toStdString();
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(w->DataModule().tbActiveMember.Active());
+  }
+}
+
 TEST_F(MainWindowTest, YesToTheSaveQuestionSavesADesignWithoutANameUnderAChosenOne) {
   auto w = Start();
   test::TTempFolder dir;
