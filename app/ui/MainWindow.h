@@ -133,7 +133,7 @@ class TfmMain : public QMainWindow {
  private:
   // The window is built menu by menu; each creator makes its commands, their menu entries
   // and toolbar buttons, and connects them.
-  void CreateCentral();  // MainWindow.cpp: rulers, design view, data grid
+  void CreateCentral();  // MainWindow.cpp: rulers, design view, data grid, position window
   // MainWindowFile.cpp: the File menu (its print entries from CreatePrintCommands), the
   // recent designs and the basic toolbar.
   void CreateFileCommands();
@@ -147,7 +147,7 @@ class TfmMain : public QMainWindow {
   QMenu* CreateFormatCommands();
   // MainWindowEdit.cpp: "Select All" at the end of the Design menu, the drawing tools.
   void CreateEditCommands(QMenu* design);
-  // MainWindowView.cpp: the Tools and View menus and the position window.
+  // MainWindowView.cpp: the Tools and View menus (the position window's command).
   void CreateViewCommands();
   void CreateStatusLine();  // MainWindowView.cpp
   // MainWindow.cpp: the folders and settings of the environment, the designer's start
@@ -171,7 +171,8 @@ class TfmMain : public QMainWindow {
   // Reads a design file; a failure is reported once and leaves either the previous design
   // (named, usable) or, when the read had already replaced it, no design.
   bool ReadDesignFile(const QString& fileName, bool fromRecentList);
-  // The question before reading a design file of a newer version; true to go on.
+  // The question before reading a design file made by a newer version ("Question" box of
+  // the same text the reader asks today); true to go on.
   bool AskOpenNewerDesign();
   void AddToRecent(const QString& fileName);
   void UpdateDataFileCommands();
