@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         QTimer::singleShot(200, &window, [&window, find] {
           if (auto* select = window.SelectSheetWindow()) select->FilterBox()->setText(find);
         });
-      if (auto* select = window.SelectSheetWindow(); select && !select->isVisible()) window.FileNewCmd->trigger();
+      if (auto* select = window.SelectSheetWindow(); select && !select->isVisible()) window.FileNew();
     });
   }
   if (!shot.isEmpty()) {

@@ -18,7 +18,7 @@ std::vector<TMCObjectKind> BuildKinds() {
   //  kind, record tag, caption, tool name, tool caption, tag, default size, dialog, text record, factory
   return {
       {otLabel, otLabel, s("Label"), s("MCLabelCmd"), s("Label"), 101, {31, 3.5}, text, true, Make<TMCLabel>()},
-      {otMemo, otMemo, s("Memo"), s("MCMemoCmd"), s("Label"), 102, {30, 20}, {}, false, Make<TMCMemo>()},
+      {otMemo, otMemo, s("Memo"), s("MCMemoCmd"), s("Label"), 102, {30, 20}, {}, false, Make<TMCMemo>(), true},
       {otData, otData, s("Data"), s("MCDataCmd"), s("Data"), 108, {30, 3.5}, s("Field Property"), true,
        Make<TMCData>()},
       {otWordArt, otWordArt, s("Wordart"), s("MCWordartCmd"), s("Wordart"), 109, {50, 40}, s("Wordart Property"),
@@ -28,19 +28,19 @@ std::vector<TMCObjectKind> BuildKinds() {
       {otLine, otLine, s("Line"), s("MCLineCmd"), s("Line"), 103, {20, 20}, shape, false, Make<TMCLine>(false)},
       {otArrow, otLine, s("Line"), s("MCArrowCmd"), s("Arrow"), 104, {20, 20}, shape, false, Make<TMCLine>(true)},
       {otRect, otRect, s("Rect"), s("MCRectCmd"), s("Rect"), 105, {20, 20}, shape, false, Make<TMCRect>(false)},
-      {otEllipse, otEllipse, s("Circle"), s("MCCircleCmd"), s("Circle"), 106, {20, 20}, shape, false,
-       Make<TMCEllipse>()},
       {otRoundRect, otRect, s("Rect"), s("MCRoundRectCmd"), s("Round Rect"), 114, {20, 20}, shape, false,
        Make<TMCRect>(true)},
+      {otEllipse, otEllipse, s("Circle"), s("MCCircleCmd"), s("Circle"), 106, {20, 20}, shape, false,
+       Make<TMCEllipse>()},
       {otGradRect, otGradRect, s("Gradient"), s("MCGradRectCmd"), s("Gradient"), 115, {50, 30},
        s("Gradient Property"), false, Make<TMCGradRect>()},
       {otTable, otTable, s("Table"), s("MCTableCmd"), s("Table"), 116, {80, 40}, s("Table Property"), false,
        Make<TMCTable>()},
       // Kinds whose objects are still to come: their tools select them, a click sizes them.
       {otBarcode, otBarcode, s("Barcode"), {}, {}, 107, {30, 20}, {}, false, {}},
-      {otClipArt, otImage, s("ClipArt"), {}, {}, 110, {30, 20}, {}, false, {}},
+      {otClipArt, otImage, s("Clipart"), {}, {}, 110, {30, 20}, {}, false, {}},
       {otImage, otImage, s("Image"), {}, {}, 111, {50, 50}, {}, false, {}},
-      {otZipBarcode, otZipBarcode, s("Zip Barcode"), {}, {}, 112, {69.1, 4.3}, {}, false, {}},
+      {otZipBarcode, otZipBarcode, QStringLiteral("우편번호 바코드"), {}, {}, 112, {69.1, 4.3}, {}, false, {}},
       {ot2DBarcode, ot2DBarcode, s("2D Barcode"), {}, {}, 130, {30, 20}, {}, false, {}},
   };
 }

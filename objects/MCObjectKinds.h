@@ -33,6 +33,8 @@ struct TMCObjectKind {
   bool TextRecord = false;
   // Makes an object of the kind; empty for kinds whose objects do not exist yet.
   std::function<std::unique_ptr<TMCGraphic>()> Create;
+  // The tool exists but is not shown.
+  bool ToolHidden = false;
 };
 
 namespace mc {

@@ -5,6 +5,11 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QSettings>
+#include <QtGui/QAction>
+#include <QtWidgets/QWidget>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
 
 namespace mc::test {
 
@@ -31,6 +36,15 @@ QString SharedFolder() {
 QString BuildFolder() {
   const QString p = qEnvironmentVariable("TESSARY_BUILD");
   return WithTrailingSlash(p.isEmpty() ? QStringLiteral(TESSARY_BINARY_DIR) : p);
+}
+
+QAction* FindAction(QWidget& window, const char* name) {
+  const QList<QAction*> found = window.findChildren<QAction*>(QLatin1String(name));
+  if (found.size() == 1) return found.front();
+  const std::string what = std::string(found.isEmpty() ? "no command " : "more than one command ") + name + " in " +
+                           window.objectName().toStdString();
+  ADD_FAILURE() << what;
+  throw std::logic_error(what);
 }
 
 }  // namespace mc::test

@@ -4,6 +4,9 @@
 #include <QtCore/QTemporaryDir>
 #include <memory>
 
+class QAction;
+class QWidget;
+
 namespace mc::test {
 
 // A fresh temporary folder, removed at the end of the test.
@@ -33,5 +36,9 @@ class TIsolatedUser {
 QString SharedFolder();
 // The build folder (for the built catalog databases).
 QString BuildFolder();
+
+// The window's command of that object name ("FileNewCmd", ...); a missing or ambiguous name
+// fails the test (the lookup throws, so that no test goes on with a null command).
+QAction* FindAction(QWidget& window, const char* name);
 
 }  // namespace mc::test

@@ -1,10 +1,13 @@
 #pragma once
 // The main window: menus, toolbars, the designer with its rulers, the data grid and the
-// status line; turns document commands into designer operations.
+// status line; turns document commands into designer operations. The commands of each
+// menu live in their own source: MainWindowFile.cpp, MainWindowEdit.cpp, MainWindowView.cpp,
+// MainWindowFormat.cpp, MainWindowData.cpp and MainWindowPrint.cpp.
 #include <QtCore/QByteArray>
 #include <QtWidgets/QMainWindow>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "app/Environment.h"
 #include "app/RecentFiles.h"
@@ -46,48 +49,8 @@ class TfmMain : public QMainWindow {
   QString TemplateFolder;
   QString HelpFolder;
   QString ImageFolder;
-
-  // Commands.
-  QAction* FileNewCmd = nullptr;
-  QAction* FileOpenCmd = nullptr;
-  QAction* FileSaveCmd = nullptr;
-  QAction* FileSaveAsCmd = nullptr;
-  QAction* FilePrintCmd = nullptr;
-  QAction* FilePreviewCmd = nullptr;
-  QAction* FilePrintRangeCmd = nullptr;
-  QAction* FileNewWorkCmd = nullptr;
-  QAction* FileExitCmd = nullptr;
-  QAction* FileCloseCmd = nullptr;
-  QAction* ChangeSheetCmd = nullptr;
-  QAction* LandscapeCmd = nullptr;
-  QAction* SelectToolCmd = nullptr;
-  QAction* ContinuousCmd = nullptr;
-  // Drawing tools of the object kinds the designer makes (the tag, 100 + n, selects the kind).
-  QAction* MCLabelCmd = nullptr;
-  QAction* MCMemoCmd = nullptr;
-  QAction* MCDataCmd = nullptr;
-  QAction* MCWordartCmd = nullptr;
-  QAction* MCFxLabelCmd = nullptr;
-  QAction* MCLineCmd = nullptr;
-  QAction* MCArrowCmd = nullptr;
-  QAction* MCRectCmd = nullptr;
-  QAction* MCCircleCmd = nullptr;
-  QAction* MCRoundRectCmd = nullptr;
-  QAction* MCGradRectCmd = nullptr;
-  QAction* MCTableCmd = nullptr;
-  QAction* ShowPositionWindowCmd = nullptr;
-  QAction* SelectAllCmd = nullptr;
-  QAction* DataFirstCmd = nullptr;
-  QAction* DataPrevCmd = nullptr;
-  QAction* DataNextCmd = nullptr;
-  QAction* DataLastCmd = nullptr;
-  // Database menu commands on data files (MainWindowData.cpp).
-  QAction* DataOpenCmd = nullptr;        // "Open(&O)..."
-  QAction* DataNewCmd = nullptr;         // "New(&N)..."
-  QAction* DataCloseCmd = nullptr;       // "Close File(&C)"
-  QAction* DataSaveAsCmd = nullptr;      // "Save as(&A)..."
-  QAction* DataSaveAsTextCmd = nullptr;  // "Save As Text(Excel) File(&X)..."
-  QAction* DataRandomCmd = nullptr;      // "Random Record(&S)..."
+  // The commands are the window's QActions, each with its command's object name
+  // ("FileNewCmd", "MCNoSelectCmd", "DataOpenCmd", ...).
 
   // Seams for tests: the sheet chooser and the file dialogs (empty answer: cancelled).
   struct SheetChoice {
@@ -169,21 +132,94 @@ class TfmMain : public QMainWindow {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void CreateActions();
-  void CreateMenusAndToolbars();
-  void CreateCentral();
-  void CreateStatusLine();
+  // The window is built menu by menu; each creator makes its commands, their menu entries
+  // and toolbar buttons, and connects them.
+  void CreateCentral();  // MainWindow.cpp: rulers, design view, data grid, position window
+  // MainWindowFile.cpp: the File menu (its print entries from CreatePrintCommands), the
+  // recent designs and the basic toolbar.
+  void CreateFileCommands();
+  // MainWindowPrint.cpp: the print entries at the end of the File menu and the basic toolbar.
+  void CreatePrintCommands(QMenu* file, QToolBar* basic);
+  // MainWindowData.cpp: the Database menu, the record commands and the data file commands;
+  // the window follows the member table.
+  void CreateDataCommands();
+  // MainWindowFormat.cpp: the Design menu's sheet commands and the font toolbar; answers the
+  // Design menu.
+  QMenu* CreateFormatCommands();
+  // MainWindowEdit.cpp: "Select All" at the end of the Design menu, the drawing tools.
+  void CreateEditCommands(QMenu* design);
+  // MainWindowView.cpp: the Tools and View menus (the position window's command).
+  void CreateViewCommands();
+  void CreateStatusLine();  // MainWindowView.cpp
+  // MainWindow.cpp: the folders and settings of the environment, the designer's start
+  // state, the recent file lists and the window's last place.
+  void LoadEnvironment();
+  void PrepareDesigner();
+  void LoadRecentLists();
+  void RestorePlace();
+
+  // Enabling by menu; open tells whether a named design is open.
+  void UpdateFileCommands(bool open);
+  void UpdatePrintCommands(bool open);
+  void UpdateFormatCommands(bool open);
+  void UpdateEditCommands(bool open);
+  // The select tool becomes the drawing tool without asking the designer.
+  void SelectObjectTool();
+
   void UpdateSheetSummary();
   void UpdateRecentMenu();
   void AfterOpened(const QString& fileName);
   // Reads a design file; a failure is reported once and leaves either the previous design
   // (named, usable) or, when the read had already replaced it, no design.
   bool ReadDesignFile(const QString& fileName, bool fromRecentList);
+  // The question before reading a design file made by a newer version ("Question" box of
+  // the same text the reader asks today); true to go on.
+  bool AskOpenNewerDesign();
   void AddToRecent(const QString& fileName);
-  void CreateDataFileCommands(QMenu* database);
   void UpdateDataFileCommands();
   void UpdateRecentDataMenu();
   QMenu* recentDataMenu_ = nullptr;
+  // While ReadDesignFile reads, the designer's "loaded" signal only notes that the data file
+  // is to be reconnected.
+  bool readingDesign_ = false;
+  bool reconnectAfterRead_ = false;
+
+  // File menu.
+  QAction* fileNewCmd_ = nullptr;
+  QAction* fileOpenCmd_ = nullptr;
+  QAction* fileSaveCmd_ = nullptr;
+  QAction* fileSaveAsCmd_ = nullptr;
+  QAction* fileNewWorkCmd_ = nullptr;
+  QAction* fileExitCmd_ = nullptr;
+  QAction* fileCloseCmd_ = nullptr;
+  // Print entries of the File menu.
+  QAction* filePrintCmd_ = nullptr;
+  QAction* filePreviewCmd_ = nullptr;
+  QAction* filePrintRangeCmd_ = nullptr;
+  // Design menu: the sheet.
+  QAction* changeSheetCmd_ = nullptr;
+  QAction* landscapeCmd_ = nullptr;
+  // Editing: select all and the drawing tools of the object kinds the designer makes
+  // (the tag, 100 + n, selects the kind).
+  QAction* selectAllCmd_ = nullptr;
+  QAction* selectToolCmd_ = nullptr;
+  QAction* continuousCmd_ = nullptr;
+  // One drawing tool per object kind that has objects, in the kind table's order.
+  std::vector<QAction*> kindTools_;
+  QAction* mcDataCmd_ = nullptr;
+  // View menu.
+  QAction* showPositionWindowCmd_ = nullptr;
+  // Database menu: the records and the data files.
+  QAction* dataFirstCmd_ = nullptr;
+  QAction* dataPrevCmd_ = nullptr;
+  QAction* dataNextCmd_ = nullptr;
+  QAction* dataLastCmd_ = nullptr;
+  QAction* dataOpenCmd_ = nullptr;        // "Open(&O)..."
+  QAction* dataNewCmd_ = nullptr;         // "New(&N)..."
+  QAction* dataCloseCmd_ = nullptr;       // "Close File(&C)"
+  QAction* dataSaveAsCmd_ = nullptr;      // "Save as(&A)..."
+  QAction* dataSaveAsTextCmd_ = nullptr;  // "Save As Text(Excel) File(&X)..."
+  QAction* dataRandomCmd_ = nullptr;      // "Random Record(&S)..."
 
   TmcDesigner* designer_ = nullptr;
   TmcDesignerView* view_ = nullptr;

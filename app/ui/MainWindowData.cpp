@@ -1,16 +1,20 @@
-// The main window's Database menu commands on data files: open (converting foreign files),
-// recent data files, new (keeping a timestamped copy of a file it replaces), close, save as,
-// save as text and the record search.
+// The main window's Database menu: the record commands, and the commands on data files:
+// open (converting foreign files), recent data files, new (keeping a timestamped copy of a
+// file it replaces), close, save as, save as text and the record search. The window follows
+// the member table, and a design's data file is opened with it and stored with it.
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 #include "app/Folders.h"
 #include "app/Messages.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/MainWindowCommands.h"
 #include "data/DataCommands.h"
 #include "data/Conversion.h"
 #include "data/DataFiles.h"
@@ -23,35 +27,63 @@ namespace mc {
 
 namespace {
 const QString kMdbFilter = QStringLiteral("Microsoft Access Data Files(*.mdb)|*.mdb");
+
+// The data settings a design carries, taken from the designer and handed back to it whole.
+TmcDesignData DesignDataOf(const TmcDesigner& designer) {
+  TmcDesignData data;
+  data.DataKind = designer.DataKind;
+  data.DataFileName = designer.DataFileName;
+  data.RangeKind = designer.RangeKind;
+  data.RangeGroup = designer.RangeGroup;
+  data.MemberIndexFields = designer.MemberIndexFields;
+  data.Legacy = designer.LegacyLoaded;
+  return data;
 }
 
-void TfmMain::CreateDataFileCommands(QMenu* database) {
-  auto make = [this](const char* name, const QString& text) {
-    auto* a = new QAction(text, this);
-    a->setObjectName(QLatin1String(name));
-    return a;
-  };
-  DataRandomCmd = make("DataRandomCmd", QStringLiteral("Random Record(&S)..."));
-  DataOpenCmd = make("DataOpenCmd", QStringLiteral("Open(&O)..."));
-  DataNewCmd = make("DataNewCmd", QStringLiteral("New(&N)..."));
-  DataCloseCmd = make("DataCloseCmd", QStringLiteral("Close File(&C)"));
-  DataSaveAsCmd = make("DataSaveAsCmd", QStringLiteral("Save as(&A)..."));
-  DataSaveAsTextCmd = make("DataSaveAsTextCmd", QStringLiteral("Save As Text(Excel) File(&X)..."));
-  database->addAction(DataRandomCmd);
+// How the design was read (Legacy) is not a setting: the designer keeps its own.
+void SetDesignData(TmcDesigner& designer, const TmcDesignData& data) {
+  designer.DataKind = data.DataKind;
+  designer.DataFileName = data.DataFileName;
+  designer.RangeKind = data.RangeKind;
+  designer.RangeGroup = data.RangeGroup;
+  designer.MemberIndexFields = data.MemberIndexFields;
+}
+}  // namespace
+
+void TfmMain::CreateDataCommands() {
+  QMenu* database = menuBar()->addMenu(QStringLiteral("Database(&D)"));
+  database->setObjectName(QStringLiteral("mnDatabase"));
+  dataFirstCmd_ = MakeCommand(this, "DataFirstCmd", QStringLiteral("First Record(&F)"));
+  dataPrevCmd_ = MakeCommand(this, "DataPrevCmd", QStringLiteral("Prev Record(&P)"));
+  dataNextCmd_ = MakeCommand(this, "DataNextCmd", QStringLiteral("Next Record(&N)"));
+  dataLastCmd_ = MakeCommand(this, "DataLastCmd", QStringLiteral("Last Record(&L)"));
+  connect(dataFirstCmd_, &QAction::triggered, this, [this] { dm_->tbActiveMember.First(); });
+  connect(dataPrevCmd_, &QAction::triggered, this, [this] { dm_->tbActiveMember.Prior(); });
+  connect(dataNextCmd_, &QAction::triggered, this, [this] { dm_->tbActiveMember.Next(); });
+  connect(dataLastCmd_, &QAction::triggered, this, [this] { dm_->tbActiveMember.Last(); });
+  for (QAction* a : {dataFirstCmd_, dataPrevCmd_, dataNextCmd_, dataLastCmd_}) database->addAction(a);
+
+  dataRandomCmd_ = MakeCommand(this, "DataRandomCmd", QStringLiteral("Random Record(&S)..."));
+  dataOpenCmd_ = MakeCommand(this, "DataOpenCmd", QStringLiteral("Open(&O)..."));
+  dataNewCmd_ = MakeCommand(this, "DataNewCmd", QStringLiteral("New(&N)..."));
+  dataCloseCmd_ = MakeCommand(this, "DataCloseCmd", QStringLiteral("Close File(&C)"));
+  dataSaveAsCmd_ = MakeCommand(this, "DataSaveAsCmd", QStringLiteral("Save as(&A)..."));
+  dataSaveAsTextCmd_ = MakeCommand(this, "DataSaveAsTextCmd", QStringLiteral("Save As Text(Excel) File(&X)..."));
+  database->addAction(dataRandomCmd_);
   database->addSeparator();
-  database->addAction(DataNewCmd);
-  database->addAction(DataOpenCmd);
+  database->addAction(dataNewCmd_);
+  database->addAction(dataOpenCmd_);
   recentDataMenu_ = database->addMenu(QStringLiteral("Recent Data Files"));
-  database->addAction(DataCloseCmd);
+  database->addAction(dataCloseCmd_);
   database->addSeparator();
-  database->addAction(DataSaveAsCmd);
-  database->addAction(DataSaveAsTextCmd);
-  connect(DataRandomCmd, &QAction::triggered, this, &TfmMain::DataRandomRecord);
-  connect(DataOpenCmd, &QAction::triggered, this, &TfmMain::DataOpen);
-  connect(DataNewCmd, &QAction::triggered, this, &TfmMain::DataNew);
-  connect(DataCloseCmd, &QAction::triggered, this, &TfmMain::DataCloseFile);
-  connect(DataSaveAsCmd, &QAction::triggered, this, &TfmMain::DataSaveAs);
-  connect(DataSaveAsTextCmd, &QAction::triggered, this, &TfmMain::DataSaveAsText);
+  database->addAction(dataSaveAsCmd_);
+  database->addAction(dataSaveAsTextCmd_);
+  connect(dataRandomCmd_, &QAction::triggered, this, &TfmMain::DataRandomRecord);
+  connect(dataOpenCmd_, &QAction::triggered, this, &TfmMain::DataOpen);
+  connect(dataNewCmd_, &QAction::triggered, this, &TfmMain::DataNew);
+  connect(dataCloseCmd_, &QAction::triggered, this, &TfmMain::DataCloseFile);
+  connect(dataSaveAsCmd_, &QAction::triggered, this, &TfmMain::DataSaveAs);
+  connect(dataSaveAsTextCmd_, &QAction::triggered, this, &TfmMain::DataSaveAsText);
   TmcMemberTable* members = &dm_->tbActiveMember;
   for (auto signal : {&TmcMemberTable::AfterOpen, &TmcMemberTable::AfterClose, &TmcMemberTable::RecordChanged})
     connect(members, signal, this, &TfmMain::UpdateDataFileCommands);
@@ -77,15 +109,74 @@ void TfmMain::CreateDataFileCommands(QMenu* database) {
   };
   ShowDataSearch = [](QDialog& search) { search.exec(); };
   UpdateDataFileCommands();
+
+  // The labels follow the member table; the grid and the status line follow it too.
+  designer_->SetDataSource(&dm_->dsActiveMember);
+  connect(members, &TmcMemberTable::AfterOpen, this, [this] {
+    dataGrid_->setVisible(Env.ShowDataWindow);
+    status_[1]->setText(DataStatusText(&dm_->tbActiveMember));
+    UpdateDataCommandStates();
+    UpdateCommands();
+  });
+  connect(members, &TmcMemberTable::AfterClose, this, [this] {
+    dataGrid_->hide();
+    status_[1]->setText(QStringLiteral("Current Data : 0 / 0"));
+    UpdateDataCommandStates();
+    UpdateCommands();
+  });
+  connect(members, &TmcMemberTable::RecordChanged, this, [this] {
+    status_[1]->setText(DataStatusText(&dm_->tbActiveMember));
+    UpdateDataCommandStates();
+  });
+  connect(designer_, &TmcDesigner::AfterLoadFromFile, this, [this] {
+    if (readingDesign_)
+      reconnectAfterRead_ = true;  // ReadDesignFile reconnects when the read succeeded
+    else
+      ReconnectDesignData();
+  });
+  ChooseDataFile = [this](const QString&) {
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), Env.DataFolder,
+                                        QStringLiteral("Kalbrix Data File(*.mdb)"));
+  };
+}
+
+void TfmMain::UpdateDataCommandStates() {
+  const TmcDataCommands c = UpdateDataCommands(&dm_->tbActiveMember);
+  dataFirstCmd_->setEnabled(c.First);
+  dataPrevCmd_->setEnabled(c.Prior);
+  dataNextCmd_->setEnabled(c.Next);
+  dataLastCmd_->setEnabled(c.Last);
+}
+
+void TfmMain::CopyDataStateToDesigner() {
+  TmcDesignData data = dm_->DesignData();
+  if (!dm_->tbActiveMember.Active()) data.DataFileName.clear();  // only an open data file goes with the design
+  SetDesignData(*designer_, data);
+}
+
+void TfmMain::ReconnectDesignData() {
+  if (!designer_->HasDesign()) return;
+  try {
+    const TmcReopenOutcome outcome = dm_->ReopenDesignData(DesignDataOf(*designer_), ChooseDataFile);
+    if (outcome.FileNameChanged) {
+      designer_->DataFileName = outcome.FileName;
+      designer_->SetModified(true);
+    }
+    if (outcome.Action == TmcReopenAction::raOpenDataFile) dm_->OpenDataFile(outcome.FileName);
+    if (outcome.Action == TmcReopenAction::raOpenAddressBook) dm_->OpenAddressBook(outcome.FileName);
+  } catch (const TDatabaseError& e) {
+    Messages().Error(e.Text());
+  }
+  UpdateCommands();
 }
 
 void TfmMain::UpdateDataFileCommands() {
-  if (!DataCloseCmd) return;
+  if (!dataCloseCmd_) return;
   const TmcDataCommands c = UpdateDataCommands(&dm_->tbActiveMember);
-  DataRandomCmd->setEnabled(c.Random);
-  DataCloseCmd->setEnabled(c.CloseFile);
-  DataSaveAsCmd->setEnabled(c.SaveAs);
-  DataSaveAsTextCmd->setEnabled(c.SaveAsText);
+  dataRandomCmd_->setEnabled(c.Random);
+  dataCloseCmd_->setEnabled(c.CloseFile);
+  dataSaveAsCmd_->setEnabled(c.SaveAs);
+  dataSaveAsTextCmd_->setEnabled(c.SaveAsText);
 }
 
 void TfmMain::UpdateRecentDataMenu() {

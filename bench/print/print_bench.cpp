@@ -73,7 +73,7 @@ class TText : public TMCGraphic {
     canvas.Brush = TmcBrushRec{mc::clWhite, bsClear};
     canvas.Font = TmcFont{mc::clBlack, QStringLiteral("Arial"), 9, 0};
     TmcClipShape outer, inner;
-    mc::LabelClipPair(Designer->Sheet, x, y, ax, ay, outer, inner);
+    mc::LabelClipPair(Designer->LabelSheet(), x, y, ax, ay, outer, inner);
     canvas.LabelTextBox(text_(), taLeftJustify, x + FLeft, y + FTop, x + FLeft + FWidth, y + FTop + FHeight, tlTop,
                         false, true, true, 1, 0, ucMillimeters, outer, inner);
   }
@@ -92,7 +92,7 @@ class TPicture : public TMCGraphic {
   }
   void Print(TmcCanvas& canvas, long double x, long double y, long double ax, long double ay) override {
     TmcClipShape outer, inner;
-    mc::LabelClipPair(Designer->Sheet, x, y, ax, ay, outer, inner);
+    mc::LabelClipPair(Designer->LabelSheet(), x, y, ax, ay, outer, inner);
     canvas.LabelStretchDraw(image_, ucMillimeters, x + FLeft, y + FTop, x + FLeft + FWidth, y + FTop + FHeight, outer,
                             inner, false);
   }
@@ -114,7 +114,7 @@ class TRect : public TMCGraphic {
     canvas.Pen = TmcPenRec{mc::clBlack, psSolid, 1};
     canvas.PenWidth = 0.2L;
     TmcClipShape outer, inner;
-    mc::LabelClipPair(Designer->Sheet, x, y, ax, ay, outer, inner);
+    mc::LabelClipPair(Designer->LabelSheet(), x, y, ax, ay, outer, inner);
     canvas.LabelRectangle(ucMillimeters, outer, x + FLeft, y + FTop, x + FLeft + FWidth, y + FTop + FHeight, inner);
   }
 };
@@ -127,7 +127,7 @@ class TNumbered : public TMCGraphic {
   void ResetCounter() override { n = 1; }
   void Print(TmcCanvas& canvas, long double x, long double y, long double ax, long double ay) override {
     TmcClipShape outer, inner;
-    mc::LabelClipPair(Designer->Sheet, x, y, ax, ay, outer, inner);
+    mc::LabelClipPair(Designer->LabelSheet(), x, y, ax, ay, outer, inner);
     canvas.LabelTextBox(QStringLiteral("No. %1").arg(n++, 5, 10, QLatin1Char('0')), taRightJustify, x + 40, y + 27,
                         x + 60, y + 31, tlTop, false, true, true, 1, 0, ucMillimeters, outer, inner);
   }

@@ -15,6 +15,7 @@
 #include "designer/MCDesigner.h"
 
 using namespace mc;
+using mc::test::FindAction;
 
 namespace {
 
@@ -52,8 +53,8 @@ TEST_F(MainWindowTest, StartsWithTheDefaultSheet) {
             "Address labels 99.1 x 38.1 mm (14 per sheet): KB-1438 (A4 [210.0 x 297.0 mm], "
             "Size: 99.10 x 38.10 mm,  Labels: 7 x 2 = 14개)");
   EXPECT_EQ(w->StatusText(1), "Current Data : 0 / 0");
-  EXPECT_TRUE(w->FileSaveAsCmd->isEnabled());
-  EXPECT_FALSE(w->FileSaveCmd->isEnabled());  // nothing modified yet
+  EXPECT_TRUE(FindAction(*w, "FileSaveAsCmd")->isEnabled());
+  EXPECT_FALSE(FindAction(*w, "FileSaveCmd")->isEnabled());  // nothing modified yet
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -85,15 +86,15 @@ TEST_F(MainWindowTest, FileCommandsHaveTheirCaptionsAndShortcuts) {
     const char* caption;
     QKeySequence key;
   } cases[] = {
-      {w.FileNewCmd, "New(&N)...", QKeySequence("Ctrl+N")},
-      {w.FileOpenCmd, "Open(&O)...", QKeySequence("Ctrl+O")},
-      {w.FileSaveCmd, "Save(&S)", QKeySequence("Ctrl+S")},
-      {w.FileSaveAsCmd, "Save as(&A)...", QKeySequence()},
-      {w.FilePrintCmd, "Print(&P)...", QKeySequence("Ctrl+P")},
-      {w.FilePreviewCmd, "Print Preview(&V)", QKeySequence()},
-      {w.FilePrintRangeCmd, "Set Printing Area...", QKeySequence()},
-      {w.FileNewWorkCmd, "Wizard(&W)...", QKeySequence()},
-      {w.FileExitCmd, "Close(&X)", QKeySequence()},
+      {FindAction(w, "FileNewCmd"), "New(&N)...", QKeySequence("Ctrl+N")},
+      {FindAction(w, "FileOpenCmd"), "Open(&O)...", QKeySequence("Ctrl+O")},
+      {FindAction(w, "FileSaveCmd"), "Save(&S)", QKeySequence("Ctrl+S")},
+      {FindAction(w, "FileSaveAsCmd"), "Save as(&A)...", QKeySequence()},
+      {FindAction(w, "FilePrintCmd"), "Print(&P)...", QKeySequence("Ctrl+P")},
+      {FindAction(w, "FilePreviewCmd"), "Print Preview(&V)", QKeySequence()},
+      {FindAction(w, "FilePrintRangeCmd"), "Set Printing Area...", QKeySequence()},
+      {FindAction(w, "FileNewWorkCmd"), "Wizard(&W)...", QKeySequence()},
+      {FindAction(w, "FileExitCmd"), "Close(&X)", QKeySequence()},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.action->text(), c.caption);
@@ -108,7 +109,7 @@ TEST_F(MainWindowTest, FileCommandsHaveTheirCaptionsAndShortcuts) {
   EXPECT_TRUE(texts.contains("Exit(&X)"));
   EXPECT_TRUE(texts.contains("Set Printing Range"));
   EXPECT_TRUE(texts.contains("Recent File"));
-  EXPECT_FALSE(w.FileNewWorkCmd->isEnabled());  // no wizard yet: nothing that silently does nothing
+  EXPECT_FALSE(FindAction(w, "FileNewWorkCmd")->isEnabled());  // no wizard yet: nothing that silently does nothing
   QAction* exitItem = w.findChild<QAction*>("mnFileExit");
   ASSERT_TRUE(exitItem);
   EXPECT_EQ(exitItem->shortcut(), QKeySequence("Alt+X"));
@@ -141,9 +142,10 @@ TEST_F(MainWindowTest, NewAsksToSaveAModifiedDesign) {
 
 TEST_F(MainWindowTest, RecordCommandsNeedAnOpenTable) {
   TfmMain w;
-  for (QAction* a : {w.DataFirstCmd, w.DataPrevCmd, w.DataNextCmd, w.DataLastCmd}) EXPECT_FALSE(a->isEnabled());
-  EXPECT_EQ(w.DataFirstCmd->text(), "First Record(&F)");
-  EXPECT_EQ(w.DataLastCmd->text(), "Last Record(&L)");
+  for (const char* name : {"DataFirstCmd", "DataPrevCmd", "DataNextCmd", "DataLastCmd"})
+    EXPECT_FALSE(FindAction(w, name)->isEnabled()) << name;
+  EXPECT_EQ(FindAction(w, "DataFirstCmd")->text(), "First Record(&F)");
+  EXPECT_EQ(FindAction(w, "DataLastCmd")->text(), "Last Record(&L)");
 }
 
 TEST_F(MainWindowTest, CloseClearsTheDesign) {
@@ -151,8 +153,8 @@ TEST_F(MainWindowTest, CloseClearsTheDesign) {
   w->FileClose();
   EXPECT_EQ(w->windowTitle(), "Kalbrix Tessary 6");
   EXPECT_FALSE(w->Designer()->HasDesign());
-  EXPECT_FALSE(w->FileSaveAsCmd->isEnabled());
-  EXPECT_FALSE(w->FileCloseCmd->isEnabled());
+  EXPECT_FALSE(FindAction(*w, "FileSaveAsCmd")->isEnabled());
+  EXPECT_FALSE(FindAction(*w, "FileCloseCmd")->isEnabled());
   EXPECT_EQ(w->StatusText(0), "");
 }
 
@@ -262,14 +264,14 @@ TEST_F(MainWindowTest, OpeningADesignReconnectsItsDataFile) {
   ASSERT_TRUE(w->DataModule().tbActiveMember.Active());
   EXPECT_EQ(w->DataModule().tbActiveMember.RecordCount(), 5);
   EXPECT_EQ(w->StatusText(1), "Current Data: 1 / 5");
-  EXPECT_FALSE(w->DataFirstCmd->isEnabled());
-  EXPECT_TRUE(w->DataNextCmd->isEnabled());
-  w->DataLastCmd->trigger();
+  EXPECT_FALSE(FindAction(*w, "DataFirstCmd")->isEnabled());
+  EXPECT_TRUE(FindAction(*w, "DataNextCmd")->isEnabled());
+  FindAction(*w, "DataLastCmd")->trigger();
   EXPECT_EQ(w->StatusText(1), "Current Data: 5 / 5");
-  EXPECT_TRUE(w->DataPrevCmd->isEnabled());
-  EXPECT_FALSE(w->DataNextCmd->isEnabled());
-  EXPECT_FALSE(w->DataLastCmd->isEnabled());
-  w->DataPrevCmd->trigger();
+  EXPECT_TRUE(FindAction(*w, "DataPrevCmd")->isEnabled());
+  EXPECT_FALSE(FindAction(*w, "DataNextCmd")->isEnabled());
+  EXPECT_FALSE(FindAction(*w, "DataLastCmd")->isEnabled());
+  FindAction(*w, "DataPrevCmd")->trigger();
   EXPECT_EQ(w->StatusText(1), "Current Data: 4 / 5");
   EXPECT_TRUE(w->findChild<QWidget*>("dgActiveMember")->isVisible());
   // Saving stores the open data file with the design.
@@ -340,8 +342,8 @@ TEST_F(MainWindowTest, AFileRefusedBeforeReadingKeepsThePreviousDesignNamedAndSa
       ASSERT_EQ(boxes.boxes.size(), 2u);  // the save question and one report
       EXPECT_TRUE(w->Designer()->HasDesign());
       EXPECT_EQ(w->DesignFileName, name);
-      EXPECT_TRUE(w->FileSaveAsCmd->isEnabled());
-      EXPECT_TRUE(w->FileSaveCmd->isEnabled());
+      EXPECT_TRUE(FindAction(*w, "FileSaveAsCmd")->isEnabled());
+      EXPECT_TRUE(FindAction(*w, "FileSaveCmd")->isEnabled());
       if (bad.endsWith("short.dgn")) {
         EXPECT_EQ(boxes.boxes[1].caption, "Error");
         if (recent) EXPECT_TRUE(boxes.boxes[1].text.startsWith("There is an error in opening a design file."));
@@ -367,9 +369,54 @@ TEST_F(MainWindowTest, ADamagedDesignIsClosedAfterOneReport) {
   EXPECT_EQ(boxes.boxes[0].caption, "Error");
   EXPECT_FALSE(w->Designer()->HasDesign());
   EXPECT_EQ(w->windowTitle(), "Kalbrix Tessary 6");
-  EXPECT_TRUE(w->FileNewCmd->isEnabled());
-  EXPECT_TRUE(w->FileOpenCmd->isEnabled());
+  EXPECT_TRUE(FindAction(*w, "FileNewCmd")->isEnabled());
+  EXPECT_TRUE(FindAction(*w, "FileOpenCmd")->isEnabled());
   EXPECT_TRUE(w->close());  // nothing to ask about
+}
+
+// A recent design that cannot be opened is reported in exactly one box: a missing file, a
+// damaged file, and a damaged file whose sheet names a data file that has moved (the data
+// file of a design that was not read is not looked for).
+TEST_F(MainWindowTest, ARecentDesignThatCannotBeOpenedShowsOneBox) {
+  test::TTempFolder dir;
+  auto w = Start();
+  auto writeCut = [&](const QString& name) {
+    ASSERT_TRUE(w->Designer()->SaveToFile(dir.File("whole.dgn")));
+    QFile f(dir.File("whole.dgn"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    WriteBytes(dir.File(name), bytes.left(bytes.size() - 8));  // the last object is cut short
+  };
+  w->Designer()->CreateObject(otLabel);
+  writeCut("cut.dgn");
+  w->Designer()->DataKind = "OWN";
+  w->Designer()->DataFileName = dir.File("moved away/members.mdb");
+  writeCut("cut with data.dgn");
+  const struct {
+    const char* file;
+    TMessageKind kind;
+    const char* text;  // the start of the box's text
+  } cases[] = {
+      {"gone.dgn", TMessageKind::mkInformation, "It can not find the design file."},
+      {"cut.dgn", TMessageKind::mkError, "There is an error in opening a design file."},
+      {"cut with data.dgn", TMessageKind::mkError, "There is an error in opening a design file."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_TRUE(w->StartWithDefaultSheet());
+    int asked = 0;
+    w->ChooseDataFile = [&](const QString&) {
+      ++asked;
+      return QString();
+    };
+    boxes.boxes.clear();
+    w->OpenRecent(dir.File(c.file));
+    ASSERT_EQ(boxes.boxes.size(), 1u) << boxes.boxes.back().text.toStdString();
+    EXPECT_EQ(boxes.boxes[0].kind, c.kind);
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith(c.text)) << boxes.boxes[0].text.toStdString();
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(w->DataModule().tbActiveMember.Active());
+  }
 }
 
 TEST_F(MainWindowTest, YesToTheSaveQuestionSavesADesignWithoutANameUnderAChosenOne) {
@@ -401,8 +448,8 @@ TEST_F(MainWindowTest, YesToTheSaveQuestionThatDoesNotSaveStopsTheCommand) {
 
 TEST_F(MainWindowTest, TheDataToolNeedsAnOpenMemberTable) {
   auto w = Start();
-  EXPECT_TRUE(w->MCLabelCmd->isEnabled());
-  EXPECT_FALSE(w->MCDataCmd->isEnabled());
+  EXPECT_TRUE(FindAction(*w, "MCLabelCmd")->isEnabled());
+  EXPECT_FALSE(FindAction(*w, "MCDataCmd")->isEnabled());
   test::TTempFolder dir;
   const QString data = MakeMembers(w->DataModule(), dir.File("members.mdb"), 2);
   TmcDesignData state;
@@ -411,9 +458,9 @@ TEST_F(MainWindowTest, TheDataToolNeedsAnOpenMemberTable) {
   state.RangeKind = 3;
   w->DataModule().ReopenDesignData(state, {});
   ASSERT_TRUE(w->DataModule().tbActiveMember.Active());
-  EXPECT_TRUE(w->MCDataCmd->isEnabled());
+  EXPECT_TRUE(FindAction(*w, "MCDataCmd")->isEnabled());
   w->DataModule().tbActiveMember.Close();
-  EXPECT_FALSE(w->MCDataCmd->isEnabled());
+  EXPECT_FALSE(FindAction(*w, "MCDataCmd")->isEnabled());
 }
 
 TEST_F(MainWindowTest, TheWindowComesBackWhereItWas) {

@@ -22,6 +22,7 @@
 #include "designer/MCDesigner.h"
 
 using namespace mc;
+using mc::test::FindAction;
 
 namespace {
 
@@ -59,9 +60,9 @@ class MainWindowData : public ::testing::Test {
 
 TEST_F(MainWindowData, OpenConvertsACsvFileAndOpensItsMembers) {
   auto w = Start();
-  EXPECT_EQ(w->DataOpenCmd->text(), "Open(&O)...");
-  EXPECT_FALSE(w->DataCloseCmd->isEnabled());
-  EXPECT_FALSE(w->DataSaveAsCmd->isEnabled());
+  EXPECT_EQ(FindAction(*w, "DataOpenCmd")->text(), "Open(&O)...");
+  EXPECT_FALSE(FindAction(*w, "DataCloseCmd")->isEnabled());
+  EXPECT_FALSE(FindAction(*w, "DataSaveAsCmd")->isEnabled());
   const QString csv = Write("people.csv", "Name,City\r\nKim,Seoul\r\nLee,Busan\r\nPark,Daegu\r\n");
   QString filter;
   w->ChooseDataOpenFile = [&](const QString& title, const QString&, const QString& f) {
@@ -70,15 +71,15 @@ TEST_F(MainWindowData, OpenConvertsACsvFileAndOpensItsMembers) {
     return csv;
   };
   boxes.AnswerYes();
-  w->DataOpenCmd->trigger();
+  FindAction(*w, "DataOpenCmd")->trigger();
   EXPECT_TRUE(filter.startsWith("All Supported Files (*.mdb;*.xls;*.dbf ...)|*.mdb;*.xls;*.db;*.dbf;*.csv|"));
   ASSERT_TRUE(w->DataModule().tbActiveMember.Active());
   EXPECT_EQ(w->DataModule().DataFileName, temp.File("people.mdb"));
   EXPECT_EQ(w->StatusText(1), "Current Data: 1 / 3");
   EXPECT_EQ(w->RecentDataFiles().Files().value(0), csv);
-  EXPECT_TRUE(w->DataCloseCmd->isEnabled());
-  EXPECT_TRUE(w->DataSaveAsTextCmd->isEnabled());
-  EXPECT_TRUE(w->DataRandomCmd->isEnabled());
+  EXPECT_TRUE(FindAction(*w, "DataCloseCmd")->isEnabled());
+  EXPECT_TRUE(FindAction(*w, "DataSaveAsTextCmd")->isEnabled());
+  EXPECT_TRUE(FindAction(*w, "DataRandomCmd")->isEnabled());
   EXPECT_EQ(boxes.boxes.back().text, "It successfully completed data conversion.");
 
   // Random Record: the search window finds "Park".
@@ -87,7 +88,7 @@ TEST_F(MainWindowData, OpenConvertsACsvFileAndOpensItsMembers) {
     search->Keyword->setText("Pa");
     search->FindButton->click();
   };
-  w->DataRandomCmd->trigger();
+  FindAction(*w, "DataRandomCmd")->trigger();
   EXPECT_EQ(w->DataModule().tbActiveMember.DisplayText("Name"), "Park");
 
   // Save As Text: the grid's rows into a CSV file.
@@ -96,25 +97,25 @@ TEST_F(MainWindowData, OpenConvertsACsvFileAndOpensItsMembers) {
     EXPECT_EQ(f, "Text files (*.csv)|*.csv|All files (*.*)|*.*");
     return temp.File("export.csv");
   };
-  w->DataSaveAsTextCmd->trigger();
+  FindAction(*w, "DataSaveAsTextCmd")->trigger();
   QFile exported(temp.File("export.csv"));
   ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
   EXPECT_EQ(exported.readAll(), "\xEF\xBB\xBF\"Name\",\"City\"\r\n\"Kim\",\"Seoul\"\r\n\"Lee\",\"Busan\"\r\n\"Park\",\"Daegu\"\r\n");
 
   // Save as: the same name is refused, another name gets a copy.
   w->ChooseDataSaveFile = [&](auto&&...) { return w->DataModule().DataFileName; };
-  w->DataSaveAsCmd->trigger();
+  FindAction(*w, "DataSaveAsCmd")->trigger();
   EXPECT_EQ(boxes.boxes.back().text, "It has the same name as the original file. Please do it again.");
   w->ChooseDataSaveFile = [&](auto&&...) { return temp.File("copy.mdb"); };
-  w->DataSaveAsCmd->trigger();
+  FindAction(*w, "DataSaveAsCmd")->trigger();
   EXPECT_TRUE(TfmDM::IsOwnFormatFile(temp.File("copy.mdb")));
   EXPECT_EQ(w->DataModule().DataFileName, temp.File("people.mdb"));
 
   // Close File.
-  w->DataCloseCmd->trigger();
+  FindAction(*w, "DataCloseCmd")->trigger();
   EXPECT_FALSE(w->DataModule().tbActiveMember.Active());
   EXPECT_EQ(w->StatusText(1), "Current Data : 0 / 0");
-  EXPECT_FALSE(w->DataCloseCmd->isEnabled());
+  EXPECT_FALSE(FindAction(*w, "DataCloseCmd")->isEnabled());
   EXPECT_TRUE(w->Designer()->Modified());
 }
 
@@ -123,7 +124,7 @@ TEST_F(MainWindowData, MissingRecentDataFileIsRemoved) {
   const QString csv = Write("gone.csv", "Name\nKim\n");
   w->ChooseDataOpenFile = [&](auto&&...) { return csv; };
   boxes.AnswerNo();  // do not convert
-  w->DataOpenCmd->trigger();
+  FindAction(*w, "DataOpenCmd")->trigger();
   ASSERT_EQ(w->RecentDataFiles().Files().value(0), csv);
   QFile::remove(csv);
   w->OpenRecentData(csv);
@@ -144,7 +145,7 @@ TEST_F(MainWindowData, NewKeepsACopyOfTheFileItReplaces) {
     return true;
   };
   boxes.AnswerYes();
-  w->DataNewCmd->trigger();
+  FindAction(*w, "DataNewCmd")->trigger();
   EXPECT_EQ(boxes.boxes[0].text,
             "There already exists " + path + " file. Do you want to change the existion file to this?");
   const QStringList backups = QDir(temp.Path()).entryList({"data_????????.mdb"});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -16,6 +17,7 @@
 #include "designer/MCDesigner.h"
 
 using namespace mc;
+using mc::test::FindAction;
 
 namespace {
 
@@ -71,7 +73,7 @@ TEST_F(NewCommandTest, NewUsesTheSelectionWindowAndChangeSheetOpensOnTheDesignsS
   ASSERT_EQ(other.Designer()->Sheet.CatalogLabel, "KB-3010");
   WhileOpen(other.SelectSheetWindow(), [&] { shownCode = other.SelectSheetWindow()->CodeList()->currentItem()->text(); },
             false);
-  other.ChangeSheetCmd->trigger();
+  FindAction(other, "ChangeSheetCmd")->trigger();
   EXPECT_EQ(shownCode, "KB-3010");
   EXPECT_EQ(other.Designer()->Sheet.CatalogLabel, "KB-3010");  // cancelled: nothing changed
 }

@@ -734,6 +734,7 @@ class MainWindowTools : public ::testing::Test {
     if (w) w->Designer()->SetModified(false);
   }
   QWidget* Surface() const { return w->DesignerView()->Surface(); }
+  QAction* Command(const char* name) const { return mc::test::FindAction(*w, name); }
   mc::test::TIsolatedUser user;
   mc::TScopedMessages boxes;
   mc::TScopedEditors editors;
@@ -741,28 +742,28 @@ class MainWindowTools : public ::testing::Test {
 };
 
 TEST_F(MainWindowTools, TheToolReturnsToSelectObjectUnlessContinuousIsDown) {
-  ASSERT_TRUE(w->MCWordartCmd->isEnabled());
-  EXPECT_EQ(w->MCWordartCmd->text(), QStringLiteral("Wordart"));
-  EXPECT_EQ(w->MCFxLabelCmd->text(), QStringLiteral("UDF Label"));
-  EXPECT_FALSE(w->MCMemoCmd->isVisible());
-  EXPECT_FALSE(w->ContinuousCmd->isChecked());
-  w->MCWordartCmd->trigger();
+  ASSERT_TRUE(Command("MCWordartCmd")->isEnabled());
+  EXPECT_EQ(Command("MCWordartCmd")->text(), QStringLiteral("Wordart"));
+  EXPECT_EQ(Command("MCFxLabelCmd")->text(), QStringLiteral("UDF Label"));
+  EXPECT_FALSE(Command("MCMemoCmd")->isVisible());
+  EXPECT_FALSE(Command("ContinuousCmd")->isChecked());
+  Command("MCWordartCmd")->trigger();
   EXPECT_EQ(w->Designer()->DrawObjectType, otWordArt);
   Pointer mouse(Surface());
   mouse.Click(QPoint(20, 20));
   EXPECT_EQ(w->Designer()->ObjectCount(), 1);
   EXPECT_EQ(w->Designer()->DrawObjectType, otNone);
-  EXPECT_TRUE(w->SelectToolCmd->isChecked());
-  EXPECT_FALSE(w->MCWordartCmd->isChecked());
+  EXPECT_TRUE(Command("MCNoSelectCmd")->isChecked());
+  EXPECT_FALSE(Command("MCWordartCmd")->isChecked());
 
-  w->ContinuousCmd->trigger();
-  w->MCFxLabelCmd->trigger();
+  Command("ContinuousCmd")->trigger();
+  Command("MCFxLabelCmd")->trigger();
   mouse.Click(QPoint(20, 200));
   mouse.Click(QPoint(200, 200));
   EXPECT_EQ(w->Designer()->ObjectCount(), 3);
   EXPECT_EQ(w->Designer()->DrawObjectType, otFxLabel);
-  EXPECT_TRUE(w->MCFxLabelCmd->isChecked());
-  w->SelectToolCmd->trigger();
+  EXPECT_TRUE(Command("MCFxLabelCmd")->isChecked());
+  Command("MCNoSelectCmd")->trigger();
   EXPECT_EQ(w->Designer()->DrawObjectType, otNone);
 }
 
@@ -775,10 +776,13 @@ TEST_F(MainWindowTools, ShapeToolsDrawTheirKinds) {
     TObjectType kind;
     const char* kindCaption;
   } cases[] = {
-      {w->MCLineCmd, "Line", otLine, "Line"},          {w->MCArrowCmd, "Arrow", otArrow, "Line"},
-      {w->MCRectCmd, "Rect", otRect, "Rect"},          {w->MCRoundRectCmd, "Round Rect", otRoundRect, "Rect"},
-      {w->MCCircleCmd, "Circle", otEllipse, "Circle"}, {w->MCGradRectCmd, "Gradient", otGradRect, "Gradient"},
-      {w->MCTableCmd, "Table", otTable, "Table"},
+      {Command("MCLineCmd"), "Line", otLine, "Line"},
+      {Command("MCArrowCmd"), "Arrow", otArrow, "Line"},
+      {Command("MCRectCmd"), "Rect", otRect, "Rect"},
+      {Command("MCRoundRectCmd"), "Round Rect", otRoundRect, "Rect"},
+      {Command("MCCircleCmd"), "Circle", otEllipse, "Circle"},
+      {Command("MCGradRectCmd"), "Gradient", otGradRect, "Gradient"},
+      {Command("MCTableCmd"), "Table", otTable, "Table"},
   };
   Pointer mouse(Surface());
   int y = 20;
@@ -793,7 +797,7 @@ TEST_F(MainWindowTools, ShapeToolsDrawTheirKinds) {
     ASSERT_EQ(w->Designer()->ObjectCount(), before + 1);
     const TMCGraphic* made = w->Designer()->Objects().back();
     EXPECT_EQ(made->KindCaption, QString::fromLatin1(c.kindCaption));
-    EXPECT_TRUE(w->SelectToolCmd->isChecked());
+    EXPECT_TRUE(Command("MCNoSelectCmd")->isChecked());
     y += 40;
   }
   ASSERT_EQ(editors.requests.size(), 1u);  // only the table opens a dialog on creation
@@ -801,7 +805,7 @@ TEST_F(MainWindowTools, ShapeToolsDrawTheirKinds) {
 
   editors.Answer(false);
   const int before = w->Designer()->ObjectCount();
-  w->MCTableCmd->trigger();
+  Command("MCTableCmd")->trigger();
   mouse.Drag(QPoint(200, 20), QPoint(300, 60));
   EXPECT_EQ(w->Designer()->ObjectCount(), before);
 }
@@ -809,18 +813,18 @@ TEST_F(MainWindowTools, ShapeToolsDrawTheirKinds) {
 TEST_F(MainWindowTools, ThePositionWindowFollowsTheSelectionAndItsCommand) {
   TfmPosition* pos = w->PositionWindow();
   ASSERT_NE(pos, nullptr);
-  EXPECT_EQ(w->ShowPositionWindowCmd->text(), QStringLiteral("Object Position and Aligntment Window"));
-  EXPECT_TRUE(w->ShowPositionWindowCmd->isChecked());  // shown by default
+  EXPECT_EQ(Command("ShowPositionWindowCmd")->text(), QStringLiteral("Object Position and Aligntment Window"));
+  EXPECT_TRUE(Command("ShowPositionWindowCmd")->isChecked());  // shown by default
   EXPECT_TRUE(pos->isVisible());
-  w->MCFxLabelCmd->trigger();
+  Command("MCFxLabelCmd")->trigger();
   Pointer mouse(Surface());
   mouse.Click(QPoint(38, 19));  // 10 x 5 mm from the label corner
   EXPECT_EQ(pos->EditX->text(), QStringLiteral("10.054"));
   EXPECT_EQ(pos->EditY->text(), QStringLiteral("5.027"));
   EXPECT_EQ(pos->EditW->text(), QStringLiteral("39.952"));  // 151 pixels
   pos->close();
-  EXPECT_FALSE(w->ShowPositionWindowCmd->isChecked());
-  w->ShowPositionWindowCmd->trigger();
+  EXPECT_FALSE(Command("ShowPositionWindowCmd")->isChecked());
+  Command("ShowPositionWindowCmd")->trigger();
   EXPECT_TRUE(pos->isVisible());
   // The status line shows the pointer position.
   QMouseEvent move(QEvent::MouseMove, QPointF(96, 48), Surface()->mapToGlobal(QPointF(96, 48)), Qt::NoButton,
