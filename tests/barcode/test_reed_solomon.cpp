@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <ostream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "SymbolTestSupport.h"
@@ -59,12 +60,13 @@ int Evaluate(const TReedSolomon& rs, const std::vector<int>& word, int x) {
 // ---- Worked examples of the standards -------------------------------------------------------
 
 struct TExample {
+  const char* name;  // test name suffix
   const char* source;
   TKind kind;
   std::vector<int> data;
   std::vector<int> check;
 };
-void PrintTo(const TExample& e, std::ostream* os) { *os << e.source; }
+void PrintTo(const TExample& e, std::ostream* os) { *os << e.name; }
 
 class ReedSolomonExample : public ::testing::TestWithParam<TExample> {};
 
@@ -77,16 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
     Standards, ReedSolomonExample,
     ::testing::Values(
         // "123456" in a 10 x 10 symbol: digit pairs 12, 34, 56 as 142 164 186, five check codewords.
-        TExample{"ISO/IEC 16022, 10 x 10 example", TKind::DataMatrix, {142, 164, 186}, {114, 25, 5, 88, 102}},
+        TExample{"DataMatrix10x10", "ISO/IEC 16022, 10 x 10 example", TKind::DataMatrix, {142, 164, 186}, {114, 25, 5, 88, 102}},
         // "PDF417" at error correction level 1: length descriptor 5, text compaction 453 178 121 239.
-        TExample{"ISO/IEC 15438, level 1 example", TKind::PDF417, {5, 453, 178, 121, 239}, {452, 327, 657, 619}}));
+        TExample{"PDF417Level1", "ISO/IEC 15438, level 1 example", TKind::PDF417, {5, 453, 178, 121, 239}, {452, 327, 657, 619}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct TGeneratorCase {
+  const char* name;  // test name suffix
   const char* source;
   TKind kind;
   std::vector<int> coefficients;  // x^0 first, the leading 1 left out
 };
-void PrintTo(const TGeneratorCase& g, std::ostream* os) { *os << g.source; }
+void PrintTo(const TGeneratorCase& g, std::ostream* os) { *os << g.name; }
 
 class ReedSolomonGenerator : public ::testing::TestWithParam<TGeneratorCase> {};
 
@@ -97,11 +101,12 @@ TEST_P(ReedSolomonGenerator, MatchesThePrintedCoefficientTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Standards, ReedSolomonGenerator,
-    ::testing::Values(TGeneratorCase{"ISO/IEC 15438 level 0", TKind::PDF417, {27, 917}},
-                      TGeneratorCase{"ISO/IEC 15438 level 1", TKind::PDF417, {522, 568, 723, 809}},
-                      TGeneratorCase{"ISO/IEC 15438 level 2", TKind::PDF417, {237, 308, 436, 284, 646, 653, 428, 379}},
-                      TGeneratorCase{"ISO/IEC 16022, 5 check codewords", TKind::DataMatrix, {228, 48, 15, 111, 62}},
-                      TGeneratorCase{"ISO/IEC 16022, 7 check codewords", TKind::DataMatrix, {23, 68, 144, 134, 240, 92, 254}}));
+    ::testing::Values(TGeneratorCase{"PDF417Level0", "ISO/IEC 15438 level 0", TKind::PDF417, {27, 917}},
+                      TGeneratorCase{"PDF417Level1", "ISO/IEC 15438 level 1", TKind::PDF417, {522, 568, 723, 809}},
+                      TGeneratorCase{"PDF417Level2", "ISO/IEC 15438 level 2", TKind::PDF417, {237, 308, 436, 284, 646, 653, 428, 379}},
+                      TGeneratorCase{"DataMatrix5", "ISO/IEC 16022, 5 check codewords", TKind::DataMatrix, {228, 48, 15, 111, 62}},
+                      TGeneratorCase{"DataMatrix7", "ISO/IEC 16022, 7 check codewords", TKind::DataMatrix, {23, 68, 144, 134, 240, 92, 254}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The fields ------------------------------------------------------------------------------
 
