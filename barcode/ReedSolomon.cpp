@@ -1,7 +1,6 @@
 #include "barcode/ReedSolomon.h"
 
 #include <algorithm>
-#include <cstring>
 #include <mutex>
 
 namespace mc::rs {
@@ -39,8 +38,8 @@ TReedSolomon::TReedSolomon(const TField& field)
     : field_(field), binary_(field.Polynomial != 0), cache_(std::make_unique<TCache>(std::clamp(field.Size, 2, kMaxSize))) {
   field_.Size = std::clamp(field_.Size, 2, kMaxSize);
   const int q = field_.Size;
-  exp_.assign(static_cast<std::size_t>(4 * (q - 1)), 0);
-  log_.assign(static_cast<std::size_t>(q), -1);
+  exp_.assign(static_cast<std::size_t>(2 * ZeroLog() + 1), 0);
+  log_.assign(static_cast<std::size_t>(q), static_cast<std::int16_t>(ZeroLog()));
   int x = 1;
   for (int i = 0; i < q - 1; ++i) {
     exp_[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(x);
@@ -108,7 +107,7 @@ const std::vector<int>& TReedSolomon::Generator(int n) const {
 // Shift register division: reg[0] holds the highest term of the remainder. Each data codeword
 // feeds t = d + reg[0] back; the register moves up one term and takes t times the negated
 // generator. The check codewords are the negated register. A zero generator coefficient has the
-// logarithm ZeroLog(), which lands every product in the zero half of exp_.
+// logarithm ZeroLog(), and so has zero, which lands every product in the zero half of exp_.
 template <bool Binary, typename T>
 void TReedSolomon::Divide(const T* data, int count, int stride, int n, T* check) const {
   if (n < 1 || n > MaxCheck()) return;
@@ -126,11 +125,6 @@ void TReedSolomon::Divide(const T* data, int count, int stride, int n, T* check)
     } else {
       t = (d + reg[0]) % q;
       if (t < 0) t += q;
-    }
-    if (t == 0) {
-      std::memmove(reg, reg + 1, static_cast<std::size_t>(n - 1) * sizeof(int));
-      reg[n - 1] = 0;
-      continue;
     }
     const std::uint16_t* row = exp + log[t];
     if constexpr (Binary) {

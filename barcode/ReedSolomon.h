@@ -64,8 +64,8 @@ class TReedSolomon {
 
   TField field_;
   bool binary_;
-  std::vector<std::uint16_t> exp_;  // Alpha^i for i below 2 * (Size - 1), then as many zeros
-  std::vector<std::int16_t> log_;   // log_[Alpha^i] = i; log_[0] = -1
+  std::vector<std::uint16_t> exp_;  // Alpha^i for i below ZeroLog(), zeros from there to 2 * ZeroLog()
+  std::vector<std::int16_t> log_;   // log_[Alpha^i] = i; log_[0] = ZeroLog()
   struct TCache;
   std::unique_ptr<TCache> cache_;
 };
