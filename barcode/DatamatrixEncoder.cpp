@@ -1,10 +1,10 @@
 #include "barcode/DatamatrixEncoder.h"
 
 #include "app/CodePage.h"
+#include "barcode/ReedSolomon.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -36,72 +36,6 @@ constexpr TSymbolSize kSizes[kFormatCount] = {
 };
 constexpr int kSquareCount = 24;
 constexpr int kMaxData = 1558;
-
-// ---------------------------------------------------------------------------------------
-// GF(256) with the polynomial x^8 + x^5 + x^3 + x^2 + 1 (0x12D).
-
-struct TGalois {
-  std::array<std::uint8_t, 512> Exp{};
-  std::array<int, 256> Log{};
-  constexpr TGalois() {
-    int x = 1;
-    for (int i = 0; i < 255; ++i) {
-      Exp[i] = static_cast<std::uint8_t>(x);
-      Log[x] = i;
-      x <<= 1;
-      if (x & 0x100) x ^= 0x12D;
-    }
-    for (int i = 255; i < 512; ++i) Exp[i] = Exp[i - 255];
-    Log[0] = -1;
-  }
-};
-constexpr TGalois kGf;
-
-// Generator polynomials (x + 2^1)...(x + 2^n), coefficients as logarithms (-1 for a zero
-// coefficient), highest degree first without the leading 1; built once for every length.
-constexpr int kMaxEcc = 68;
-
-std::vector<int> MakeGenerator(int n) {
-  std::vector<std::uint8_t> p(n + 1, 0);  // p[i]: coefficient of x^i
-  p[0] = 1;
-  for (int i = 1; i <= n; ++i) {
-    const int logRoot = kGf.Log[kGf.Exp[i]];
-    for (int j = i; j >= 0; --j) {
-      std::uint8_t v = j > 0 ? p[j - 1] : 0;
-      if (p[j]) v ^= kGf.Exp[kGf.Log[p[j]] + logRoot];
-      p[j] = v;
-    }
-  }
-  std::vector<int> logs(n);
-  for (int k = 0; k < n; ++k) logs[k] = kGf.Log[p[n - 1 - k]];  // x^(n-1) ... x^0
-  return logs;
-}
-
-const std::vector<int>& GeneratorLogs(int n) {
-  static const std::array<std::vector<int>, kMaxEcc + 1> generators = [] {
-    std::array<std::vector<int>, kMaxEcc + 1> g;
-    for (int i = 1; i <= kMaxEcc; ++i) g[i] = MakeGenerator(i);
-    return g;
-  }();
-  return generators[n];
-}
-
-void RsBlock(const std::uint8_t* data, int count, int stride, int n, std::uint8_t* ecc) {
-  const std::vector<int>& g = GeneratorLogs(n);
-  std::uint8_t reg[kMaxEcc] = {};
-  for (int i = 0; i < count; ++i) {
-    const std::uint8_t fb = data[i * stride] ^ reg[0];
-    if (fb == 0) {
-      std::memmove(reg, reg + 1, n - 1);
-      reg[n - 1] = 0;
-      continue;
-    }
-    const int lf = kGf.Log[fb];
-    for (int j = 0; j < n - 1; ++j) reg[j] = reg[j + 1] ^ (g[j] < 0 ? 0 : kGf.Exp[lf + g[j]]);
-    reg[n - 1] = g[n - 1] < 0 ? 0 : kGf.Exp[lf + g[n - 1]];
-  }
-  std::copy(reg, reg + n, ecc);
-}
 
 // ---------------------------------------------------------------------------------------
 // Module placement: for every module of a symbol, 0 light, 1 dark, else 2 + codeword * 8 +
@@ -743,12 +677,6 @@ const TSymbolSize& SymbolSize(TFormat format) {
   return kSizes[idx];
 }
 
-std::vector<std::uint8_t> ReedSolomon(const std::uint8_t* data, int count, int eccLength) {
-  std::vector<std::uint8_t> ecc(eccLength);
-  if (eccLength > 0 && eccLength <= kMaxEcc) RsBlock(data, count, 1, eccLength, ecc.data());
-  return ecc;
-}
-
 std::vector<std::uint8_t> EncodeData(const TUnits& units, TEncoding encoding) {
   TEncoder e(units, encoding);
   e.Run();
@@ -811,10 +739,11 @@ TEncodeResult Encode(const TUnits& units, TEncoding encoding, TFormat preferred)
   const int eccPer = size.EccCodewords / blocks;
   const int eccShift = size.Rows == 144 ? 2 : 0;
   cw.resize(static_cast<std::size_t>(cap) + size.EccCodewords);
-  std::uint8_t ecc[kMaxEcc];
+  const mc::rs::TReedSolomon& rs = mc::rs::TReedSolomon::DataMatrix();
+  std::uint8_t ecc[255];
   for (int b = 0; b < blocks; ++b) {
     const int count = (cap - b + blocks - 1) / blocks;
-    RsBlock(cw.data() + b, count, blocks, eccPer, ecc);
+    rs.Encode(cw.data() + b, count, blocks, eccPer, ecc);
     const int slot = (b + eccShift) % blocks;
     for (int j = 0; j < eccPer; ++j) cw[cap + j * blocks + slot] = ecc[j];
   }

@@ -64,9 +64,6 @@ TEncodeResult Encode(const TUnits& units, TEncoding encoding, TFormat preferred)
 // data when the symbol leaves room after it. For tests and diagnostics.
 std::vector<std::uint8_t> EncodeData(const TUnits& units, TEncoding encoding);
 
-// Reed-Solomon check codewords over GF(256), polynomial 0x12D, generator roots 2^1..2^n.
-std::vector<std::uint8_t> ReedSolomon(const std::uint8_t* data, int count, int eccLength);
-
 // "~" escapes understood when tilde processing is on:
 //   ~~      a tilde
 //   ~1      FNC1

@@ -1,5 +1,7 @@
 #include "barcode/MaxicodeEncoder.h"
 
+#include "barcode/ReedSolomon.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -100,79 +102,6 @@ constexpr TCharsets BuildCharsets() {
 constexpr TCharsets kCharsets = BuildCharsets();
 
 inline int ValueIn(int set, std::uint8_t ch) { return kCharsets.value[set][ch]; }
-
-// ---------------------------------------------------------------------------------------------
-// GF(64) arithmetic for the Reed-Solomon check codewords.
-struct TGalois {
-  std::uint8_t exp[126];
-  std::uint8_t log[64];
-};
-
-constexpr TGalois BuildGalois() {
-  TGalois g{};
-  int x = 1;
-  for (int i = 0; i < 63; ++i) {
-    g.exp[i] = static_cast<std::uint8_t>(x);
-    g.exp[i + 63] = static_cast<std::uint8_t>(x);
-    g.log[x] = static_cast<std::uint8_t>(i);
-    x <<= 1;
-    if (x & 0x40) x ^= 0x43;  // x^6 + x + 1
-  }
-  return g;
-}
-
-constexpr TGalois kGf = BuildGalois();
-
-constexpr std::uint8_t GfMul(std::uint8_t a, std::uint8_t b) {
-  return (a == 0 || b == 0) ? 0 : kGf.exp[kGf.log[a] + kGf.log[b]];
-}
-
-struct TGfTable {
-  std::uint8_t product[64][64];
-};
-
-constexpr TGfTable BuildGfTable() {
-  TGfTable t{};
-  for (int a = 0; a < 64; ++a)
-    for (int b = 0; b < 64; ++b) t.product[a][b] = GfMul(static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b));
-  return t;
-}
-
-constexpr TGfTable kGfTable = BuildGfTable();
-
-// Generator polynomial (x - a^1)(x - a^2)...(x - a^n), coefficients from x^n down to x^0.
-template <int N>
-struct TGenerator {
-  std::uint8_t coef[N + 1];
-};
-
-template <int N>
-constexpr TGenerator<N> BuildGenerator() {
-  TGenerator<N> g{};
-  g.coef[0] = 1;
-  int degree = 0;
-  for (int i = 1; i <= N; ++i) {
-    const std::uint8_t root = kGf.exp[i];
-    // multiply by (x + root)
-    g.coef[degree + 1] = 0;
-    for (int k = degree + 1; k >= 1; --k) g.coef[k] = static_cast<std::uint8_t>(g.coef[k] ^ GfMul(g.coef[k - 1], root));
-    ++degree;
-  }
-  return g;
-}
-
-constexpr TGenerator<10> kGen10 = BuildGenerator<10>();
-constexpr TGenerator<20> kGen20 = BuildGenerator<20>();
-constexpr TGenerator<28> kGen28 = BuildGenerator<28>();
-
-const std::uint8_t* GeneratorFor(int n) {
-  switch (n) {
-    case 10: return kGen10.coef;
-    case 20: return kGen20.coef;
-    case 28: return kGen28.coef;
-    default: return nullptr;
-  }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Module map. Outside the middle the codewords run in bands of three rows, each codeword a block
@@ -559,14 +488,10 @@ void PackPrimaryMode3(std::uint8_t* cw, const QByteArray& postal, int country, i
 }
 
 void CheckCodewords(const std::uint8_t* data, int dataCount, std::uint8_t* check, int checkCount) {
-  const std::uint8_t* gen = GeneratorFor(checkCount);
   std::fill(check, check + checkCount, 0);
-  if (!gen) return;
-  for (int i = 0; i < dataCount; ++i) {
-    const std::uint8_t* row = kGfTable.product[(data[i] ^ check[0]) & 0x3F];
-    for (int k = 0; k < checkCount - 1; ++k) check[k] = static_cast<std::uint8_t>(check[k + 1] ^ row[gen[k + 1]]);
-    check[checkCount - 1] = row[gen[checkCount]];
-  }
+  // The symbol has blocks of 10 (primary), 20 (standard secondary) and 28 (enhanced secondary).
+  if (checkCount != 10 && checkCount != 20 && checkCount != 28) return;
+  mc::rs::TReedSolomon::MaxiCode().Encode(data, dataCount, 1, checkCount, check);
 }
 
 void AddErrorCorrection(std::array<std::uint8_t, kCodewords>& cw, bool extended) {

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <mutex>
 
 #include "barcode/PDF417Tables.h"
+#include "barcode/ReedSolomon.h"
 
 namespace mc::pdf417 {
 
 namespace {
-
-constexpr int kGF = 929;
 
 // ---------------------------------------------------------------------------------------------
 // Text compaction
@@ -244,31 +242,6 @@ void SplitRuns(const std::uint8_t* p, int n, TCompaction mode, std::vector<TRun>
   addTextOrBytes(pending, n);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Reed-Solomon over GF(929)
-
-// Generator polynomial (x - 3)(x - 3^2)...(x - 3^k): coefficient of x^j at index j, leading 1 left out.
-const std::vector<int>& Generator(int k) {
-  static std::array<std::vector<int>, 929> cache;
-  static std::array<std::once_flag, 929> once;
-  std::call_once(once[k], [k] {
-    std::vector<int> g{1};
-    int root = 1;
-    for (int i = 1; i <= k; ++i) {
-      root = root * 3 % kGF;
-      std::vector<int> next(g.size() + 1, 0);
-      for (std::size_t j = 0; j < g.size(); ++j) {
-        next[j + 1] = (next[j + 1] + g[j]) % kGF;
-        next[j] = (next[j] + kGF - root * g[j] % kGF) % kGF;
-      }
-      g.swap(next);
-    }
-    g.pop_back();
-    cache[k] = std::move(g);
-  });
-  return cache[k];
-}
-
 void WriteBits(std::uint8_t* row, int& pos, std::uint32_t bits, int count) {
   for (int i = count - 1; i >= 0; --i) row[pos++] = static_cast<std::uint8_t>((bits >> i) & 1u);
 }
@@ -383,17 +356,8 @@ std::vector<int> EciCodewords(int eci) {
 
 std::vector<int> ErrorCorrection(std::span<const int> data, int ecCount) {
   std::vector<int> ec(static_cast<std::size_t>(std::clamp(ecCount, 1, 928)), 0);
-  const int k = static_cast<int>(ec.size());
-  const std::vector<int>& g = Generator(k);
-  // Shift register division of data(x) * x^k by the generator; ec[k - 1] is the highest term.
-  for (const int d : data) {
-    const int t = (d + ec[k - 1]) % kGF;
-    for (int j = k - 1; j > 0; --j) ec[j] = (ec[j - 1] + kGF - t * g[j] % kGF) % kGF;
-    ec[0] = (kGF - t * g[0] % kGF) % kGF;
-  }
-  std::vector<int> out(static_cast<std::size_t>(k));
-  for (int j = 0; j < k; ++j) out[j] = (kGF - ec[k - 1 - j]) % kGF;
-  return out;
+  mc::rs::TReedSolomon::PDF417().Encode(data.data(), static_cast<int>(data.size()), 1, static_cast<int>(ec.size()), ec.data());
+  return ec;
 }
 
 int EffectiveColumns(int columns) { return columns >= 1 && columns <= 30 ? columns : 1; }

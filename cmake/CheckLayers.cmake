@@ -1,4 +1,12 @@
-# Fails when a model source (outside ui/ folders and the programs) includes QtWidgets.
+# Layering checks, run as a test: cmake -DSOURCE_DIR=<source root> -P CheckLayers.cmake
+#   1. Model code (outside ui/ folders and the programs) never includes QtWidgets.
+#   2. No source includes a header of a folder its layer may not see (the table below).
+# Static libraries link without complaint when a lower one calls into a higher one, so the
+# #include lines are what keeps the layers honest.
+cmake_minimum_required(VERSION 3.25)
+
+# ---------------------------------------------------------------------------------------------
+# 1. QtWidgets
 set(bad)
 foreach(sub objects designer files catalog data print barcode image app)
   file(GLOB_RECURSE files ${SOURCE_DIR}/${sub}/*.h ${SOURCE_DIR}/${sub}/*.cpp)
@@ -15,5 +23,72 @@ endforeach()
 if(bad)
   string(REPLACE ";" "\n" msg "${bad}")
   message(FATAL_ERROR "Model code includes QtWidgets:\n${msg}")
+endif()
+
+# ---------------------------------------------------------------------------------------------
+# 2. Forbidden folder edges
+#
+# TESSARY_FORBIDDEN_EDGES holds pairs "from-folder;forbidden-folder", read two at a time: no
+# .h/.cpp directly in from-folder (its subfolders are folders of their own, e.g. app/ui) may
+# #include a header under forbidden-folder/. Folders are relative to the source root.
+#   list(APPEND TESSARY_FORBIDDEN_EDGES objects designer)   # one edge
+#   tessary_forbid_all_but(objects app barcode image objects)  # every folder but these
+# TESSARY_LAYER_EXEMPT names files (relative to the root) that are not checked yet.
+set(TESSARY_FORBIDDEN_EDGES)
+set(TESSARY_LAYER_EXEMPT app/main.cpp app/batch_main.cpp app/SheetSummary.cpp app/SheetSummary.h)
+
+# The project's top-level folders (those with a CMakeLists.txt, the tests and benchmarks too).
+file(GLOB _entries LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+set(_project_folders)
+foreach(e IN LISTS _entries)
+  if(IS_DIRECTORY ${SOURCE_DIR}/${e} AND EXISTS ${SOURCE_DIR}/${e}/CMakeLists.txt)
+    list(APPEND _project_folders ${e})
+  endif()
+endforeach()
+
+# Forbids from every project folder except the allowed ones (and their subfolders).
+function(tessary_forbid_all_but from)
+  set(_edges ${TESSARY_FORBIDDEN_EDGES})
+  foreach(folder IN LISTS _project_folders)
+    if(NOT folder IN_LIST ARGN)
+      list(APPEND _edges ${from} ${folder})
+    endif()
+  endforeach()
+  set(TESSARY_FORBIDDEN_EDGES ${_edges} PARENT_SCOPE)
+endfunction()
+
+# tessary_barcode sees only tessary_app; tessary_app sees nothing of the project. The windows of
+# app/ui live in the core library, so neither may reach them.
+tessary_forbid_all_but(barcode app barcode)
+list(APPEND TESSARY_FORBIDDEN_EDGES
+  barcode app/ui)
+tessary_forbid_all_but(app app)
+list(APPEND TESSARY_FORBIDDEN_EDGES
+  app app/ui)
+
+set(bad)
+list(LENGTH TESSARY_FORBIDDEN_EDGES _count)
+if(_count GREATER 0)
+  math(EXPR _last "${_count} - 1")
+  foreach(i RANGE 0 ${_last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET TESSARY_FORBIDDEN_EDGES ${i} from)
+    list(GET TESSARY_FORBIDDEN_EDGES ${j} to)
+    file(GLOB files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${from}/*.h ${SOURCE_DIR}/${from}/*.cpp)
+    foreach(f IN LISTS files)
+      if(f IN_LIST TESSARY_LAYER_EXEMPT)
+        continue()
+      endif()
+      file(STRINGS ${SOURCE_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]${to}/")
+      foreach(line IN LISTS lines)
+        string(STRIP "${line}" line)
+        list(APPEND bad "${f} (${from} -> ${to}): ${line}")
+      endforeach()
+    endforeach()
+  endforeach()
+endif()
+if(bad)
+  string(REPLACE ";" "\n" msg "${bad}")
+  message(FATAL_ERROR "Includes across a forbidden folder edge:\n${msg}")
 endif()
 message(STATUS "layering ok")
