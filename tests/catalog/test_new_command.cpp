@@ -6,7 +6,6 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
-#include "TestSupport.h"
 #include "app/Folders.h"
 #include "app/Messages.h"
 #include "app/Settings.h"
@@ -14,6 +13,7 @@
 #include "app/ui/MainWindow.h"
 #include "catalog/ui/fmSelectSheet.h"
 #include "designer/MCDesigner.h"
+#include "support/TestSupport.h"
 
 using namespace mc;
 
