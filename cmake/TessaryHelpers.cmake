@@ -22,7 +22,8 @@ function(tessary_sources)
 endfunction()
 
 # tessary_add_test(NAME SOURCES file... [LIBS lib...])
-# One GoogleTest executable with the shared test main, registered with CTest.
+# One GoogleTest executable with the shared test main and the test support library
+# (tests/support, included as "support/Name.h"), registered with CTest.
 function(tessary_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -34,8 +35,9 @@ function(tessary_add_test name)
 endfunction()
 
 # tessary_add_bench(NAME SOURCES file... [LIBS lib...])
+# One benchmark program; it shares the test support library with the tests.
 function(tessary_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE tessary_core ${B_LIBS})
+  target_link_libraries(${name} PRIVATE tessary_core tessary_testsupport ${B_LIBS})
 endfunction()

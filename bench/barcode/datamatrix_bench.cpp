@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "BenchSupport.h"
 #include "app/CodePage.h"
 #include "barcode/DatamatrixEncoder.h"
+#include "support/BenchSupport.h"
 
 namespace {
 

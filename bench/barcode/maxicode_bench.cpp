@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "BenchSupport.h"
 #include "barcode/Maxicode.h"
 #include "barcode/MaxicodeEncoder.h"
+#include "support/BenchSupport.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "BenchSupport.h"
 #include "barcode/PDF417Encoder.h"
 #include "barcode/PDF417Support.h"
+#include "support/BenchSupport.h"
 
 using namespace mc::pdf417;
 

@@ -17,6 +17,8 @@
 #include <memory>
 
 #include "catalog/ui/fmSelectSheet.h"
+#include "support/Platform.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ QSqlDatabase Catalog() {
   static bool opened = false;
   if (!opened) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-catalog"));
-    db.setDatabaseName(QStringLiteral(TESSARY_BINARY_DIR "/Kalbrix.mdb"));
+    db.setDatabaseName(mc::test::BuildFolder() + QStringLiteral("Kalbrix.mdb"));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open()) std::fprintf(stderr, "cannot open the catalog\n");
     opened = true;
@@ -87,8 +89,7 @@ BENCHMARK(BM_TypeFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkCompanies)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  mc::test::DefaultToOffscreen();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

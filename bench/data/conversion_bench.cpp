@@ -10,12 +10,13 @@
 #include <cstdio>
 #include <malloc.h>
 
-#include "DataFixtures.h"
 #include "app/Folders.h"
 #include "app/Settings.h"
 #include "data/Conversion.h"
 #include "data/ForeignData.h"
 #include "data/UDM.h"
+#include "support/DataFixtures.h"
+#include "support/DataSupport.h"
 
 namespace {
 
@@ -118,10 +119,7 @@ int main(int argc, char** argv) {
   const int rows = qEnvironmentVariableIsSet("TESSARY_BENCH_ROWS") ? qEnvironmentVariableIntValue("TESSARY_BENCH_ROWS")
                                                                    : 100000;
   QTemporaryDir dir;
-  mc::TSettings::UseFolder(dir.path() + "/settings");
-  mc::SetPersonalFolder(dir.path());
-  QDir().mkpath(mc::TessaryFolder());
-  QFile::copy(QStringLiteral(TESSARY_BINARY_DIR "/empty.mdb"), mc::EmptyDatabaseFileName());
+  mc::test::UseDataFolder(dir.path());
   for (const int n : {rows / 10, rows}) {
     WriteCsv(dir.path() + QStringLiteral("/m%1.csv").arg(n), n);
     WriteXlsx(dir.path() + QStringLiteral("/m%1.xlsx").arg(n), n);

@@ -19,6 +19,8 @@
 #include "app/Settings.h"
 #include "data/UDM.h"
 #include "data/ui/MemberGrid.h"
+#include "support/DataSupport.h"
+#include "support/Platform.h"
 
 namespace {
 
@@ -41,10 +43,7 @@ TBenchData& Data() {
   if (g_data) return *g_data;
   g_data = [] {
     auto* d = new TBenchData;
-    mc::TSettings::UseFolder(d->dir.path() + "/settings");
-    mc::SetPersonalFolder(d->dir.path());
-    QDir().mkpath(mc::TessaryFolder());
-    QFile::copy(QStringLiteral(TESSARY_BINARY_DIR "/empty.mdb"), mc::EmptyDatabaseFileName());
+    mc::test::UseDataFolder(d->dir.path());
     d->dm = std::make_unique<mc::TfmDM>();
     d->file = d->dir.path() + "/members.mdb";
     mc::TmcFieldList fields;
@@ -188,8 +187,7 @@ BENCHMARK(BM_ScrollGridModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollGridView)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  mc::test::DefaultToOffscreen();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   Data();

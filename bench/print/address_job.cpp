@@ -22,6 +22,9 @@
 #include "data/UDM.h"
 #include "designer/MCDesigner.h"
 #include "objects/MCLabel.h"
+#include "support/DataSupport.h"
+#include "support/Platform.h"
+#include "support/TestSheets.h"
 
 namespace {
 
@@ -44,13 +47,8 @@ QStringList Record(int i) {
 }
 
 TmcSheetInfo Sheet() {
-  TmcSheetInfo s;
+  TmcSheetInfo s = mc::test::PlainSheet3x8();
   s.LabelName = QStringLiteral("KB-2438");
-  s.SheetCode = QStringLiteral("A4");
-  s.SheetWidth = 210;
-  s.SheetHeight = 297;
-  s.LabelRows = 3;
-  s.LabelCols = 8;
   s.TopMargin = 0.5L;
   s.BottomMargin = 0.5L;
   return s;
@@ -174,7 +172,7 @@ QString Glabels() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  mc::test::DefaultToOffscreen();
   QGuiApplication app(argc, argv);
   if (argc != 3) {
     std::fprintf(stderr, "usage: address_job DIR N\n");
@@ -187,10 +185,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The data module wants its template database and settings; keep both inside DIR.
-  mc::TSettings::UseFolder(dir.filePath(QStringLiteral("settings")));
-  mc::SetPersonalFolder(dir.path());
-  QDir().mkpath(mc::TessaryFolder());
-  QFile::copy(QStringLiteral(TESSARY_BINARY_DIR "/empty.mdb"), mc::EmptyDatabaseFileName());
+  mc::test::UseDataFolder(dir.path());
   QFile::remove(dir.filePath(QStringLiteral("members.mdb")));
   if (!WriteDataFile(dir.filePath(QStringLiteral("members.mdb")), count)) return 1;
   if (!WriteDesign(dir.filePath(QStringLiteral("address.dgn")))) {

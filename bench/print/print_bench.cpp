@@ -28,6 +28,8 @@
 #include "objects/MCObjectPrint.h"
 #include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
+#include "support/Platform.h"
+#include "support/TestSheets.h"
 
 namespace {
 
@@ -46,20 +48,7 @@ double RssMb() {
   return resident * (sysconf(_SC_PAGESIZE) / 1048576.0);
 }
 
-TmcSheetInfo Sheet3x8() {
-  TmcSheetInfo s;
-  s.SheetCode = QStringLiteral("A4");
-  s.SheetWidth = 210;
-  s.SheetHeight = 297;
-  s.LabelRows = 3;
-  s.LabelCols = 8;
-  s.LeftMargin = 7;
-  s.RightMargin = 7;
-  s.TopMargin = 15;
-  s.BottomMargin = 15;
-  s.DistRows = 2.5L;
-  return s;
-}
+using mc::test::Sheet3x8;
 
 class TText : public TMCGraphic {
  public:
@@ -251,7 +240,7 @@ BENCHMARK(BM_MegabyteCaption)->Arg(64 * 1024)->Arg(1024 * 1024)->Unit(benchmark:
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  mc::test::DefaultToOffscreen();
   QGuiApplication app(argc, argv);
   mc::SetPixelsPerInch(96);
   benchmark::Initialize(&argc, argv);

@@ -17,7 +17,6 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 
-#include "TestSupport.h"
 #include "app/Environment.h"
 #include "app/FirstRunSetup.h"
 #include "app/Folders.h"
@@ -26,6 +25,7 @@
 #include "app/ui/ClipArtPathDialog.h"
 #include "app/ui/EnvOptionsDialog.h"
 #include "app/ui/FirstRunWindow.h"
+#include "support/TestSupport.h"
 
 using namespace mc;
 

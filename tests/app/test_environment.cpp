@@ -10,11 +10,11 @@
 #include <cstring>
 #include <vector>
 
-#include "TestSupport.h"
 #include "app/Environment.h"
 #include "app/FirstRunSetup.h"
 #include "app/Folders.h"
 #include "app/Settings.h"
+#include "support/TestSupport.h"
 
 using namespace mc;
 

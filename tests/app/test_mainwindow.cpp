@@ -6,13 +6,13 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
-#include "TestSupport.h"
 #include "app/Folders.h"
 #include "app/Messages.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "designer/MCDesigner.h"
+#include "support/TestSupport.h"
 
 using namespace mc;
 using mc::test::FindAction;

@@ -10,7 +10,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
-#include "TestSupport.h"
 #include "app/Folders.h"
 #include "app/Messages.h"
 #include "app/Settings.h"
@@ -20,6 +19,7 @@
 #include "data/ForeignData.h"
 #include "data/ui/DataFileWindows.h"
 #include "designer/MCDesigner.h"
+#include "support/TestSupport.h"
 
 using namespace mc;
 using mc::test::FindAction;

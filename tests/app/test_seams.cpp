@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include "app/CodePage.h"
 #include "app/Editors.h"
 #include "app/Extended.h"
@@ -8,6 +7,7 @@
 #include "app/MCUtils.h"
 #include "app/Messages.h"
 #include "app/Settings.h"
+#include "support/TestSupport.h"
 
 using namespace mc;
 

@@ -3,12 +3,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
 
-#include "TestSupport.h"
 #include "app/Folders.h"
 #include "app/Messages.h"
 #include "app/RecentFiles.h"
 #include "app/Settings.h"
 #include "app/Startup.h"
+#include "support/TestSupport.h"
 
 using namespace mc;
 

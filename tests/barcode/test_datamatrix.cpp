@@ -14,7 +14,7 @@
 #include "app/CodePage.h"
 #include "barcode/Datamatrix.h"
 #include "barcode/DatamatrixEncoder.h"
-#include "tests/barcode/SymbolTestSupport.h"
+#include "support/SymbolSupport.h"
 
 namespace dm = mc::datamatrix;
 

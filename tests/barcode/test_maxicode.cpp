@@ -17,10 +17,10 @@
 #include <ZXing/ReadBarcode.h>
 #include <zint.h>
 
-#include "SymbolTestSupport.h"
 #include "app/CodePage.h"
 #include "barcode/Maxicode.h"
 #include "barcode/MaxicodeEncoder.h"
+#include "support/SymbolSupport.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <random>
 
-#include "SymbolTestSupport.h"
 #include "app/CodePage.h"
 #include "barcode/MicroPDF417.h"
 #include "barcode/PDF417Tables.h"
+#include "support/SymbolSupport.h"
 
 using namespace mc::pdf417;
 

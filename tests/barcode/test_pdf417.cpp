@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <random>
 
-#include "SymbolTestSupport.h"
 #include "app/CodePage.h"
 #include "barcode/PDF417.h"
 #include "barcode/PDF417Support.h"
+#include "support/SymbolSupport.h"
 
 using namespace mc::pdf417;
 

@@ -2,8 +2,8 @@
 
 #include <QtCore/QProcess>
 
-#include "SymbolTestSupport.h"
-#include "TestSupport.h"
+#include "support/SymbolSupport.h"
+#include "support/TestSupport.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 
-#include "TestSupport.h"
 #include "catalog/Catalog.h"
+#include "support/TestSupport.h"
 
 using namespace mc;
 

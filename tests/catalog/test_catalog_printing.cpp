@@ -3,12 +3,12 @@
 #include <QtSql/QSqlDatabase>
 #include <set>
 
-#include "TestSupport.h"
 #include "catalog/SheetSelection.h"
 #include "designer/MCDesigner.h"
 #include "page/mcPageObjects.h"
 #include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
+#include "support/TestSupport.h"
 
 using namespace mc;
 

@@ -7,7 +7,6 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
-#include "TestSupport.h"
 #include "app/Folders.h"
 #include "app/Messages.h"
 #include "app/Settings.h"
@@ -15,6 +14,7 @@
 #include "app/ui/MainWindow.h"
 #include "catalog/ui/fmSelectSheet.h"
 #include "designer/MCDesigner.h"
+#include "support/TestSupport.h"
 
 using namespace mc;
 using mc::test::FindAction;

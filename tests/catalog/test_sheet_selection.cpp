@@ -3,10 +3,10 @@
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
 
-#include "CatalogFixture.h"
-#include "TestSupport.h"
 #include "catalog/SheetSelection.h"
 #include "designer/MCDesigner.h"
+#include "support/CatalogSupport.h"
+#include "support/TestSupport.h"
 
 using namespace mc;
 

@@ -14,14 +14,14 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 
-#include "CatalogFixture.h"
-#include "TestSupport.h"
 #include "app/Messages.h"
 #include "catalog/ui/fmListEditor.h"
 #include "catalog/ui/fmModifySheet.h"
 #include "catalog/ui/fmSelectSheet.h"
 #include "designer/MCDesigner.h"
 #include "print/ui/MCPvSheetView.h"
+#include "support/CatalogSupport.h"
+#include "support/TestSupport.h"
 
 using namespace mc;
 

@@ -5,11 +5,11 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 
-#include "CatalogFixture.h"
-#include "TestSupport.h"
 #include "catalog/Catalog.h"
 #include "catalog/CatalogBatch.h"
 #include "catalog/TemplateImport.h"
+#include "support/CatalogSupport.h"
+#include "support/TestSupport.h"
 
 using namespace mc;
 

@@ -12,14 +12,14 @@
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 
-#include "DataFixtures.h"
-#include "DataTestSupport.h"
 #include "app/CodePage.h"
 #include "data/Conversion.h"
 #include "data/CsvExport.h"
 #include "data/ForeignData.h"
 #include "designer/MCDesigner.h"
 #include "objects/MCLabel.h"
+#include "support/DataFixtures.h"
+#include "support/DataSupport.h"
 
 using namespace mc;
 

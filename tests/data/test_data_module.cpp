@@ -7,10 +7,10 @@
 #include <QtSql/QSqlError>
 #include <QtCore/QThread>
 
-#include "DataTestSupport.h"
 #include "app/Folders.h"
 #include "app/Settings.h"
 #include "data/UDM.h"
+#include "support/DataSupport.h"
 
 using namespace mc;
 

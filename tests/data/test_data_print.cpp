@@ -6,13 +6,14 @@
 #include <QtCore/QProcess>
 #include <functional>
 
-#include "DataTestSupport.h"
 #include "data/DataPrint.h"
 #include "designer/MCDesigner.h"
 #include "objects/MCLabel.h"
 #include "page/mcPageObjects.h"
 #include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
+#include "support/DataSupport.h"
+#include "support/TestSheets.h"
 
 using namespace mc;
 
@@ -148,13 +149,7 @@ TEST(DataPrint, TheWalkDetachesTheControlsAndAutoSizedFieldsMeasureWhatTheyPrint
   dm.tbActiveMember.Next();  // the current record: "two\r\nlines"
 
   TmcDesigner d;
-  TmcSheetInfo sheet;
-  sheet.SheetCode = "A4";
-  sheet.SheetWidth = 210;
-  sheet.SheetHeight = 297;
-  sheet.LabelRows = 3;
-  sheet.LabelCols = 8;
-  d.ApplySheet(sheet, false);
+  d.ApplySheet(test::PlainSheet3x8(), false);
   d.SetDataSource(&dm.dsActiveMember);
   auto* field = static_cast<TMCData*>(d.CreateObject(otData));
   field->SetObjectBounds(2, 2, 60, 8);

@@ -15,11 +15,11 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableWidget>
 
-#include "DataTestSupport.h"
 #include "data/Conversion.h"
 #include "data/DataFiles.h"
 #include "data/ForeignData.h"
 #include "data/ui/DataFileWindows.h"
+#include "support/DataSupport.h"
 
 using namespace mc;
 

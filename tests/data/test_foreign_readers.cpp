@@ -5,10 +5,10 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
-#include "DataFixtures.h"
-#include "DataTestSupport.h"
 #include "app/CodePage.h"
 #include "data/ForeignData.h"
+#include "support/DataFixtures.h"
+#include "support/DataSupport.h"
 
 using namespace mc;
 

@@ -6,9 +6,9 @@
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 
-#include "DataTestSupport.h"
 #include "data/JetSql.h"
 #include "data/UDM.h"
+#include "support/DataSupport.h"
 
 using namespace mc;
 

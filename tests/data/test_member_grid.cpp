@@ -5,10 +5,10 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
 
-#include "DataTestSupport.h"
 #include "data/DataCommands.h"
 #include "data/UDM.h"
 #include "data/ui/MemberGrid.h"
+#include "support/DataSupport.h"
 
 using namespace mc;
 

@@ -3,11 +3,11 @@
 #include <QtCore/QDate>
 #include <QtSql/QSqlQuery>
 
-#include "DataTestSupport.h"
 #include "data/DataCommands.h"
 #include "data/MemberDataSource.h"
 #include "data/UDM.h"
 #include "objects/MCDataSet.h"
+#include "support/DataSupport.h"
 
 using namespace mc;
 

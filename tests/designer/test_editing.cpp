@@ -13,7 +13,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
-#include "TestSupport.h"
 #include "app/Editors.h"
 #include "app/Folders.h"
 #include "app/Messages.h"
@@ -25,6 +24,8 @@
 #include "designer/ui/PositionWindow.h"
 #include "objects/MCLabel.h"
 #include "objects/MCWordArt.h"
+#include "support/TestSheets.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -94,12 +95,8 @@ void ExpectGeometry(const TMCGraphic* o, const MmRect& r) {
 class Editing : public ::testing::Test {
  protected:
   void SetUp() override {
-    TmcSheetInfo info;
-    info.SheetWidth = 160;  // 605 x 416 pixels: no scrolling in the view
-    info.SheetHeight = 110;
-    info.LabelRows = 1;
-    info.LabelCols = 1;
-    designer.ApplySheet(info, false);
+    // 605 x 416 pixels: no scrolling in the view
+    designer.ApplySheet(mc::test::SingleLabelSheet(160, 110), false);
     view.resize(720, 520);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

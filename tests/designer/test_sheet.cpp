@@ -3,8 +3,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
-#include "TestSupport.h"
 #include "designer/MCDesigner.h"
+#include "support/TestSupport.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include <QtTest/QSignalSpy>
 #include <random>
 
-#include "TestSupport.h"
 #include "app/Messages.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
@@ -25,6 +24,7 @@
 #include "objects/MCWordArt.h"
 #include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
+#include "support/TestSupport.h"
 
 using namespace mc;
 

@@ -7,12 +7,13 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
 
-#include "TestSupport.h"
 #include "app/Messages.h"
 #include "designer/MCDesigner.h"
 #include "files/ObjectRecords.h"
 #include "files/ObjectStream.h"
 #include "objects/MCShapes.h"
+#include "support/TestSheets.h"
+#include "support/TestSupport.h"
 
 using namespace mc;
 
@@ -20,14 +21,7 @@ namespace {
 
 constexpr int kHeaderSize = 74;
 
-void UseSheet(TmcDesigner& d) {
-  TmcSheetInfo info;
-  info.SheetWidth = 90;
-  info.SheetHeight = 60;
-  info.LabelRows = 1;
-  info.LabelCols = 1;
-  d.ApplySheet(info, false);
-}
+void UseSheet(TmcDesigner& d) { d.ApplySheet(mc::test::SingleLabelSheet(90, 60), false); }
 
 // One object's stream: the version word, its tag and its record.
 QByteArray StreamOf(const TMCGraphic& o) {

@@ -2,8 +2,8 @@
 // fitting, style copy, and the designer's object factory.
 #include <QtTest/QSignalSpy>
 
-#include "ObjectTestSupport.h"
 #include "app/Editors.h"
+#include "support/DesignerSupport.h"
 
 using objtest::Create;
 

@@ -15,11 +15,11 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSpinBox>
 
-#include "ObjectTestSupport.h"
 #include "designer/ui/MCDesignerView.h"
 #include "objects/MCMemoryDataSet.h"
 #include "objects/ui/MCMemoBox.h"
 #include "objects/ui/ObjectEditors.h"
+#include "support/DesignerSupport.h"
 #include <QtGui/QFontInfo>
 #include <QtWidgets/QFontDialog>
 #include "objects/ui/TextPropertyDialog.h"

@@ -3,7 +3,7 @@
 #include <QtGui/QPainter>
 #include <cmath>
 
-#include "ObjectTestSupport.h"
+#include "support/DesignerSupport.h"
 
 using objtest::Create;
 using objtest::InkBounds;

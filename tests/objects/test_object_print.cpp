@@ -14,12 +14,12 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 
-#include "../print/PrintTestSupport.h"
-#include "TestSupport.h"
 #include "objects/MCLabel.h"
 #include "objects/MCMemoryDataSet.h"
 #include "objects/MCWordArt.h"
 #include "page/mcPageObjects.h"
+#include "support/PrintSupport.h"
+#include "support/TestSupport.h"
 
 using printtest::ObjectsOf;
 

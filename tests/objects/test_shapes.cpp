@@ -19,8 +19,6 @@
 #include <QtWidgets/QTabWidget>
 #include <set>
 
-#include "../print/PrintTestSupport.h"
-#include "ObjectTestSupport.h"
 #include "files/DesignFile.h"
 #include "objects/MCShapes.h"
 #include "objects/ui/GradientPropertyDialog.h"
@@ -28,6 +26,8 @@
 #include "objects/ui/ShapePropertyDialog.h"
 #include "objects/ui/TablePropertyDialog.h"
 #include "page/mcPageObjects.h"
+#include "support/DesignerSupport.h"
+#include "support/PrintSupport.h"
 
 using objtest::Create;
 using printtest::ObjectsOf;

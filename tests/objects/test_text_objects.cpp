@@ -8,10 +8,10 @@
 #include <QtGui/QPainter>
 #include <QtTest/QSignalSpy>
 
-#include "ObjectTestSupport.h"
 #include "app/Editors.h"
 #include "objects/MCMemoryDataSet.h"
 #include "page/mcPageObjects.h"
+#include "support/DesignerSupport.h"
 
 using objtest::Create;
 

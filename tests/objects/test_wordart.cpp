@@ -1,8 +1,8 @@
 // Word art: colour blend, line and arc layout, shadows, hit tests, fitting and the dialog seam.
 #include <cmath>
 
-#include "ObjectTestSupport.h"
 #include "app/Editors.h"
+#include "support/DesignerSupport.h"
 
 using objtest::Create;
 

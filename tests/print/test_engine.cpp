@@ -3,11 +3,11 @@
 
 #include <QtGui/QPainter>
 
-#include "PrintTestSupport.h"
-#include "TestSupport.h"
 #include "app/Messages.h"
 #include "objects/MCMemoryDataSet.h"
 #include "page/mcPageObjects.h"
+#include "support/PrintSupport.h"
+#include "support/TestSupport.h"
 
 using namespace printtest;
 

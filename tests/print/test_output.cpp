@@ -17,13 +17,13 @@
 
 #include <csignal>
 
-#include "PrintTestSupport.h"
-#include "TestSupport.h"
 #include "app/Settings.h"
-#include "print/mcPageDump.h"
 #include "page/mcPageObjects.h"
 #include "page/mcPageOutput.h"
+#include "print/mcPageDump.h"
 #include "print/mcPrintBatch.h"
+#include "support/PrintSupport.h"
+#include "support/TestSupport.h"
 
 using namespace printtest;
 

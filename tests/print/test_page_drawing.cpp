@@ -6,8 +6,8 @@
 #include <QtGui/QPainter>
 #include <limits>
 
-#include "PrintTestSupport.h"
 #include "page/mcPageObjects.h"
+#include "support/PrintSupport.h"
 
 using namespace printtest;
 

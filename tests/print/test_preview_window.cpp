@@ -16,14 +16,14 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolButton>
 
-#include "PrintTestSupport.h"
-#include "TestSupport.h"
 #include "app/Messages.h"
 #include "objects/MCMemoryDataSet.h"
 #include "print/ui/PrintCommands.h"
 #include "print/ui/fmPreview.h"
 #include "print/ui/fmPrintProg.h"
 #include "print/ui/mcPreviewView.h"
+#include "support/PrintSupport.h"
+#include "support/TestSupport.h"
 
 using namespace printtest;
 

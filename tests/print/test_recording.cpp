@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "PrintTestSupport.h"
 #include "app/Messages.h"
 #include "page/mcPageObjects.h"
+#include "support/PrintSupport.h"
 
 using namespace printtest;
 

@@ -5,7 +5,7 @@
 #include <QtSql/QSqlQuery>
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 namespace mc::test {
 

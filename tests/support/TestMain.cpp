@@ -6,9 +6,10 @@
 
 #include "app/MCUtils.h"
 #include "app/Settings.h"
+#include "support/Platform.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  mc::test::DefaultToOffscreen();
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   // Never touch the real user's settings or documents, also not from the programs the tests
   // start (they inherit these variables).

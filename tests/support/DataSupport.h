@@ -1,15 +1,23 @@
 #pragma once
-// Helpers of the data tests: an isolated user whose Tessary folder holds the built catalog
-// and empty template, and own-format data files made through the data module.
+// Helpers of the data tests and benchmarks: an isolated user whose Tessary folder holds the
+// built catalog and empty template, and own-format data files made through the data module.
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <memory>
 
-#include "TestSupport.h"
 #include "app/Messages.h"
 #include "data/UDM.h"
+#include "support/TestSupport.h"
 
 namespace mc::test {
+
+// Copies the named databases of the build folder (e.g. "Kalbrix.mdb", "empty.mdb") into the
+// Tessary folder, which it creates, writable by the owner.
+void InstallDatabases(const QStringList& names);
+
+// Settings in folder/settings, documents in folder and the empty data file template in its
+// Tessary folder: what the data module needs in a program without the test main.
+void UseDataFolder(const QString& folder);
 
 // A user with Kalbrix.mdb and empty.mdb in the Tessary folder.
 class TDataUser {

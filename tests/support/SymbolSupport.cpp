@@ -1,4 +1,4 @@
-#include "SymbolTestSupport.h"
+#include "support/SymbolSupport.h"
 
 #include <dmtx.h>
 #include <zint.h>

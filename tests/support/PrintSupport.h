@@ -11,14 +11,15 @@
 #include "objects/MCLabel.h"
 #include "objects/MCObjectPrint.h"
 #include "page/mcPreview.h"
-#include "print/mcPrintEngine.h"
 #include "page/mcTypes.h"
+#include "print/mcPrintEngine.h"
+#include "support/ImageSupport.h"
+#include "support/TestSheets.h"
 
 namespace printtest {
 
-// A 3 x 8 sheet on A4: labels (210 - 7 - 7 - 2 x 2.5) / 3 = 63.667 mm wide and
-// (297 - 15 - 15) / 8 = 33.375 mm high.
-TmcSheetInfo Sheet3x8();
+using mc::test::InkBounds;
+using mc::test::Sheet3x8;
 
 // A filled rectangle at (FLeft, FTop) of the label, clipped to the label.
 class TTestRect : public TMCGraphic {
@@ -65,9 +66,7 @@ QImage WhiteImage(int w, int h);
 QImage DrawPageImage(const TmcPreview& preview, int page, int ppi, QPoint offset = {},
                      TmcDrawTarget target = TmcDrawTarget::Printer);
 // The number of pixels in rect that are not white.
-int Ink(const QImage& img, const QRect& rect);
-// The bounding box of the non-white pixels (empty when none).
-QRect InkBounds(const QImage& img);
+inline int Ink(const QImage& img, const QRect& rect) { return mc::test::CountDifferent(img, rect); }
 bool IsWhite(const QImage& img, int x, int y);
 bool IsBlack(const QImage& img, int x, int y);
 

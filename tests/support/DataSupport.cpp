@@ -1,4 +1,4 @@
-#include "DataTestSupport.h"
+#include "support/DataSupport.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -8,18 +8,30 @@
 #include <gtest/gtest.h>
 
 #include "app/Folders.h"
+#include "app/Settings.h"
 #include "designer/MCDesigner.h"
 #include "objects/MCLabel.h"
+#include "support/TestSheets.h"
 
 namespace mc::test {
 
-TDataUser::TDataUser() : user_(std::make_unique<TIsolatedUser>()) {
+void InstallDatabases(const QStringList& names) {
   QDir().mkpath(TessaryFolder());
-  for (const char* name : {"Kalbrix.mdb", "empty.mdb"}) {
-    const QString target = TessaryFolder() + QLatin1String(name);
-    QFile::copy(BuildFolder() + QLatin1String(name), target);
+  for (const QString& name : names) {
+    const QString target = TessaryFolder() + name;
+    QFile::copy(BuildFolder() + name, target);
     QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
   }
+}
+
+void UseDataFolder(const QString& folder) {
+  TSettings::UseFolder(folder + QStringLiteral("/settings"));
+  SetPersonalFolder(folder);
+  InstallDatabases({QStringLiteral("empty.mdb")});
+}
+
+TDataUser::TDataUser() : user_(std::make_unique<TIsolatedUser>()) {
+  InstallDatabases({QStringLiteral("Kalbrix.mdb"), QStringLiteral("empty.mdb")});
 }
 
 TDataUser::~TDataUser() = default;
@@ -97,13 +109,7 @@ void AddMember(TmcConnection& c, int group, const QString& name, const QString& 
 
 void SaveMergeDesign(const QString& path, const QString& dataFile, int rangeKind) {
   TmcDesigner d;
-  TmcSheetInfo sheet;
-  sheet.SheetCode = "A4";
-  sheet.SheetWidth = 210;
-  sheet.SheetHeight = 297;
-  sheet.LabelRows = 3;
-  sheet.LabelCols = 8;
-  d.ApplySheet(sheet, false);
+  d.ApplySheet(PlainSheet3x8(), false);
   auto* field = static_cast<TMCData*>(d.CreateObject(otData));
   field->SetDataField("Name");
   field->SetObjectBounds(2, 2, 60, 8);

@@ -1,4 +1,4 @@
-#include "DataFixtures.h"
+#include "support/DataFixtures.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QHash>

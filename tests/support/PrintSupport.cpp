@@ -1,26 +1,10 @@
-#include "PrintTestSupport.h"
+#include "support/PrintSupport.h"
 
 #include <QtGui/QPainter>
 
 #include "page/mcPageObjects.h"
 
 namespace printtest {
-
-TmcSheetInfo Sheet3x8() {
-  TmcSheetInfo s;
-  s.SheetCode = QStringLiteral("A4");
-  s.SheetWidth = 210;
-  s.SheetHeight = 297;
-  s.LabelRows = 3;
-  s.LabelCols = 8;
-  s.LeftMargin = 7;
-  s.RightMargin = 7;
-  s.TopMargin = 15;
-  s.BottomMargin = 15;
-  s.DistRows = 2.5L;
-  s.DistCols = 0;
-  return s;
-}
 
 TTestRect::TTestRect(long double left, long double top, long double width, long double height, mc::TColor color)
     : TMCGraphic(otRect), FillColor(color) {
@@ -96,30 +80,5 @@ QImage DrawPageImage(const TmcPreview& preview, int page, int ppi, QPoint offset
 
 bool IsWhite(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF; }
 bool IsBlack(const QImage& img, int x, int y) { return (img.pixel(x, y) & 0xFFFFFF) == 0; }
-
-int Ink(const QImage& img, const QRect& rect) {
-  int n = 0;
-  const QRect r = rect.intersected(img.rect());
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x)
-      if (!IsWhite(img, x, y)) ++n;
-  return n;
-}
-
-QRect InkBounds(const QImage& img) {
-  int x1 = img.width(), y1 = img.height(), x2 = -1, y2 = -1;
-  for (int y = 0; y < img.height(); ++y) {
-    const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    for (int x = 0; x < img.width(); ++x) {
-      if ((line[x] & 0xFFFFFF) != 0xFFFFFF) {
-        x1 = std::min(x1, x);
-        x2 = std::max(x2, x);
-        y1 = std::min(y1, y);
-        y2 = std::max(y2, y);
-      }
-    }
-  }
-  return x2 < 0 ? QRect() : QRect(QPoint(x1, y1), QPoint(x2, y2));
-}
 
 }  // namespace printtest

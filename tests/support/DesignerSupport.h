@@ -9,8 +9,12 @@
 #include "designer/MCDesigner.h"
 #include "objects/MCLabel.h"
 #include "objects/MCWordArt.h"
+#include "support/ImageSupport.h"
 
 namespace objtest {
+
+using mc::test::CountDifferent;
+using mc::test::InkBounds;
 
 // A designer with a 90 x 60 mm rectangular label, zoom 100, no scrolling.
 void SetUpDesigner(TmcDesigner& designer, long double width = 90, long double height = 60);
@@ -22,11 +26,6 @@ T* Create(TmcDesigner& designer, TObjectType kind) {
   EXPECT_NE(o, nullptr);
   return o;
 }
-
-// The number of pixels of img inside rect that differ from background.
-int CountDifferent(const QImage& img, const QRect& rect, QRgb background);
-// The bounding rectangle of the pixels that differ from background (empty when none).
-QRect InkBounds(const QImage& img, QRgb background);
 
 class DesignerTest : public ::testing::Test {
  protected:

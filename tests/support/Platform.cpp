@@ -1,0 +1,12 @@
+#include "support/Platform.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QtGlobal>
+
+namespace mc::test {
+
+void DefaultToOffscreen() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+}
+
+}  // namespace mc::test
