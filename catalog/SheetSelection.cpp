@@ -9,7 +9,6 @@
 #include <algorithm>
 
 #include "app/MCUtils.h"
-#include "designer/MCDesigner.h"
 #include "print/MCPvSheet.h"
 
 namespace mc {
@@ -300,26 +299,26 @@ bool TSheetSelection::FindSheetByNames(const QString& company, const QString& pr
   return true;
 }
 
-void TSheetSelection::ApplySheetTo(TmcDesigner& designer, bool landscape) const {
+void TSheetSelection::ApplySheetTo(TSheetHolder& designer, bool landscape) const {
   if (!hasSheet_) {
-    designer.Sheet.SetVisible(false);
+    designer.HeldSheet().SetVisible(false);
     return;
   }
   TmcSheetInfo info = info_;
   info.StartRow = 0;
   info.StartCol = 0;
   designer.ApplySheet(info, landscape);
-  designer.Sheet.SetCatalogNames(CurrentCompany()->Name, CurrentProduct()->Name, CurrentCode()->Name);
+  designer.HeldSheet().SetCatalogNames(CurrentCompany()->Name, CurrentProduct()->Name, CurrentCode()->Name);
 }
 
-bool TSheetSelection::SelectDefaultSheet(TmcDesigner& designer, const QString& company, const QString& code,
+bool TSheetSelection::SelectDefaultSheet(TSheetHolder& designer, const QString& company, const QString& code,
                                          const QString& product, bool landscape) {
   if (FindSheetByNames(company, product, code) && hasSheet_) {
     ApplySheetTo(designer, landscape);
     return true;
   }
-  designer.Sheet.SetCatalogNames(QString(), QString(), QString());
-  designer.Sheet.SetVisible(false);
+  designer.HeldSheet().SetCatalogNames(QString(), QString(), QString());
+  designer.HeldSheet().SetVisible(false);
   return false;
 }
 

@@ -14,8 +14,6 @@
 #include "catalog/Catalog.h"
 #include "sheet/MCSheet.h"
 
-class TmcDesigner;
-
 namespace mc {
 
 struct TSelCompany {
@@ -96,10 +94,10 @@ class TSheetSelection {
 
   // Puts the current sheet on a designer (start position 0, style, colour, layout, catalog
   // names), or hides its sheet when there is none.
-  void ApplySheetTo(TmcDesigner& designer, bool landscape) const;
+  void ApplySheetTo(TSheetHolder& designer, bool landscape) const;
   // Finds the sheet by names and applies it, or gives the designer empty names and hides its
   // sheet. Answers whether it was found.
-  bool SelectDefaultSheet(TmcDesigner& designer, const QString& company, const QString& code,
+  bool SelectDefaultSheet(TSheetHolder& designer, const QString& company, const QString& code,
                           const QString& product, bool landscape = false);
 
  private:

@@ -35,7 +35,7 @@ endif()
 #   tessary_forbid_all_but(objects app barcode image objects)  # every folder but these
 # TESSARY_LAYER_EXEMPT names files (relative to the root) that are not checked yet.
 set(TESSARY_FORBIDDEN_EDGES)
-set(TESSARY_LAYER_EXEMPT app/main.cpp app/batch_main.cpp app/SheetSummary.cpp app/SheetSummary.h)
+set(TESSARY_LAYER_EXEMPT app/main.cpp app/batch_main.cpp)
 
 # The project's top-level folders (those with a CMakeLists.txt, the tests and benchmarks too).
 file(GLOB _entries LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
@@ -65,6 +65,22 @@ list(APPEND TESSARY_FORBIDDEN_EDGES
 tessary_forbid_all_but(app app)
 list(APPEND TESSARY_FORBIDDEN_EDGES
   app app/ui)
+
+# The layers of the document: app <- page <- objects <- designer <- files, print <- windows.
+# The sheet model stands beside the page layer; objects see their owner only through
+# objects/MCObjectOwner.h, never the designer.
+tessary_forbid_all_but(page app page)
+tessary_forbid_all_but(sheet app sheet)
+tessary_forbid_all_but(objects app page sheet objects)
+tessary_forbid_all_but(objects/ui app page sheet objects)
+tessary_forbid_all_but(designer app page sheet objects designer)
+tessary_forbid_all_but(files app page sheet objects designer files)
+tessary_forbid_all_but(print app page sheet objects designer print)
+list(APPEND TESSARY_FORBIDDEN_EDGES
+  page app/ui  sheet app/ui  objects app/ui  designer app/ui  files app/ui  print app/ui
+  objects designer/ui  objects/ui designer/ui)
+# The catalog hands sheets over through sheet/ (TSheetHolder), not to the designer.
+list(APPEND TESSARY_FORBIDDEN_EDGES catalog designer  catalog files  catalog app/ui)
 
 set(bad)
 list(LENGTH TESSARY_FORBIDDEN_EDGES _count)

@@ -19,7 +19,7 @@
 #include "objects/MCObjectOwner.h"
 #include "objects/MCObjectTypes.h"
 
-class TmcDesigner : public QObject, public TMCObjectOwner {
+class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   Q_OBJECT
  public:
   explicit TmcDesigner(QObject* parent = nullptr);
@@ -35,7 +35,8 @@ class TmcDesigner : public QObject, public TMCObjectOwner {
   void LayoutSheet(bool landscape);
   // The one sequence every sheet change takes: assign the record, style, visible,
   // brush colour, layout.
-  void ApplySheet(const TmcSheetInfo& info, bool landscape);
+  void ApplySheet(const TmcSheetInfo& info, bool landscape) override;
+  TMCSheet& HeldSheet() override { return Sheet; }
   bool HasDesign() const { return Sheet.Visible(); }
   int MmToPixels(long double mm) const;
   long double PixelsToMm(long double pixels) const;

@@ -112,6 +112,18 @@ class TMCSheet {
 // quarter turn counter-clockwise) and loads the face pictures. Raises std::runtime_error
 // when a picture file exists but cannot be read.
 void LayoutSheetShape(TMCSheet& sheet, const TmcSheetInfo& info, bool landscape);
+
+// What a chosen sheet is applied to (the designer): the catalog and the wizard hand their
+// choice over through here.
+class TSheetHolder {
+ public:
+  virtual ~TSheetHolder() = default;
+  // The one sequence every sheet change takes: the record, style, visibility, colour and
+  // the label laid out for the orientation.
+  virtual void ApplySheet(const TmcSheetInfo& info, bool landscape) = 0;
+  // The label as it is shown.
+  virtual TMCSheet& HeldSheet() = 0;
+};
 // Picture file names used by the layout: P (trimmed ImagePath when the file exists) and
 // L (P with "_" before its last four characters, when that file exists).
 QString PortraitPicturePath(const TmcSheetInfo& info);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "SymbolTestSupport.h"
+#include "support/SymbolSupport.h"
 #include "barcode/DatamatrixEncoder.h"
 #include "barcode/MaxicodeEncoder.h"
 #include "barcode/PDF417Encoder.h"
