@@ -66,7 +66,7 @@ tessary_forbid_all_but(app app)
 list(APPEND TESSARY_FORBIDDEN_EDGES
   app app/ui)
 
-# The layers of the document: app <- page <- objects <- designer <- files, print <- windows.
+# The layers of the document: app <- page <- objects <- designer <- files <- print <- windows.
 # The sheet model stands beside the page layer; objects see their owner only through
 # objects/MCObjectOwner.h, never the designer.
 tessary_forbid_all_but(page app page)
@@ -75,7 +75,7 @@ tessary_forbid_all_but(objects app page sheet objects)
 tessary_forbid_all_but(objects/ui app page sheet objects)
 tessary_forbid_all_but(designer app page sheet objects designer)
 tessary_forbid_all_but(files app page sheet objects designer files)
-tessary_forbid_all_but(print app page sheet objects designer print)
+tessary_forbid_all_but(print app page sheet objects designer files print)
 list(APPEND TESSARY_FORBIDDEN_EDGES
   page app/ui  sheet app/ui  objects app/ui  designer app/ui  files app/ui  print app/ui
   objects designer/ui  objects/ui designer/ui)

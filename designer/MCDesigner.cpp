@@ -186,11 +186,7 @@ void TmcDesigner::ReportPointer(int x, int y) {
 }
 
 void TmcDesigner::DropFile(const QString& fileName) {
-  const QString name = fileName.left(255);
-  if (isSignalConnected(QMetaMethod::fromSignal(&TmcDesigner::DropFiles)))
-    Q_EMIT DropFiles(name);
-  else
-    LoadFromFile(name);
+  Q_EMIT DropFiles(fileName.left(255));
 }
 
 void TmcDesigner::Paint(QPainter& painter) {

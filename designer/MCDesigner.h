@@ -199,12 +199,9 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   // --- pointer and files ----------------------------------------------------
   // Pointer move at client pixels: raises SetRulerPosition with millimetres from the label corner.
   void ReportPointer(int x, int y);
-  // A file dropped on the designer: DropFiles when someone listens, else it is opened.
+  // A file dropped on the designer: DropFiles with its name (at most 255 characters); the
+  // window showing the designer opens it.
   void DropFile(const QString& fileName);
-
-  // Design files; raise AfterLoadFromFile after a successful read.
-  bool SaveToFile(const QString& fileName);
-  bool LoadFromFile(const QString& fileName);
 
   // Paints the label face and every object (client pixels; the label corner at -scroll).
   void Paint(QPainter& painter);

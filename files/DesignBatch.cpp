@@ -8,7 +8,6 @@
 
 #include "app/BatchCommands.h"
 #include "app/Folders.h"
-#include "app/Messages.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
 #include "files/ObjectRecords.h"
@@ -74,14 +73,16 @@ int ReadForBatch(TmcDesigner& d, const QString& fileName, int* version = nullptr
     return 2;
   }
   const QByteArray bytes = f.readAll();
-  TScopedMessages boxes;  // newer versions are read on; the texts go to stderr
   d.TempFolder = TempFolder();
   d.ForcedDesignMode = 1;
-  const TDesignReadResult r = ReadDesign(d, bytes);
-  for (const auto& b : boxes.boxes)
-    if (r.Result != TDesignRead::NotDesign) err << b.caption << ": " << b.text << Qt::endl;
+  TDesignReadResult r = ReadDesign(d, bytes);
+  if (r.Result == TDesignRead::NewerVersion) {
+    // Newer versions are read on; the question goes to stderr.
+    err << "Question: " << NewerVersionQuestion(r.NewerStream) << Qt::endl;
+    r = ReadDesign(d, bytes, true);
+  }
   if (r.Result == TDesignRead::NotDesign) {
-    err << "This is not a KalBrix design file." << Qt::endl;
+    err << NotDesignMessage() << Qt::endl;
     return 1;
   }
   if (r.Result != TDesignRead::Ok) {
@@ -134,7 +135,7 @@ int Dump(const QString& fileName) {
 int Resave(const QString& in, const QString& out) {
   TmcDesigner d;
   if (int rc = ReadForBatch(d, in)) return rc;
-  if (!d.SaveToFile(out)) {
+  if (!SaveToFile(d, out)) {
     QTextStream(stderr) << "Cannot write " << out << Qt::endl;
     return 2;
   }

@@ -8,7 +8,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 
-#include "app/Messages.h"
 #include "designer/MCDesigner.h"
 #include "files/ObjectStream.h"
 
@@ -145,19 +144,21 @@ TPageBlocks ReadPageBlocks(TStreamReader& r, TmcDesigner& d) {
   return pages;
 }
 
-void ReadPage(TmcDesigner& d, const TPageBlocks& pages, int index, int pageId) {
+bool ReadPage(TmcDesigner& d, const TPageBlocks& pages, int index, int pageId, bool acceptNewer) {
   d.NewObjectPageId = pageId;
-  ReadObjects(d, pages.at(index), false);
+  return ReadObjects(d, pages.at(index), false, acceptNewer);
 }
 
-void AssemblePages(TmcDesigner& d, const TPageBlocks& pages) {
+// False when a page's stream is newer and acceptNewer is off (reading stops there).
+bool AssemblePages(TmcDesigner& d, const TPageBlocks& pages, bool acceptNewer) {
   const int saved = d.NewObjectPageId;
+  bool ok = true;
   try {
-    if (d.PageExists[0]) ReadPage(d, pages, 0, 1);
+    if (d.PageExists[0]) ok = ReadPage(d, pages, 0, 1, acceptNewer);
     const int last = std::min(500, d.SheetInfo.LabelRows * d.SheetInfo.LabelCols);
-    for (int n = 1; n <= last; ++n) {
+    for (int n = 1; ok && n <= last; ++n) {
       if (!d.PageExists[static_cast<size_t>(n)]) continue;
-      ReadPage(d, pages, n, 10001);
+      ok = ReadPage(d, pages, n, 10001, acceptNewer);
       break;
     }
   } catch (...) {
@@ -165,20 +166,41 @@ void AssemblePages(TmcDesigner& d, const TPageBlocks& pages) {
     throw;
   }
   d.NewObjectPageId = saved;
+  return ok;
 }
 
 }  // namespace
 
-TDesignReadResult ReadDesign(TmcDesigner& d, const QByteArray& bytes) {
+QString NewerVersionQuestion(bool stream) {
+  return stream ? QStringLiteral("This design file has been made with a more latest version.\r\n"
+                                 "If you continue an unexpected fatal error can occur.\r\n"
+                                 "Do you want to continue?")
+                : QStringLiteral("This design file has been made wirh a more latest version.\r"
+                                 "If you continue an unexpected fatal error can occur.\r"
+                                 "Do you want to continue?");
+}
+
+QString NotDesignMessage() { return QStringLiteral("This is not a KalBrix design file."); }
+
+TDesignReadResult ReadDesign(TmcDesigner& d, const QByteArray& bytes, bool acceptNewer) {
   TDesignReadResult result;
   if (bytes.size() < 46) {
     result.Error = QStringLiteral("The file is too short to be a design file.");
     return result;
   }
   if (bytes.left(7).toUpper() != "KALBRIX") {
-    Messages().Information(QStringLiteral("This is not a KalBrix design file."));
     result.Result = TDesignRead::NotDesign;
     return result;
+  }
+  if (bytes.size() >= 50 && !acceptNewer) {
+    // A newer file is refused before anything is replaced: the caller asks and reads again.
+    TStreamReader head(bytes, 48);
+    const int version = head.Int16();
+    if (version > kFileVersion) {
+      result.Version = version;
+      result.Result = TDesignRead::NewerVersion;
+      return result;
+    }
   }
   d.ClearDesign();
   result.DesignReplaced = true;
@@ -188,29 +210,20 @@ TDesignReadResult ReadDesign(TmcDesigner& d, const QByteArray& bytes) {
     int version = r.Int16();
     if (version < 100) r.Seek(48);
     result.Version = version;
-    if (version > kFileVersion &&
-        !Messages().Question(QStringLiteral("This design file has been made wirh a more latest version.\r"
-                                            "If you continue an unexpected fatal error can occur.\r"
-                                            "Do you want to continue?"),
-                             QStringLiteral("Question"))) {
-      d.SetModified(false);
-      result.Result = TDesignRead::Refused;
-      return result;
-    }
     const int layout = version >= 200 ? r.Byte() : 1;
     result.Layout = layout;
     d.DesignMode = static_cast<std::uint8_t>(d.ForcedDesignMode != 0 ? d.ForcedDesignMode : layout);
     ReadSheetRecord(r, d, version);
     if (layout == 2) {
       r.Skip(2);
-      AssemblePages(d, ReadPageBlocks(r, d));
-      ok = true;
+      // A newer page stream stops reading there; what was read stands.
+      result.NewerStream = !AssemblePages(d, ReadPageBlocks(r, d), acceptNewer);
     } else {
-      // A refused newer stream keeps the sheet and no objects. The page ids stored with the
-      // objects stay (1 marks those of a per-label file's common page).
-      ReadObjects(d, r, false, true);
-      ok = true;
+      // A newer stream (not accepted) keeps the sheet and no objects. The page ids stored
+      // with the objects stay (1 marks those of a per-label file's common page).
+      result.NewerStream = !ReadObjects(d, r, false, true, acceptNewer);
     }
+    ok = true;
   } catch (const TReadError& e) {
     result.Error = QString::fromStdString(e.what());
     ok = false;
@@ -218,27 +231,27 @@ TDesignReadResult ReadDesign(TmcDesigner& d, const QByteArray& bytes) {
   d.LegacyLoaded = false;
   d.SetModified(false);
   Q_EMIT d.AfterLoadFromFile();
-  result.Result = ok ? TDesignRead::Ok : TDesignRead::Damaged;
+  result.Result = !ok ? TDesignRead::Damaged : result.NewerStream ? TDesignRead::NewerVersion : TDesignRead::Ok;
   return result;
 }
 
 }  // namespace mc
 
-bool TmcDesigner::SaveToFile(const QString& fileName) {
+namespace mc {
+
+bool SaveToFile(TmcDesigner& d, const QString& fileName) {
   // A folder, FIFO or device of that name is refused, not replaced by a regular file.
   const QFileInfo target(fileName);
   if (target.exists() && !target.isFile()) return false;
-  const QByteArray bytes = mc::DesignFileBytes(*this);
+  const QByteArray bytes = DesignFileBytes(d);
   // Written beside the old file and renamed over it, so a failed save never destroys it.
   QSaveFile f(fileName);
   if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) return false;
-  SetModified(false);
+  d.SetModified(false);
   return true;
 }
 
-namespace mc {
-
-TDesignReadResult LoadDesign(TmcDesigner& d, const QString& fileName) {
+TDesignReadResult LoadFromFile(TmcDesigner& d, const QString& fileName, bool acceptNewer) {
   TDesignReadResult result;
   QFile f(fileName);
   if (!f.open(QIODevice::ReadOnly)) {
@@ -262,16 +275,10 @@ TDesignReadResult LoadDesign(TmcDesigner& d, const QString& fileName) {
   }
   const QByteArray bytes = f.readAll();
   f.close();
-  result = ReadDesign(d, bytes);
+  result = ReadDesign(d, bytes, acceptNewer);
   if (result.Result == TDesignRead::Damaged && !result.Error.isEmpty())
     result.Error = QStringLiteral("%1\r\n%2").arg(fileName, result.Error);
   return result;
 }
 
 }  // namespace mc
-
-bool TmcDesigner::LoadFromFile(const QString& fileName) {
-  const mc::TDesignReadResult r = mc::LoadDesign(*this, fileName);
-  if (r.Result != mc::TDesignRead::Ok && !r.Error.isEmpty()) mc::Messages().Error(r.Error);
-  return r.Result == mc::TDesignRead::Ok;
-}

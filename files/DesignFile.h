@@ -22,7 +22,9 @@ void WriteSheetRecord(TStreamWriter& w, const TmcDesigner& designer);
 // Reads the sheet record of a file of the given version into the designer and lays out the label.
 void ReadSheetRecord(TStreamReader& r, TmcDesigner& designer, int version);
 
-enum class TDesignRead { Ok, NotDesign, Refused, Damaged, Legacy };
+// NotDesign: the file does not start like a design file. NewerVersion: the file (or its
+// object stream, NewerStream) was made by a newer version and acceptNewer was off.
+enum class TDesignRead { Ok, NotDesign, Refused, Damaged, Legacy, NewerVersion };
 
 struct TDesignReadResult {
   TDesignRead Result = TDesignRead::Damaged;
@@ -31,15 +33,29 @@ struct TDesignReadResult {
   QString Error;
   // The designer's previous design was cleared (the read got past the header).
   bool DesignReplaced = false;
+  // NewerVersion came from the object stream: the sheet has been read, the objects not.
+  bool NewerStream = false;
+  bool Ok() const { return Result == TDesignRead::Ok; }
 };
 
-// Reads a design file's bytes into the designer (the body of LoadFromFile without the file
-// system); messages go through mc::Messages().
-TDesignReadResult ReadDesign(TmcDesigner& designer, const QByteArray& bytes);
+// The question to ask before reading on in a file of a newer version (or one whose object
+// stream is newer); the answer Yes reads again with acceptNewer.
+QString NewerVersionQuestion(bool stream);
+// The box shown for a file that is not a design file.
+QString NotDesignMessage();
 
-// LoadFromFile without its error boxes: the caller reports Error (the information box of a
-// file that is not a design and the newer-version question are still asked while reading).
-TDesignReadResult LoadDesign(TmcDesigner& designer, const QString& fileName);
+// Reads a design file's bytes into the designer (the body of LoadFromFile without the file
+// system). Nothing is asked or shown: the answer says what happened and the caller reports
+// Error, or asks NewerVersionQuestion and reads again with acceptNewer.
+TDesignReadResult ReadDesign(TmcDesigner& designer, const QByteArray& bytes, bool acceptNewer = false);
+
+// Reads a design file into the designer; AfterLoadFromFile follows a read that got past the
+// header. A file of a newer version is read only with acceptNewer.
+TDesignReadResult LoadFromFile(TmcDesigner& designer, const QString& fileName, bool acceptNewer = false);
+// Writes the designer's design (layout 1) through a temporary file beside the target, so a
+// failed save keeps the old file; targets that are not regular files are refused. Clears the
+// modified flag on success.
+bool SaveToFile(TmcDesigner& designer, const QString& fileName);
 
 // Legacy "5.0" designs are read by another reader; it registers itself here.
 using TLegacyReader = bool (*)(TmcDesigner& designer, const QString& fileName);

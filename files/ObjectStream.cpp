@@ -4,7 +4,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/Messages.h"
 #include "designer/MCDesigner.h"
 #include "files/ObjectRecords.h"
 #include "objects/MCObject.h"
@@ -121,14 +120,10 @@ void WriteSelection(TStreamWriter& w, const TmcDesigner& d) {
   for (const TMCGroup* g : groups) WriteGroupRecord(w, *g);
 }
 
-bool ReadObjects(TmcDesigner& d, TStreamReader& r, bool selectRead, bool keepStoredPageIds) {
+bool ReadObjects(TmcDesigner& d, TStreamReader& r, bool selectRead, bool keepStoredPageIds, bool acceptNewer) {
   TGroupIdMap ids(d);
   const std::int16_t version = r.Int16();
-  if (version > kStreamVersion &&
-      !Messages().Question(QStringLiteral("This design file has been made with a more latest version.\r\n"
-                                          "If you continue an unexpected fatal error can occur.\r\n"
-                                          "Do you want to continue?"),
-                           QStringLiteral("Question"))) {
+  if (version > kStreamVersion && !acceptNewer) {
     d.SetModified(true);
     return false;
   }
@@ -162,9 +157,9 @@ bool ReadObjects(TmcDesigner& d, TStreamReader& r, bool selectRead, bool keepSto
   return true;
 }
 
-bool ReadObjects(TmcDesigner& d, const QByteArray& stream, bool selectRead) {
+bool ReadObjects(TmcDesigner& d, const QByteArray& stream, bool selectRead, bool acceptNewer) {
   TStreamReader r(stream);
-  return ReadObjects(d, r, selectRead);
+  return ReadObjects(d, r, selectRead, false, acceptNewer);
 }
 
 }  // namespace mc

@@ -43,7 +43,8 @@ void WriteSelection(TStreamWriter& w, const TmcDesigner& designer);
 // so far stay in the design).
 // Every object read gets the designer's NewObjectPageId, unless keepStoredPageIds and its
 // record carried a page id of its own (a design file read again).
-bool ReadObjects(TmcDesigner& designer, TStreamReader& r, bool selectRead, bool keepStoredPageIds = false);
-bool ReadObjects(TmcDesigner& designer, const QByteArray& stream, bool selectRead);
+bool ReadObjects(TmcDesigner& designer, TStreamReader& r, bool selectRead, bool keepStoredPageIds = false,
+                 bool acceptNewer = false);
+bool ReadObjects(TmcDesigner& designer, const QByteArray& stream, bool selectRead, bool acceptNewer = false);
 
 }  // namespace mc

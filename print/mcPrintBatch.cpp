@@ -7,9 +7,9 @@
 #include "app/BatchCommands.h"
 #include "app/Environment.h"
 #include "app/Folders.h"
-#include "app/Messages.h"
 #include "app/Settings.h"
 #include "designer/MCDesigner.h"
+#include "files/DesignFile.h"
 #include "objects/MCDataSet.h"
 #include "print/mcPageDump.h"
 #include "page/mcPageOutput.h"
@@ -170,10 +170,15 @@ int Run(const TJob& job, QTextStream& err) {
   TmcDesigner designer;
   designer.TempFolder = TempFolder();
   {
-    TScopedMessages boxes;
-    const bool ok = designer.LoadFromFile(job.design);
-    for (const auto& b : boxes.boxes) err << b.caption << ": " << b.text << Qt::endl;
-    if (!ok) {
+    TDesignReadResult read = LoadFromFile(designer, job.design);
+    if (read.Result == TDesignRead::NewerVersion) {
+      // Newer versions are read on; the question goes to stderr.
+      err << "Question: " << NewerVersionQuestion(read.NewerStream) << Qt::endl;
+      read = LoadFromFile(designer, job.design, true);
+    }
+    if (read.Result == TDesignRead::NotDesign) err << "Information: " << NotDesignMessage() << Qt::endl;
+    if (!read.Error.isEmpty()) err << "Error: " << read.Error << Qt::endl;
+    if (!read.Ok()) {
       err << "Cannot read the design " << job.design << "." << Qt::endl;
       return 1;
     }

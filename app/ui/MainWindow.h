@@ -172,9 +172,9 @@ class TfmMain : public QMainWindow {
   // Reads a design file; a failure is reported once and leaves either the previous design
   // (named, usable) or, when the read had already replaced it, no design.
   bool ReadDesignFile(const QString& fileName, bool fromRecentList);
-  // The question before reading a design file made by a newer version ("Question" box of
-  // the same text the reader asks today); true to go on.
-  bool AskOpenNewerDesign();
+  // The question before reading on in a design file made by a newer version (or with a
+  // newer object stream); true to go on.
+  bool AskOpenNewerDesign(bool stream);
   void AddToRecent(const QString& fileName);
   void UpdateDataFileCommands();
   void UpdateRecentDataMenu();

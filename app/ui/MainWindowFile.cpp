@@ -226,9 +226,21 @@ bool TfmMain::ReadDesignFile(const QString& fileName, bool fromRecentList) {
   // The design's data file is opened once the whole design has been read: a design that
   // cannot be read is closed with one report, without asking for its data file.
   readingDesign_ = true;
-  const TDesignReadResult r = LoadDesign(*designer_, fileName);
+  TDesignReadResult r = LoadFromFile(*designer_, fileName);
+  if (r.Result == TDesignRead::NewerVersion) {
+    if (AskOpenNewerDesign(r.NewerStream)) {
+      r = LoadFromFile(*designer_, fileName, true);
+    } else if (r.NewerStream) {
+      // The sheet has been read: the design opens without the objects of the newer stream.
+      r.Result = TDesignRead::Ok;
+    } else {
+      // Nothing was read: the design stays as it was.
+      r.Result = TDesignRead::Refused;
+    }
+  }
   readingDesign_ = false;
   const bool reconnect = std::exchange(reconnectAfterRead_, false);
+  if (r.Result == TDesignRead::NotDesign) Messages().Information(NotDesignMessage());
   if (r.Result == TDesignRead::Ok) {
     if (reconnect) ReconnectDesignData();
     AfterOpened(fileName);
@@ -250,11 +262,8 @@ bool TfmMain::ReadDesignFile(const QString& fileName, bool fromRecentList) {
   return false;
 }
 
-bool TfmMain::AskOpenNewerDesign() {
-  return Messages().Question(QStringLiteral("This design file has been made wirh a more latest version.\r"
-                                            "If you continue an unexpected fatal error can occur.\r"
-                                            "Do you want to continue?"),
-                             QStringLiteral("Question"));
+bool TfmMain::AskOpenNewerDesign(bool stream) {
+  return Messages().Question(NewerVersionQuestion(stream), QStringLiteral("Question"));
 }
 
 void TfmMain::FileOpen() {
@@ -280,7 +289,7 @@ bool TfmMain::FileSave() {
   if (DesignFileName.isEmpty()) return FileSaveAs();
   if (BaseNameBeforeFirstDot(DesignFileName) == QLatin1String("New Design")) return FileSaveAs();
   CopyDataStateToDesigner();
-  const bool ok = designer_->SaveToFile(DesignFileName);
+  const bool ok = SaveToFile(*designer_, DesignFileName);
   if (!ok) Messages().Error(QStringLiteral("There is an error in saving a design file."));
   UpdateCommands();
   return ok;
@@ -299,7 +308,7 @@ bool TfmMain::FileSaveAs() {
         !Messages().Question(QStringLiteral("There already exists ") + name + QStringLiteral("file. Will you overwrite the file?")))
       continue;  // the dialog opens again
     CopyDataStateToDesigner();
-    const bool ok = designer_->SaveToFile(name);
+    const bool ok = SaveToFile(*designer_, name);
     if (ok) {
       DesignFileName = name;
       AddToRecent(name);

@@ -21,6 +21,7 @@
 #include "app/Settings.h"
 #include "data/UDM.h"
 #include "designer/MCDesigner.h"
+#include "files/DesignFile.h"
 #include "objects/MCLabel.h"
 #include "support/DataSupport.h"
 #include "support/Platform.h"
@@ -104,7 +105,7 @@ bool WriteDesign(const QString& file) {
   box->SetPenWidth(kBoxPen);
   box->SetObjectBounds(kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight);
   box->Show();
-  return d.SaveToFile(file);
+  return mc::SaveToFile(d, file);
 }
 
 bool WriteText(const QString& file, const QString& text) {

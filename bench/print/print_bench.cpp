@@ -23,6 +23,7 @@
 #include <string>
 
 #include "designer/MCDesigner.h"
+#include "files/DesignFile.h"
 #include "objects/MCLabel.h"
 #include "objects/MCMemoryDataSet.h"
 #include "objects/MCObjectPrint.h"
@@ -214,12 +215,12 @@ void BM_MegabyteCaption(benchmark::State& state) {
     label->SetObjectBounds(3, 3, 55, 30);
     label->SetCaption(caption);
     label->Show();
-    if (!designer.SaveToFile(design)) state.SkipWithError("design not written");
+    if (!mc::SaveToFile(designer, design)) state.SkipWithError("design not written");
   }
   int lines = 0;
   for (auto _ : state) {
     TmcDesigner designer;
-    if (!designer.LoadFromFile(design)) state.SkipWithError("design not read");
+    if (!mc::LoadFromFile(designer, design).Ok()) state.SkipWithError("design not read");
     QImage screen(800, 600, QImage::Format_RGB32);
     QPainter painter(&screen);
     designer.Paint(painter);

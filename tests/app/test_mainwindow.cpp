@@ -12,6 +12,7 @@
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "designer/MCDesigner.h"
+#include "files/DesignFile.h"
 #include "support/TestSupport.h"
 
 using namespace mc;
@@ -258,7 +259,7 @@ TEST_F(MainWindowTest, OpeningADesignReconnectsItsDataFile) {
   w->Designer()->DataFileName = data;
   w->Designer()->RangeKind = 3;
   const QString design = dir.File("with data.dgn");
-  ASSERT_TRUE(w->Designer()->SaveToFile(design));
+  ASSERT_TRUE(mc::SaveToFile(*w->Designer(), design));
   w->FileClose();
   w->OpenDesign(design, false);
   ASSERT_TRUE(w->DataModule().tbActiveMember.Active());
@@ -279,7 +280,7 @@ TEST_F(MainWindowTest, OpeningADesignReconnectsItsDataFile) {
   w->DesignFileName = dir.File("again.dgn");
   ASSERT_TRUE(w->FileSave());
   TmcDesigner check;
-  ASSERT_TRUE(check.LoadFromFile(dir.File("again.dgn")));
+  ASSERT_TRUE(mc::LoadFromFile(check, dir.File("again.dgn")).Ok());
   EXPECT_EQ(check.DataFileName, data);
 }
 
@@ -290,7 +291,7 @@ TEST_F(MainWindowTest, AMovedDataFileIsAskedFor) {
   w->Designer()->DataKind = "OWN";
   w->Designer()->DataFileName = dir.File("old place/moved.mdb");
   const QString design = dir.File("moved.dgn");
-  ASSERT_TRUE(w->Designer()->SaveToFile(design));
+  ASSERT_TRUE(mc::SaveToFile(*w->Designer(), design));
   int asked = 0;
   w->ChooseDataFile = [&](const QString&) {
     ++asked;
@@ -354,11 +355,41 @@ TEST_F(MainWindowTest, AFileRefusedBeforeReadingKeepsThePreviousDesignNamedAndSa
   }
 }
 
+TEST_F(MainWindowTest, ANewerDesignIsOpenedOnlyWhenTheUserAgrees) {
+  test::TTempFolder dir;
+  auto w = Start();
+  const QString name = w->DesignFileName;
+  const QString newer = dir.File("newer.dgn");
+  {
+    TmcDesigner source;
+    source.ApplySheet(w->Designer()->SheetInfo, false);
+    source.CreateObject(otLabel)->SetObjectBounds(1, 1, 20, 5);
+    QByteArray bytes = mc::DesignFileBytes(source);
+    bytes[48] = char(221);  // file version 221
+    bytes[49] = 0;
+    WriteBytes(newer, bytes);
+  }
+  boxes.boxes.clear();
+  boxes.AnswerNo();
+  w->OpenDesign(newer, false);
+  ASSERT_EQ(boxes.boxes.size(), 1u);  // the question, and nothing else
+  EXPECT_EQ(boxes.boxes[0].caption, "Question");
+  EXPECT_EQ(boxes.boxes[0].text, mc::NewerVersionQuestion(false));
+  EXPECT_EQ(w->DesignFileName, name);  // the previous design stays
+  EXPECT_EQ(w->Designer()->ObjectCount(), 0);
+  boxes.boxes.clear();
+  boxes.AnswerYes();
+  w->OpenDesign(newer, false);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(w->DesignFileName, newer);
+  EXPECT_EQ(w->Designer()->ObjectCount(), 1);
+}
+
 TEST_F(MainWindowTest, ADamagedDesignIsClosedAfterOneReport) {
   auto w = Start();
   test::TTempFolder dir;
   const QString good = dir.File("good.dgn");
-  ASSERT_TRUE(w->Designer()->SaveToFile(good));
+  ASSERT_TRUE(mc::SaveToFile(*w->Designer(), good));
   QFile f(good);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray bytes = f.readAll();
@@ -381,7 +412,7 @@ TEST_F(MainWindowTest, ARecentDesignThatCannotBeOpenedShowsOneBox) {
   test::TTempFolder dir;
   auto w = Start();
   auto writeCut = [&](const QString& name) {
-    ASSERT_TRUE(w->Designer()->SaveToFile(dir.File("whole.dgn")));
+    ASSERT_TRUE(mc::SaveToFile(*w->Designer(), dir.File("whole.dgn")));
     QFile f(dir.File("whole.dgn"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();

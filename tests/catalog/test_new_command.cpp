@@ -14,6 +14,7 @@
 #include "app/ui/MainWindow.h"
 #include "catalog/ui/fmSelectSheet.h"
 #include "designer/MCDesigner.h"
+#include "files/DesignFile.h"
 #include "support/TestSupport.h"
 
 using namespace mc;
@@ -65,7 +66,7 @@ TEST_F(NewCommandTest, NewUsesTheSelectionWindowAndChangeSheetOpensOnTheDesignsS
   EXPECT_EQ(w.DesignFileName, w.DesignFolder + "New Design.dgn");
   // A design read from a file opens "Change Sheet" on its sheet too.
   const QString file = user.Documents() + "saved.dgn";
-  ASSERT_TRUE(w.Designer()->SaveToFile(file));
+  ASSERT_TRUE(mc::SaveToFile(*w.Designer(), file));
   SetDefault("KalBrix", "Address Labels", "KB-1438");
   TfmMain other;
   ASSERT_TRUE(other.StartWithDefaultSheet());

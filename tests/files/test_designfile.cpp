@@ -138,10 +138,10 @@ TEST_F(DesignFileTest, SheetOrientationAndDataSettingsComeBack) {
   TmcDesigner d;
   Prepare(d);
   const QString file = dir.File("a.dgn");
-  ASSERT_TRUE(d.SaveToFile(file));
+  ASSERT_TRUE(mc::SaveToFile(d, file));
   TmcDesigner e;
   QSignalSpy loaded(&e, &TmcDesigner::AfterLoadFromFile);
-  ASSERT_TRUE(e.LoadFromFile(file));
+  ASSERT_TRUE(mc::LoadFromFile(e, file).Ok());
   EXPECT_EQ(loaded.count(), 1);
   TmcSheetInfo expected = Sheet();
   expected.LabelName = "KB-1438";
@@ -166,9 +166,9 @@ TEST_F(DesignFileTest, TextObjectsRoundTripByteForByte) {
   Prepare(d, false);
   AddTextObjects(d);
   const QString first = dir.File("first.dgn"), second = dir.File("second.dgn");
-  ASSERT_TRUE(d.SaveToFile(first));
+  ASSERT_TRUE(mc::SaveToFile(d, first));
   TmcDesigner e;
-  ASSERT_TRUE(e.LoadFromFile(first));
+  ASSERT_TRUE(mc::LoadFromFile(e, first).Ok());
   ASSERT_EQ(e.ObjectCount(), d.ObjectCount());
   for (int i = 0; i < d.ObjectCount(); ++i) {
     const TMCGraphic* a = d.Objects()[i];
@@ -194,7 +194,7 @@ TEST_F(DesignFileTest, TextObjectsRoundTripByteForByte) {
   EXPECT_EQ(art->WordartType, wtArc);
   EXPECT_EQ(art->Angle, 120);
   EXPECT_EQ(art->ShadowDistance, 0.7L);
-  ASSERT_TRUE(e.SaveToFile(second));
+  ASSERT_TRUE(mc::SaveToFile(e, second));
   QFile a(first), b(second);
   ASSERT_TRUE(a.open(QIODevice::ReadOnly));
   ASSERT_TRUE(b.open(QIODevice::ReadOnly));
@@ -229,9 +229,8 @@ TEST_F(DesignFileTest, MakerWordDecides) {
   TmcDesigner f;
   Prepare(f);
   EXPECT_EQ(ReadDesign(f, wrong).Result, TDesignRead::NotDesign);
-  ASSERT_EQ(boxes.boxes.size(), 1u);
-  EXPECT_EQ(boxes.boxes[0].text, "This is not a KalBrix design file.");
-  EXPECT_EQ(boxes.boxes[0].caption, "Information");
+  EXPECT_TRUE(boxes.boxes.empty());  // the window shows the box
+  EXPECT_EQ(NotDesignMessage(), "This is not a KalBrix design file.");
   EXPECT_TRUE(f.HasDesign());  // untouched
 }
 
@@ -283,24 +282,24 @@ TEST_F(DesignFileTest, OlderVersionsUseDefaults) {
   EXPECT_EQ(e.SheetInfo.LabelGubun, "Labels");
 }
 
-TEST_F(DesignFileTest, NewerVersionAsksFirst) {
+TEST_F(DesignFileTest, NewerVersionIsReadOnlyWhenAccepted) {
   TmcDesigner d;
   Prepare(d);
   QByteArray bytes = Save(d);
   bytes[48] = char(221 & 0xFF);
   bytes[49] = 0;
   TmcDesigner e;
-  boxes.AnswerNo();
-  EXPECT_EQ(ReadDesign(e, bytes).Result, TDesignRead::Refused);
-  ASSERT_EQ(boxes.boxes.size(), 1u);
-  EXPECT_EQ(boxes.boxes[0].caption, "Question");
-  EXPECT_EQ(boxes.boxes[0].text,
+  Prepare(e);
+  const TDesignReadResult refused = ReadDesign(e, bytes);
+  EXPECT_EQ(refused.Result, TDesignRead::NewerVersion);
+  EXPECT_FALSE(refused.NewerStream);
+  EXPECT_FALSE(refused.DesignReplaced);
+  EXPECT_TRUE(boxes.boxes.empty());  // the window asks
+  EXPECT_EQ(NewerVersionQuestion(false),
             "This design file has been made wirh a more latest version.\rIf you continue an unexpected fatal error "
             "can occur.\rDo you want to continue?");
-  EXPECT_FALSE(e.HasDesign());
-  EXPECT_FALSE(e.Modified());
-  boxes.AnswerYes();
-  EXPECT_EQ(ReadDesign(e, bytes).Result, TDesignRead::Ok);
+  EXPECT_TRUE(e.HasDesign());  // nothing read, nothing replaced
+  EXPECT_EQ(ReadDesign(e, bytes, true).Result, TDesignRead::Ok);
 }
 
 TEST_F(DesignFileTest, PerLabelPagesAssembleIntoOneDesign) {
@@ -415,13 +414,13 @@ TEST_F(DesignFileTest, FailedSaveKeepsTheOldFile) {
   old.write("old design");
   old.close();
   d.SetModified(true);
-  EXPECT_FALSE(d.SaveToFile(dir.Path() + "missing/folder/x.dgn"));
+  EXPECT_FALSE(mc::SaveToFile(d, dir.Path() + "missing/folder/x.dgn"));
   EXPECT_TRUE(d.Modified());
   // A save into a folder that cannot be written fails and leaves the file alone.
   if (geteuid() != 0) {
     QFile::setPermissions(dir.Path(), QFile::ReadOwner | QFile::ExeOwner);
     d.SetModified(true);
-    const bool saved = d.SaveToFile(file);
+    const bool saved = mc::SaveToFile(d, file);
     QFile::setPermissions(dir.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(saved);
     EXPECT_TRUE(d.Modified());
@@ -438,7 +437,7 @@ TEST_F(DesignFileTest, FailedSaveKeepsTheOldFile) {
                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
   ASSERT_TRUE(QFile::setPermissions(shared.path(), everyone));
   const QString source = shared.filePath("source.dgn"), target = shared.filePath("keep.dgn");
-  ASSERT_TRUE(d.SaveToFile(source));
+  ASSERT_TRUE(mc::SaveToFile(d, source));
   ASSERT_TRUE(QFile::copy(file, target));
   const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
   ASSERT_TRUE(QFile::setPermissions(source, readable) && QFile::setPermissions(target, readable));
@@ -509,7 +508,7 @@ TEST_F(DesignFileTest, BatchDumpAndResave) {
   Prepare(d, false);
   AddTextObjects(d);
   const QString file = dir.File("b.dgn");
-  ASSERT_TRUE(d.SaveToFile(file));
+  ASSERT_TRUE(mc::SaveToFile(d, file));
   QProcess p;
   p.start(test::BuildFolder() + "tessary-batch", {"--dump", file});
   ASSERT_TRUE(p.waitForFinished(30000));
@@ -638,17 +637,18 @@ TEST_F(DesignFileTest, UnknownKindBytesAreSkippedOneByOne) {
   EXPECT_TRUE(d.Modified());
 }
 
-TEST_F(DesignFileTest, NewerStreamVersionAnsweredNoReadsNothing) {
+TEST_F(DesignFileTest, NewerStreamVersionIsReadOnlyWhenAccepted) {
   TmcDesigner d;
   d.ApplySheet(Sheet(), false);
-  boxes.AnswerNo();
   EXPECT_FALSE(ReadObjects(d, Stream(221, HandLabelRecord(220, 0, 0, false)), false));
   EXPECT_EQ(d.ObjectCount(), 0);
   EXPECT_TRUE(d.Modified());
-  ASSERT_EQ(boxes.boxes.size(), 1u);
-  EXPECT_EQ(boxes.boxes[0].text,
+  EXPECT_TRUE(boxes.boxes.empty());  // the caller asks
+  EXPECT_EQ(NewerVersionQuestion(true),
             "This design file has been made with a more latest version.\r\nIf you continue an unexpected fatal error "
             "can occur.\r\nDo you want to continue?");
+  EXPECT_TRUE(ReadObjects(d, Stream(221, HandLabelRecord(220, 0, 0, false)), false, true));
+  EXPECT_EQ(d.ObjectCount(), 1);
 }
 
 TEST_F(DesignFileTest, StoredGroupIdsAreMappedPerStream) {
@@ -745,9 +745,9 @@ TEST_F(DesignFileTest, ANumberedLabelKeepsItsDigitCount) {
   fx->Digits = 3;
   fx->SetObjectBounds(3, 3, 30, 6);
   const QString file = dir.File("ticket.dgn");
-  ASSERT_TRUE(d.SaveToFile(file));
+  ASSERT_TRUE(mc::SaveToFile(d, file));
   TmcDesigner e;
-  ASSERT_TRUE(e.LoadFromFile(file));
+  ASSERT_TRUE(mc::LoadFromFile(e, file).Ok());
   EXPECT_EQ(static_cast<TMCFxLabel*>(e.Objects().at(0))->Caption(), "Ticket 007");
 }
 
@@ -894,7 +894,7 @@ TEST_F(DesignFileTest, SavingOntoAFifoOrFolderIsRefused) {
   ASSERT_TRUE(QDir().mkpath(dir.File("folder.dgn")));
   for (const QString& target : {fifo, dir.File("folder.dgn")}) {
     d.SetModified(true);
-    EXPECT_FALSE(d.SaveToFile(target)) << target.toStdString();
+    EXPECT_FALSE(mc::SaveToFile(d, target)) << target.toStdString();
     EXPECT_TRUE(d.Modified());
     EXPECT_FALSE(QFileInfo(target).isFile());  // still what it was
   }

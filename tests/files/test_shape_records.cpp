@@ -9,6 +9,7 @@
 
 #include "app/Messages.h"
 #include "designer/MCDesigner.h"
+#include "files/DesignFile.h"
 #include "files/ObjectRecords.h"
 #include "files/ObjectStream.h"
 #include "objects/MCShapes.h"
@@ -271,7 +272,7 @@ TEST_F(ShapeRecords, BatchDumpNamesTheShapeFields) {
   table->SetObjectBounds(0, 0, 40, 20);
   for (TMCGraphic* o : source.Objects()) o->Show();
   const QString file = dir.File("shapes.dgn");
-  ASSERT_TRUE(source.SaveToFile(file));
+  ASSERT_TRUE(mc::SaveToFile(source, file));
   QProcess p;
   p.start(test::BuildFolder() + "tessary-batch", {"--dump", file});
   ASSERT_TRUE(p.waitForFinished(30000));

@@ -14,6 +14,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 
+#include "files/DesignFile.h"
 #include "objects/MCLabel.h"
 #include "objects/MCMemoryDataSet.h"
 #include "objects/MCWordArt.h"
@@ -586,7 +587,7 @@ class BatchPrintTest : public ObjectPrintTest {
     auto* memo = Create<TMCMemo>(otMemo, 3, 25, 40, 6);
     memo->SetCaption(QStringLiteral("SECRET NOTE"));
     design = tmp.File(QStringLiteral("labels.dgn"));
-    ASSERT_TRUE(designer.SaveToFile(design));
+    ASSERT_TRUE(mc::SaveToFile(designer, design));
   }
   // Runs tessary-batch with a fresh user (no settings of the machine's user).
   int Batch(const QStringList& args, QString* err = nullptr, QByteArray* out = nullptr) {

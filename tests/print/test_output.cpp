@@ -18,6 +18,7 @@
 #include <csignal>
 
 #include "app/Settings.h"
+#include "files/DesignFile.h"
 #include "page/mcPageObjects.h"
 #include "page/mcPageOutput.h"
 #include "print/mcPageDump.h"
@@ -310,7 +311,7 @@ class BatchTest : public ::testing::Test {
     TmcDesigner d;
     d.ApplySheet(Sheet3x8(), landscape);
     const QString file = tmp.File(landscape ? QStringLiteral("land.dgn") : QStringLiteral("sheet.dgn"));
-    EXPECT_TRUE(d.SaveToFile(file));
+    EXPECT_TRUE(mc::SaveToFile(d, file));
     return file;
   }
   QJsonObject Dump(QStringList args) {

@@ -10,6 +10,7 @@
 #include "app/Folders.h"
 #include "app/Settings.h"
 #include "designer/MCDesigner.h"
+#include "files/DesignFile.h"
 #include "objects/MCLabel.h"
 #include "support/TestSheets.h"
 
@@ -119,7 +120,7 @@ void SaveMergeDesign(const QString& path, const QString& dataFile, int rangeKind
     d.DataFileName = dataFile;
     d.RangeKind = rangeKind;
   }
-  ASSERT_TRUE(d.SaveToFile(path));
+  ASSERT_TRUE(mc::SaveToFile(d, path));
 }
 
 }  // namespace mc::test
