@@ -6,7 +6,7 @@
 
 #include "app/MCUtils.h"
 
-TmcDesigner::TmcDesigner(QObject* parent) : QObject(parent) {
+TmcDesigner::TmcDesigner(QObject* parent) : QObject(parent), editing_(std::make_unique<TmcEditController>(*this)) {
   Sheet.Changed = [this] { Q_EMIT Repaint(); };
 }
 
@@ -105,7 +105,7 @@ std::unique_ptr<TMCGraphic> TmcDesigner::TakeObject(TMCGraphic* object) {
   auto it = std::find(objects_.begin(), objects_.end(), object);
   if (it == objects_.end()) return nullptr;
   Deselect(object);
-  DragObjects.erase(std::remove(DragObjects.begin(), DragObjects.end(), object), DragObjects.end());
+  editing_->Forget(object);
   objects_.erase(it);
   Q_EMIT Repaint();
   return std::unique_ptr<TMCGraphic>(object);
@@ -121,10 +121,7 @@ void TmcDesigner::DeleteAllObjects() {
   const bool hadSelection = !selection_.empty();
   selection_.clear();
   SyncSelectionHandles();
-  DragObjects.clear();
-  Moving = false;
-  Resizing = false;
-  captureSet_ = nullptr;
+  editing_->Reset();
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) delete *it;
   objects_.clear();
   Groups.Clear();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "designer/MCEditController.h"
 #include "designer/MCGrabHandles.h"
 #include "designer/MCGroups.h"
 #include "sheet/MCSheet.h"
@@ -150,46 +151,9 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   };
   THandleHit HandleAt(int x, int y) const;
 
-  // --- mouse and keyboard editing (designer/MCDesignerEditing.cpp) -------------
-  // Points are designer client pixels.
-  QPoint DragStart, DragLast;
-  // 0 left button down, 1 right button down, 2 idle.
-  int MouseState = 2;
-  bool Moving = false;
-  bool Resizing = false;
-  // The selected objects (groups expanded) taking part in a move or resize.
-  std::vector<TMCGraphic*> DragObjects;
-  // Set by a double-click: the mouse-down that follows is ignored once.
-  bool SkipNextMouseDown = false;
-
-  void MouseDownAt(Qt::MouseButton button, int x, int y, Qt::KeyboardModifiers shift);
-  void MouseMoveAt(int x, int y, Qt::KeyboardModifiers shift);
-  void MouseUpAt(int x, int y, Qt::KeyboardModifiers shift);
-  void DoubleClickAt(int x, int y);
-  // From the grab handles, with the point in designer client pixels.
-  void HandleMouseDown(TGrabHandles* set, int position, Qt::MouseButton button, int x, int y);
-  void HandleMouseMove(int x, int y);
-  void HandleMouseUp(int x, int y);
-  // A grab handle holds the pointer (a resize through it is under way).
-  bool HandleCapturing() const { return captureSet_ != nullptr; }
-  // Keyboard editing: MoveBy / ResizeBy on every selected object.
-  void MoveSelectionBy(int dx, int dy);
-  void ResizeSelectionBy(int dw, int dh);
-  // A key reached the designer; true when it was used.
-  bool KeyDown(int key, Qt::KeyboardModifiers shift);
-  // The pointer shape for a point: the cross with a drawing tool; with the select tool
-  // and Ctrl not held the "no" cursor over a locked object and the four-way cursor over
-  // any other (or inside a selection of exactly one object); a handle's own cursor over
-  // an active handle; otherwise the arrow.
-  Qt::CursorShape CursorAt(int x, int y, Qt::KeyboardModifiers shift) const;
-  Qt::CursorShape Cursor() const { return cursor_; }
-  void UpdateCursor(int x, int y, Qt::KeyboardModifiers shift);
-  // What is drawn over the objects while dragging.
-  bool OutlineShown() const { return outlineShown_; }
-  QPoint OutlineEnd() const { return outlineEnd_; }
-  bool RubberBandShown() const { return rubberBandShown_; }
-  // The rubber band's rectangle, normalised.
-  QRect RubberBand() const;
+  // --- mouse and keyboard editing (designer/MCEditController.h) ----------------
+  TmcEditController& Editing() { return *editing_; }
+  const TmcEditController& Editing() const { return *editing_; }
 
   // --- data ---------------------------------------------------------------
   // The data set of the open data file that data fields follow (not owned).
@@ -251,19 +215,8 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   QPointer<TmcDataSet> dataSource_;
   QPointer<QObject> editSurface_;
 
-  // Editing state.
+  friend class TmcEditController;
   void SyncSelectionHandles();
-  void SetCursorShape(Qt::CursorShape shape);
-  void PaintOutline(QPainter& painter) const;
-  void PaintRubberBand(QPainter& painter) const;
   std::vector<std::unique_ptr<TGrabHandles>> selectionHandles_;
-  TGrabHandles* captureSet_ = nullptr;
-  int capturePosition_ = 0;
-  QPoint resizeStart_;
-  bool resizeTravel_ = false;
-  bool outlineShown_ = false;
-  QPoint outlineEnd_;
-  bool rubberBandShown_ = false;
-  QPoint rubberBandEnd_;
-  Qt::CursorShape cursor_ = Qt::ArrowCursor;
+  std::unique_ptr<TmcEditController> editing_;
 };

@@ -26,7 +26,7 @@ class TmcKeySink : public QWidget {
   void keyPressEvent(QKeyEvent* event) override {
     const Qt::KeyboardModifiers mods =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (!designer_->KeyDown(event->key(), mods)) event->ignore();
+    if (!designer_->Editing().KeyDown(event->key(), mods)) event->ignore();
   }
   // Tab keeps the focus on the design.
   bool focusNextPrevChild(bool) override { return false; }
@@ -60,7 +60,7 @@ TmcDesignerView::TmcDesignerView(TmcDesigner* designer, QWidget* parent)
   });
   connect(designer_, &TmcDesigner::CursorChanged, this, [this](Qt::CursorShape shape) { viewport()->setCursor(shape); });
   connect(designer_, &TmcDesigner::PopupRequested, this, &TmcDesignerView::ShowPopup);
-  viewport()->setCursor(designer_->Cursor());
+  viewport()->setCursor(designer_->Editing().Cursor());
   UpdateScrollRange();
 }
 
@@ -98,19 +98,19 @@ void TmcDesignerView::mousePressEvent(QMouseEvent* event) {
   if (const auto hit = designer_->DrawObjectType == otNone ? designer_->HandleAt(p.x(), p.y()) : TmcDesigner::THandleHit{};
       hit.Set) {
     handleButton_ = event->button();
-    designer_->HandleMouseDown(hit.Set, hit.Position, event->button(), p.x(), p.y());
+    designer_->Editing().HandleMouseDown(hit.Set, hit.Position, event->button(), p.x(), p.y());
     return;
   }
-  designer_->MouseDownAt(event->button(), p.x(), p.y(), event->modifiers());
+  designer_->Editing().MouseDownAt(event->button(), p.x(), p.y(), event->modifiers());
 }
 
 void TmcDesignerView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = PointOf(event);
   event->accept();
   if (handleButton_ != Qt::NoButton)
-    designer_->HandleMouseMove(p.x(), p.y());
+    designer_->Editing().HandleMouseMove(p.x(), p.y());
   else
-    designer_->MouseMoveAt(p.x(), p.y(), event->modifiers());
+    designer_->Editing().MouseMoveAt(p.x(), p.y(), event->modifiers());
 }
 
 void TmcDesignerView::mouseReleaseEvent(QMouseEvent* event) {
@@ -119,17 +119,17 @@ void TmcDesignerView::mouseReleaseEvent(QMouseEvent* event) {
   if (handleButton_ != Qt::NoButton) {
     if (event->button() != handleButton_) return;
     handleButton_ = Qt::NoButton;
-    designer_->HandleMouseUp(p.x(), p.y());
-    designer_->UpdateCursor(p.x(), p.y(), event->modifiers());
+    designer_->Editing().HandleMouseUp(p.x(), p.y());
+    designer_->Editing().UpdateCursor(p.x(), p.y(), event->modifiers());
     return;
   }
-  designer_->MouseUpAt(p.x(), p.y(), event->modifiers());
+  designer_->Editing().MouseUpAt(p.x(), p.y(), event->modifiers());
 }
 
 void TmcDesignerView::mouseDoubleClickEvent(QMouseEvent* event) {
   const QPoint p = PointOf(event);
   if (event->button() == Qt::LeftButton && handleButton_ == Qt::NoButton && !designer_->HandleAt(p.x(), p.y()).Set)
-    designer_->DoubleClickAt(p.x(), p.y());
+    designer_->Editing().DoubleClickAt(p.x(), p.y());
   // The press that comes with the double-click (the designer skips it after a double-click).
   mousePressEvent(event);
 }

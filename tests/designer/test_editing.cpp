@@ -185,17 +185,17 @@ TEST_F(Editing, TheOutlineIsShownWhileDrawingAndGoneAfterwards) {
   designer.DrawObjectType = otWordArt;
   const QImage before = view.Surface()->grab().toImage();
   mouse.Press(QPoint(50, 40));
-  EXPECT_FALSE(designer.OutlineShown());
+  EXPECT_FALSE(designer.Editing().OutlineShown());
   mouse.Move(QPoint(150, 90));
-  EXPECT_TRUE(designer.OutlineShown());
-  EXPECT_EQ(designer.OutlineEnd(), QPoint(150, 90));
+  EXPECT_TRUE(designer.Editing().OutlineShown());
+  EXPECT_EQ(designer.Editing().OutlineEnd(), QPoint(150, 90));
   const QImage drawing = view.Surface()->grab().toImage();
   int changed = 0;
   for (int x = 55; x < 145; ++x) changed += drawing.pixel(x, 40) != before.pixel(x, 40);
   EXPECT_EQ(changed, 90);  // a solid line along the top edge
   EXPECT_EQ(drawing.pixel(100, 65), before.pixel(100, 65));
   mouse.Release(QPoint(150, 90));
-  EXPECT_FALSE(designer.OutlineShown());
+  EXPECT_FALSE(designer.Editing().OutlineShown());
   ASSERT_EQ(designer.ObjectCount(), 1);
   EXPECT_EQ(designer.Objects()[0]->BoundsRect(), QRect(50, 40, 100, 50));
 }
@@ -214,12 +214,12 @@ TEST_F(Editing, ShiftMakesALineHorizontalOrVertical) {
   designer.DrawObjectType = otLine;
   mouse.Press(QPoint(100, 100));
   mouse.Move(QPoint(180, 130), Qt::ShiftModifier);
-  EXPECT_EQ(designer.OutlineEnd(), QPoint(180, 100));
+  EXPECT_EQ(designer.Editing().OutlineEnd(), QPoint(180, 100));
   mouse.Move(QPoint(130, 20), Qt::ShiftModifier);
-  EXPECT_EQ(designer.OutlineEnd(), QPoint(100, 20));
-  EXPECT_EQ(designer.DragLast, QPoint(100, 20));
+  EXPECT_EQ(designer.Editing().OutlineEnd(), QPoint(100, 20));
+  EXPECT_EQ(designer.Editing().DragLast, QPoint(100, 20));
   mouse.Move(QPoint(130, 20));  // without Shift the point is free
-  EXPECT_EQ(designer.OutlineEnd(), QPoint(130, 20));
+  EXPECT_EQ(designer.Editing().OutlineEnd(), QPoint(130, 20));
   mouse.Release(QPoint(130, 20));
 }
 
@@ -259,7 +259,7 @@ TEST_F(Editing, AClickSelectsAndADragMovesWithAFrameUntilTheRelease) {
   mouse.Press(QPoint(150, 110));
   ASSERT_EQ(designer.Selection().size(), 1u);
   EXPECT_EQ(designer.Selection()[0], o);
-  EXPECT_TRUE(designer.Moving);
+  EXPECT_TRUE(designer.Editing().Moving);
   mouse.Move(QPoint(170, 150));
   EXPECT_EQ(o->BoundsRect(), QRect(100, 100, 120, 30));  // only the frame moves
   ASSERT_EQ(o->DragFrames().size(), 1u);
@@ -267,7 +267,7 @@ TEST_F(Editing, AClickSelectsAndADragMovesWithAFrameUntilTheRelease) {
   mouse.Release(QPoint(170, 150));
   EXPECT_EQ(o->BoundsRect(), QRect(120, 140, 120, 30));
   EXPECT_TRUE(o->DragFrames().empty());
-  EXPECT_FALSE(designer.Moving);
+  EXPECT_FALSE(designer.Editing().Moving);
   EXPECT_TRUE(designer.Modified());
   // The handles went with the object.
   ASSERT_EQ(designer.SelectionHandles().size(), 1u);
@@ -295,7 +295,7 @@ TEST_F(Editing, ShiftClickTogglesAndCtrlClickSelectsWithoutMoving) {
 
   mouse.Press(QPoint(60, 55), Qt::ControlModifier);
   EXPECT_EQ(designer.Selection(), (std::vector<TMCGraphic*>{a}));
-  EXPECT_FALSE(designer.Moving);
+  EXPECT_FALSE(designer.Editing().Moving);
   mouse.Move(QPoint(200, 100), Qt::ControlModifier);
   mouse.Release(QPoint(200, 100), Qt::ControlModifier);
   EXPECT_EQ(a->BoundsRect(), QRect(50, 50, 100, 20));
@@ -318,12 +318,12 @@ TEST_F(Editing, ARubberBandSelectsWhollyInsideWithoutCtrlAndTouchingWithCtrl) {
   TMCGraphic* outside = Add(QRect(100, 300, 50, 20));
   mouse.Press(QPoint(90, 90));
   mouse.Move(QPoint(150, 120));
-  EXPECT_TRUE(designer.RubberBandShown());
-  EXPECT_EQ(designer.RubberBand(), QRect(90, 90, 60, 30));
+  EXPECT_TRUE(designer.Editing().RubberBandShown());
+  EXPECT_EQ(designer.Editing().RubberBand(), QRect(90, 90, 60, 30));
   mouse.Move(QPoint(220, 130));
-  EXPECT_EQ(designer.RubberBand(), QRect(90, 90, 130, 40));
+  EXPECT_EQ(designer.Editing().RubberBand(), QRect(90, 90, 130, 40));
   mouse.Release(QPoint(220, 130));
-  EXPECT_FALSE(designer.RubberBandShown());
+  EXPECT_FALSE(designer.Editing().RubberBandShown());
   EXPECT_EQ(designer.Selection(), (std::vector<TMCGraphic*>{inside}));
 
   // With Ctrl the band adds what it touches, drawn from bottom-right to top-left.
@@ -346,7 +346,7 @@ TEST_F(Editing, AMoveDragsTheWholeSelectionAndEscCancelsIt) {
   EXPECT_EQ(a->DragFrames().size(), 1u);
   EXPECT_EQ(b->DragFrames().size(), 1u);
   Key(Qt::Key_Escape);
-  EXPECT_FALSE(designer.Moving);
+  EXPECT_FALSE(designer.Editing().Moving);
   EXPECT_TRUE(a->DragFrames().empty());
   EXPECT_EQ(CursorShape(), Qt::ArrowCursor);
   mouse.Move(QPoint(120, 190));
@@ -393,7 +393,7 @@ TEST_P(HandleDrag, ResizesTheSelectedObject) {
   designer.Select(o);
   const QPoint at = HandleCentre(QRect(100, 100, 120, 40), c.position);
   mouse.Press(at);
-  EXPECT_TRUE(designer.Resizing);
+  EXPECT_TRUE(designer.Editing().Resizing);
   EXPECT_TRUE(designer.Selection().size() == 1u);  // a press on a handle keeps the selection
   mouse.Move(at + c.travel / 2);
   mouse.Move(at + c.travel);
@@ -401,7 +401,7 @@ TEST_P(HandleDrag, ResizesTheSelectedObject) {
   EXPECT_EQ(o->DragFrames()[0], c.result);
   EXPECT_EQ(o->BoundsRect(), QRect(100, 100, 120, 40));
   mouse.Release(at + c.travel);
-  EXPECT_FALSE(designer.Resizing);
+  EXPECT_FALSE(designer.Editing().Resizing);
   EXPECT_EQ(o->BoundsRect(), c.result);
   EXPECT_TRUE(o->DragFrames().empty());
   EXPECT_TRUE(designer.Modified());
@@ -425,7 +425,7 @@ TEST_F(Editing, WithADrawingToolAPressOnAHandleDrawsANewObject) {
   mouse.Move(bottomLeft);
   EXPECT_EQ(CursorShape(), Qt::CrossCursor);
   mouse.Drag(bottomLeft, bottomLeft + QPoint(120, 40));
-  EXPECT_FALSE(designer.Resizing);
+  EXPECT_FALSE(designer.Editing().Resizing);
   EXPECT_EQ(o->BoundsRect(), QRect(100, 100, 120, 40));
   ASSERT_EQ(designer.ObjectCount(), 2);
   EXPECT_EQ(designer.Objects().back()->ObjectKind, otRect);
@@ -476,7 +476,7 @@ TEST_F(Editing, AClickOnAHandleChangesNothingAndEscCancelsAResize) {
   mouse.Press(corner);
   mouse.Move(corner + QPoint(50, 50));
   Key(Qt::Key_Escape);
-  EXPECT_FALSE(designer.Resizing);
+  EXPECT_FALSE(designer.Editing().Resizing);
   EXPECT_TRUE(o->DragFrames().empty());
   mouse.Release(corner + QPoint(50, 50));
   ExpectGeometry(o, {26.1L, 26.3L, 31.7L, 10.1L});
@@ -544,9 +544,9 @@ TEST_F(Editing, DoubleClickOpensThePropertyDialogWithoutAMove) {
   ASSERT_EQ(editors.requests.size(), 1u);
   EXPECT_EQ(editors.requests[0].kind, QStringLiteral("UDF Label Property"));
   EXPECT_EQ(editors.requests[0].mode, emProperties);
-  EXPECT_FALSE(designer.Moving);  // the press that came with the double-click was skipped
-  EXPECT_EQ(designer.MouseState, 2);
-  EXPECT_FALSE(designer.SkipNextMouseDown);
+  EXPECT_FALSE(designer.Editing().Moving);  // the press that came with the double-click was skipped
+  EXPECT_EQ(designer.Editing().MouseState, 2);
+  EXPECT_FALSE(designer.Editing().SkipNextMouseDown);
   mouse.Move(QPoint(200, 200));
   ExpectGeometry(o, {26.1L, 26.3L, 31.7L, 8.1L});
   EXPECT_TRUE(o->DragFrames().empty());
