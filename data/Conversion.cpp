@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "data/ForeignData.h"
+#include "data/MemberColumns.h"
 #include "data/UDM.h"
 
 namespace mc {
@@ -40,12 +41,6 @@ QString GroupNameOfTable(const QString& table, const QString& fileType) {
   return table;
 }
 
-bool IsReservedFieldName(const QString& name) {
-  for (const char* r : {"Checked", "Group_No", "Member_No"})
-    if (name.compare(QLatin1String(r), Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
-
 void FillConversionFields(const QList<TmcFieldDef>& fields, TmcFieldList& list) {
   list.Clear();
   for (const TmcFieldDef& f : fields) {
@@ -55,7 +50,7 @@ void FillConversionFields(const QList<TmcFieldDef>& fields, TmcFieldList& list) 
     info.DataType = SqlTypeOfField(f.Type, 0);
     info.FieldSize = f.Size;
     info.Selected = !info.DataType.isEmpty();
-    if (IsReservedFieldName(f.Name)) {
+    if (IsSystemColumn(f.Name)) {
       info.TargetName = f.Name + QLatin1Char('_');
       info.Selected = false;
     }
@@ -67,7 +62,7 @@ QString CheckTargetName(const TmcFieldList& list, int index, const QString& name
   for (int i = 0; i < list.Count(); ++i)
     if (i != index && list.Items(i)->TargetName.compare(name, Qt::CaseInsensitive) == 0)
       return QStringLiteral("There exits a Filed with the same name. Change the name.");
-  if (IsReservedFieldName(name))
+  if (IsSystemColumn(name))
     return QStringLiteral("This is a field name that is reserved in the system. Change the name.");
   return QString();
 }
@@ -82,7 +77,7 @@ QString TableFieldDefinitions(TmcForeignFile& source, const QString& table) {
   QStringList parts;
   for (const TmcFieldDef& f : source.Fields(table)) {
     QString name = f.Name;
-    if (IsReservedFieldName(name)) name += QLatin1Char('_');
+    if (IsSystemColumn(name)) name += QLatin1Char('_');
     QString type = SqlTypeOfField(f.Type, f.Size);
     if (type.isEmpty()) type = QStringLiteral("OLEOBJECT");
     parts << QLatin1Char('[') + name + QStringLiteral("] ") + type;
@@ -277,7 +272,7 @@ void TmcConverter::CreateSchema() {
   } else if (ownLayout_) {
     QStringList parts;
     for (const TmcFieldDef& f : source_.Fields(tables_[1])) {
-      if (IsReservedFieldName(f.Name)) continue;
+      if (IsSystemColumn(f.Name)) continue;
       QString type = SqlTypeOfField(f.Type, f.Size);
       if (type.isEmpty()) type = QStringLiteral("OLEOBJECT");
       parts << QLatin1Char('[') + f.Name + QStringLiteral("] ") + type;
@@ -321,7 +316,7 @@ void TmcConverter::CopyOwnLayout(const TProgress& progress) {
   QHash<qint64, qint64> groups;
   {
     const QList<TmcFieldDef> fields = source_.Fields(tables_[0]);
-    const int number = IndexOf(fields, QStringLiteral("Group_No"));
+    const int number = IndexOf(fields, kGroupNoColumn);
     const int name = IndexOf(fields, QStringLiteral("Group_Name"));
     if (number < 0) throw TDatabaseError(QStringLiteral("%1: TB_GROUP has no Group_No.").arg(sourceName));
     QSqlQuery insert(db);
@@ -340,14 +335,14 @@ void TmcConverter::CopyOwnLayout(const TProgress& progress) {
   }
   // Members, with their checked flag and group; the user's fields by name.
   const QList<TmcFieldDef> fields = source_.Fields(tables_[1]);
-  const int checked = IndexOf(fields, QStringLiteral("Checked"));
-  const int group = IndexOf(fields, QStringLiteral("Group_No"));
+  const int checked = IndexOf(fields, kCheckedColumn);
+  const int group = IndexOf(fields, kGroupNoColumn);
   if (group < 0) throw TDatabaseError(QStringLiteral("%1: TB_MEMBER has no Group_No.").arg(sourceName));
   std::vector<std::pair<int, int>> map;
-  QStringList columns = {QStringLiteral("\"Checked\""), QStringLiteral("\"Group_No\"")};
+  QStringList columns = {QuoteSqlName(kCheckedColumn), QuoteSqlName(kGroupNoColumn)};
   QStringList marks = {QStringLiteral("?"), QStringLiteral("?")};
   for (int i = 0; i < fields.size(); ++i) {
-    if (IsReservedFieldName(fields[i].Name)) continue;
+    if (IsSystemColumn(fields[i].Name)) continue;
     const int column = IndexOf(members, fields[i].Name);
     if (column < 0) continue;
     map.emplace_back(column, i);
@@ -428,7 +423,7 @@ void TmcConverter::CopyTables(const TProgress& progress) {
         map.emplace_back(column, IndexOf(sourceFields, name));
       }
     }
-    QStringList columns = {QStringLiteral("\"Checked\""), QStringLiteral("\"Group_No\"")};
+    QStringList columns = {QuoteSqlName(kCheckedColumn), QuoteSqlName(kGroupNoColumn)};
     QStringList marks = {QStringLiteral("0"), QStringLiteral("?")};
     for (const auto& m : map) {
       columns << QuoteSqlName(members[m.first].Name);

@@ -23,8 +23,9 @@ class TmcFieldList;
 class TmcSilentAbort {};
 
 // Field definitions copying the first table of a file: "[name] type" per field joined by
-// ", ", the reserved names with a trailing "_", types by SqlTypeOfField (binary data, which
-// has no type word there, as "OLEOBJECT"). TmcSilentAbort when the file has no table.
+// ", ", the system column names (IsSystemColumn) with a trailing "_", types by
+// SqlTypeOfField (binary data, which has no type word there, as "OLEOBJECT"). TmcSilentAbort
+// when the file has no table.
 QString FirstTableFieldDefinitions(TmcForeignFile& source);
 // The same for a named table.
 QString TableFieldDefinitions(TmcForeignFile& source, const QString& table);
@@ -43,11 +44,8 @@ const QStringList& AddressBookColumns();
 // or the "#..." of a CSV file ("csv").
 QString GroupNameOfTable(const QString& table, const QString& fileType);
 
-// "Checked", "Group_No" and "Member_No" (ignoring case).
-bool IsReservedFieldName(const QString& name);
-
 // The field list of a table for the table chooser: FieldName and TargetName the field's name
-// (a reserved name gets a trailing "_" and starts unselected), DataType the SQL type word
+// (a system column name gets a trailing "_" and starts unselected), DataType the SQL type word
 // without size, FieldSize the field's size, Selected true for the others; a field whose kind
 // has no SQL type (binary data) starts unselected.
 void FillConversionFields(const QList<TmcFieldDef>& fields, TmcFieldList& list);

@@ -4,6 +4,7 @@
 
 #include "data/Connection.h"
 #include "data/DataTypes.h"
+#include "data/MemberColumns.h"
 #include "data/MemberDataSource.h"
 #include "data/MemberTable.h"
 #include "data/UDM.h"
@@ -27,10 +28,7 @@ class TMemberNavigator : public TmcDataNavigator {
   QString FirstFieldText() const override {
     const QStringList names = table_->FieldNames();
     for (const QString& n : names)
-      if (n.compare(QLatin1String("Checked"), Qt::CaseInsensitive) != 0 &&
-          n.compare(QLatin1String("Member_No"), Qt::CaseInsensitive) != 0 &&
-          n.compare(QLatin1String("Group_No"), Qt::CaseInsensitive) != 0)
-        return table_->DisplayText(n);
+      if (!IsSystemColumn(n)) return table_->DisplayText(n);
     return {};
   }
   void DisableControls() override { table_->DisableControls(); }

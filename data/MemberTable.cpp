@@ -9,6 +9,8 @@
 #include <optional>
 #include <unordered_map>
 
+#include "data/MemberColumns.h"
+
 namespace mc {
 
 namespace {
@@ -115,9 +117,9 @@ std::optional<bool> ParseBoolean(const QVariant& v) {
 TmcTableFilter MemberRangeFilter(int rangeKind, int group) {
   switch (rangeKind) {
     case 1:
-      return {QStringLiteral("Checked"), QVariant(true), QStringLiteral("Checked=True")};
+      return {kCheckedColumn, QVariant(true), kCheckedColumn + QStringLiteral("=True")};
     case 2:
-      return {QStringLiteral("Group_No"), QVariant(group), QStringLiteral("Group_No =") + QString::number(group)};
+      return {kGroupNoColumn, QVariant(group), kGroupNoColumn + QStringLiteral(" =") + QString::number(group)};
     default:
       return {};
   }
@@ -249,9 +251,9 @@ void TmcMemberTable::SetIndexFieldNames(const QString& names) {
 
 void TmcMemberTable::OpenActiveMembers(int rangeKind, int group, const QString& indexFields) {
   Close();
-  SetIndexFieldNames(indexFields.trimmed().isEmpty() ? QStringLiteral("Group_No") : indexFields);
+  SetIndexFieldNames(indexFields.trimmed().isEmpty() ? QString(kGroupNoColumn) : indexFields);
   SetFilter(MemberRangeFilter(rangeKind, group));
-  SetHiddenFields({QStringLiteral("Checked"), QStringLiteral("Group_No"), QStringLiteral("Member_No")});
+  SetHiddenFields(SystemColumns());
   SetMemberDisplayWidths(true);
   Open();
 }
@@ -604,7 +606,7 @@ QString TmcMemberTable::DisplayText(const QString& field) const { return Display
 
 int TmcMemberTable::CurrentGroupNo() const {
   if (!Active()) return 0;
-  return Value(QStringLiteral("Group_No")).toInt();
+  return Value(kGroupNoColumn).toInt();
 }
 
 QStringList TmcMemberTable::FieldNames() const {

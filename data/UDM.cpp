@@ -9,6 +9,7 @@
 #include "app/Folders.h"
 #include "app/Messages.h"
 #include "app/Settings.h"
+#include "data/MemberColumns.h"
 
 namespace mc {
 
@@ -70,8 +71,6 @@ QString MemberTableStatement(const QString& fieldDefinitions) {
 QString MemberIndexStatement() { return QStringLiteral("CREATE INDEX A ON TB_MEMBER(Group_No)"); }
 
 QString CheckFieldList(const TmcFieldList& fields) {
-  static const QStringList reserved = {QStringLiteral("Checked"), QStringLiteral("Member_No"),
-                                       QStringLiteral("Group_No")};
   static const QStringList types = {
       QStringLiteral("VARCHAR"),  QStringLiteral("LONG"),     QStringLiteral("DOUBLE"),
       QStringLiteral("CURRENCY"), QStringLiteral("DATETIME"), QStringLiteral("MEMO"),
@@ -84,8 +83,7 @@ QString CheckFieldList(const TmcFieldList& fields) {
     if (name.trimmed().isEmpty()) return QStringLiteral("A field has no name.");
     if (name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']')))
       return QStringLiteral("The field name %1 holds \"[\" or \"]\".").arg(name);
-    if (reserved.contains(name, Qt::CaseInsensitive))
-      return QStringLiteral("%1 is a field name that is reserved in the system.").arg(name);
+    if (IsSystemColumn(name)) return QStringLiteral("%1 is a field name that is reserved in the system.").arg(name);
     if (seen.contains(name, Qt::CaseInsensitive)) return QStringLiteral("There are two fields named %1.").arg(name);
     seen << name;
     if (!types.contains(f->DataType))

@@ -28,6 +28,7 @@
 #include "data/Conversion.h"
 #include "data/DataFiles.h"
 #include "data/ForeignData.h"
+#include "data/MemberColumns.h"
 #include "data/MemberTable.h"
 #include "data/CsvExport.h"
 #include "data/ui/MemberGrid.h"
@@ -351,7 +352,7 @@ TfrmDataSearch::TfrmDataSearch(TmcMemberTable& table, QWidget* parent) : QDialog
   auto* form = new QFormLayout(this);
   FieldNames = new QComboBox;
   for (const QString& n : table.FieldNames())
-    if (!IsReservedFieldName(n)) FieldNames->addItem(n);
+    if (!IsSystemColumn(n)) FieldNames->addItem(n);
   Keyword = new QLineEdit;
   form->addRow(QStringLiteral("Field Name :"), FieldNames);
   form->addRow(QStringLiteral("Keyword :"), Keyword);
