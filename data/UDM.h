@@ -68,12 +68,8 @@ QString MemberIndexStatement();
 QString CheckFieldList(const TmcFieldList& fields);
 
 // The data settings a design carries.
-struct TmcDesignData {
-  QString DataKind;
-  QString DataFileName;
-  int RangeKind = 3;
-  int RangeGroup = 0;
-  QString MemberIndexFields;
+// A design's data settings and how the design was read.
+struct TmcDesignData : TDesignDataSettings {
   bool Legacy = false;  // read from the older design format
 };
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "designer/MCClipboard.h"
 #include "designer/MCEditController.h"
 #include "designer/MCGrabHandles.h"
 #include "designer/MCGroups.h"
@@ -77,11 +78,8 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   std::array<bool, 501> PageExists{};
   QString TempFolder;
   QString ClipArtFolder;
-  QString DataKind;
-  QString DataFileName;
-  int RangeKind = 3;
-  int RangeGroup = 0;
-  QString MemberIndexFields;
+  // The data file and the records the design prints from (stored with it).
+  TDesignDataSettings DataSettings;
   bool LegacyLoaded = false;
   bool ClipToLabel() const { return clipToLabel_; }
   void SetClipToLabel(bool value);
@@ -93,8 +91,8 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   int MaxUndoLevel = 100;
   int NextGroupId = 0;
   TGroups Groups;  // every group of the design, nested ones included
-  // Internal clipboard: an object stream, owned by the main window.
-  QByteArray* ClipboardStream = nullptr;
+  // The program's own clipboard (owned by the main window; null when there is none).
+  TmcClipboard* Clipboard = nullptr;
 
   // --- objects (z-order: first lowest) --------------------------------------
   const std::vector<TMCGraphic*>& Objects() const { return objects_; }

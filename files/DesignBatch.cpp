@@ -123,8 +123,8 @@ int Dump(const QString& fileName) {
       {"layout", layout},
       {"sheet", SheetJson(d)},
       {"landscape", d.Landscape},
-      {"data", QJsonObject{{"DataKind", d.DataKind}, {"DataFileName", d.DataFileName}, {"RangeKind", d.RangeKind},
-                           {"RangeGroup", d.RangeGroup}, {"MemberIndexFields", d.MemberIndexFields}}},
+      {"data", QJsonObject{{"DataKind", d.DataSettings.DataKind}, {"DataFileName", d.DataSettings.DataFileName}, {"RangeKind", d.DataSettings.RangeKind},
+                           {"RangeGroup", d.DataSettings.RangeGroup}, {"MemberIndexFields", d.DataSettings.MemberIndexFields}}},
       {"objects", objects},
       {"groups", groups},
   };

@@ -47,11 +47,11 @@ void WriteSheetRecord(TStreamWriter& w, const TmcDesigner& d) {
   w.Ext(r.ClipAdjustY);
   w.String(r.ProtectCode);
   w.Bool(d.Landscape);
-  w.String(d.DataKind);
-  w.String(d.DataFileName);
-  w.Int32(d.RangeKind);
-  w.Int32(d.RangeGroup);
-  w.String(d.MemberIndexFields);
+  w.String(d.DataSettings.DataKind);
+  w.String(d.DataSettings.DataFileName);
+  w.Int32(d.DataSettings.RangeKind);
+  w.Int32(d.DataSettings.RangeGroup);
+  w.String(d.DataSettings.MemberIndexFields);
 }
 
 void ReadSheetRecord(TStreamReader& rd, TmcDesigner& d, int version) {
@@ -107,11 +107,11 @@ void ReadSheetRecord(TStreamReader& rd, TmcDesigner& d, int version) {
   } catch (const std::runtime_error& e) {
     throw TReadError(e.what());
   }
-  d.DataKind = rd.String();
-  d.DataFileName = rd.String();
-  d.RangeKind = rd.Int32();
-  d.RangeGroup = rd.Int32();
-  d.MemberIndexFields = rd.String();
+  d.DataSettings.DataKind = rd.String();
+  d.DataSettings.DataFileName = rd.String();
+  d.DataSettings.RangeKind = rd.Int32();
+  d.DataSettings.RangeGroup = rd.Int32();
+  d.DataSettings.MemberIndexFields = rd.String();
 }
 
 QByteArray DesignFileBytes(const TmcDesigner& d) {

@@ -8,6 +8,17 @@
 #include <QtCore/QStringList>
 #include <functional>
 
+// Which data file a design prints from and which of its records: stored with the design
+// and copied whole between the designer and the data module.
+struct TDesignDataSettings {
+  QString DataKind;      // "OWN" (own data file), the address book, or a converted foreign file
+  QString DataFileName;
+  int RangeKind = 3;     // which members print
+  int RangeGroup = 0;    // the group of a group range
+  QString MemberIndexFields;
+  bool operator==(const TDesignDataSettings&) const = default;
+};
+
 class TmcDataSet : public QObject {
   Q_OBJECT
  public:

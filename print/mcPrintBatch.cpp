@@ -189,14 +189,14 @@ int Run(const TJob& job, QTextStream& err) {
   QString dataFile = job.dataFile;
   TBatchDataRange range;
   if (dataFile.isEmpty() && job.unit == QLatin1String("data")) {
-    if (designer.DataFileName.isEmpty()) {
+    if (designer.DataSettings.DataFileName.isEmpty()) {
       err << "--unit data needs --data FILE: the design " << job.design << " names no data file." << Qt::endl;
       return 2;
     }
-    dataFile = designer.DataFileName;
-    range.Kind = designer.RangeKind;
-    range.Group = designer.RangeGroup;
-    range.IndexFields = designer.MemberIndexFields;
+    dataFile = designer.DataSettings.DataFileName;
+    range.Kind = designer.DataSettings.RangeKind;
+    range.Group = designer.DataSettings.RangeGroup;
+    range.IndexFields = designer.DataSettings.MemberIndexFields;
   }
   std::unique_ptr<TmcDataSet> data;
   if (!dataFile.isEmpty()) {

@@ -75,7 +75,7 @@ TfmMain::~TfmMain() {
   recentTemplates_.Save();
   recentData_.Save();
   recentAddresses_.Save();
-  designer_->ClipboardStream = nullptr;
+  designer_->Clipboard = nullptr;
 }
 
 void TfmMain::CreateCentral() {
@@ -133,7 +133,7 @@ void TfmMain::PrepareDesigner() {
   designer_->DrawObjectType = otNone;
   designer_->SingleDrawMode = true;
   DesignFileName.clear();
-  designer_->ClipboardStream = &clipboardStream_;
+  designer_->Clipboard = &clipboard_;
   designer_->DesignMode = 1;
   designer_->ForcedDesignMode = 1;
 }

@@ -12,6 +12,7 @@
 #include "app/Environment.h"
 #include "app/RecentFiles.h"
 #include "catalog/Catalog.h"
+#include "designer/MCClipboard.h"
 #include "data/UDM.h"
 #include "print/ui/PrintCommands.h"
 #include <memory>
@@ -240,7 +241,7 @@ class TfmMain : public QMainWindow {
   TfmPosition* positionWindow_ = nullptr;
   // While false, choosing a tool only mirrors the designer (DrawObjectType stays as it is).
   bool toolChangeHandling_ = true;
-  QByteArray clipboardStream_;
+  TmcClipboard clipboard_;
   TRecentFiles recentDesigns_{QStringLiteral("DesignFiles"), 9};
   TRecentFiles recentTemplates_{QStringLiteral("TemplateFiles"), 8, 10};
   TRecentFiles recentData_{QStringLiteral("DataFiles"), 9};

@@ -31,22 +31,14 @@ const QString kMdbFilter = QStringLiteral("Microsoft Access Data Files(*.mdb)|*.
 // The data settings a design carries, taken from the designer and handed back to it whole.
 TmcDesignData DesignDataOf(const TmcDesigner& designer) {
   TmcDesignData data;
-  data.DataKind = designer.DataKind;
-  data.DataFileName = designer.DataFileName;
-  data.RangeKind = designer.RangeKind;
-  data.RangeGroup = designer.RangeGroup;
-  data.MemberIndexFields = designer.MemberIndexFields;
+  static_cast<TDesignDataSettings&>(data) = designer.DataSettings;
   data.Legacy = designer.LegacyLoaded;
   return data;
 }
 
 // How the design was read (Legacy) is not a setting: the designer keeps its own.
 void SetDesignData(TmcDesigner& designer, const TmcDesignData& data) {
-  designer.DataKind = data.DataKind;
-  designer.DataFileName = data.DataFileName;
-  designer.RangeKind = data.RangeKind;
-  designer.RangeGroup = data.RangeGroup;
-  designer.MemberIndexFields = data.MemberIndexFields;
+  designer.DataSettings = data;
 }
 }  // namespace
 
@@ -159,7 +151,7 @@ void TfmMain::ReconnectDesignData() {
   try {
     const TmcReopenOutcome outcome = dm_->ReopenDesignData(DesignDataOf(*designer_), ChooseDataFile);
     if (outcome.FileNameChanged) {
-      designer_->DataFileName = outcome.FileName;
+      designer_->DataSettings.DataFileName = outcome.FileName;
       designer_->SetModified(true);
     }
     if (outcome.Action == TmcReopenAction::raOpenDataFile) dm_->OpenDataFile(outcome.FileName);

@@ -255,9 +255,9 @@ TEST_F(MainWindowTest, OpeningADesignReconnectsItsDataFile) {
   auto w = Start();
   test::TTempFolder dir;
   const QString data = MakeMembers(w->DataModule(), dir.File("members.mdb"), 5);
-  w->Designer()->DataKind = "OWN";
-  w->Designer()->DataFileName = data;
-  w->Designer()->RangeKind = 3;
+  w->Designer()->DataSettings.DataKind = "OWN";
+  w->Designer()->DataSettings.DataFileName = data;
+  w->Designer()->DataSettings.RangeKind = 3;
   const QString design = dir.File("with data.dgn");
   ASSERT_TRUE(mc::SaveToFile(*w->Designer(), design));
   w->FileClose();
@@ -281,15 +281,15 @@ TEST_F(MainWindowTest, OpeningADesignReconnectsItsDataFile) {
   ASSERT_TRUE(w->FileSave());
   TmcDesigner check;
   ASSERT_TRUE(mc::LoadFromFile(check, dir.File("again.dgn")).Ok());
-  EXPECT_EQ(check.DataFileName, data);
+  EXPECT_EQ(check.DataSettings.DataFileName, data);
 }
 
 TEST_F(MainWindowTest, AMovedDataFileIsAskedFor) {
   auto w = Start();
   test::TTempFolder dir;
   const QString data = MakeMembers(w->DataModule(), dir.File("moved.mdb"), 3);
-  w->Designer()->DataKind = "OWN";
-  w->Designer()->DataFileName = dir.File("old place/moved.mdb");
+  w->Designer()->DataSettings.DataKind = "OWN";
+  w->Designer()->DataSettings.DataFileName = dir.File("old place/moved.mdb");
   const QString design = dir.File("moved.dgn");
   ASSERT_TRUE(mc::SaveToFile(*w->Designer(), design));
   int asked = 0;
@@ -420,8 +420,8 @@ TEST_F(MainWindowTest, ARecentDesignThatCannotBeOpenedShowsOneBox) {
   };
   w->Designer()->CreateObject(otLabel);
   writeCut("cut.dgn");
-  w->Designer()->DataKind = "OWN";
-  w->Designer()->DataFileName = dir.File("moved away/members.mdb");
+  w->Designer()->DataSettings.DataKind = "OWN";
+  w->Designer()->DataSettings.DataFileName = dir.File("moved away/members.mdb");
   writeCut("cut with data.dgn");
   const struct {
     const char* file;

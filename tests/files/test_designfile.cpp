@@ -67,11 +67,11 @@ TmcSheetInfo Sheet() {
 void Prepare(TmcDesigner& d, bool landscape = true) {
   d.Sheet.SetCatalogNames("KalBrix", "Address Labels", "KB-1438");
   d.ApplySheet(Sheet(), landscape);
-  d.DataKind = "OWN";
-  d.DataFileName = "/data/members.mdb";
-  d.RangeKind = 2;
-  d.RangeGroup = 5;
-  d.MemberIndexFields = "Name;Zip";
+  d.DataSettings.DataKind = "OWN";
+  d.DataSettings.DataFileName = "/data/members.mdb";
+  d.DataSettings.RangeKind = 2;
+  d.DataSettings.RangeGroup = 5;
+  d.DataSettings.MemberIndexFields = "Name;Zip";
 }
 
 // Adds one text object of each kind that has a record.
@@ -152,11 +152,11 @@ TEST_F(DesignFileTest, SheetOrientationAndDataSettingsComeBack) {
   EXPECT_EQ(e.Sheet.CatalogLabel, "KB-1438");
   EXPECT_EQ(e.Sheet.Width, Sheet().LabelHeight());  // laid out turned
   EXPECT_TRUE(e.HasDesign());
-  EXPECT_EQ(e.DataKind, "OWN");
-  EXPECT_EQ(e.DataFileName, "/data/members.mdb");
-  EXPECT_EQ(e.RangeKind, 2);
-  EXPECT_EQ(e.RangeGroup, 5);
-  EXPECT_EQ(e.MemberIndexFields, "Name;Zip");
+  EXPECT_EQ(e.DataSettings.DataKind, "OWN");
+  EXPECT_EQ(e.DataSettings.DataFileName, "/data/members.mdb");
+  EXPECT_EQ(e.DataSettings.RangeKind, 2);
+  EXPECT_EQ(e.DataSettings.RangeGroup, 5);
+  EXPECT_EQ(e.DataSettings.MemberIndexFields, "Name;Zip");
   EXPECT_FALSE(e.Modified());
   EXPECT_TRUE(boxes.boxes.empty());
 }

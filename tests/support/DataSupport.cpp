@@ -116,9 +116,9 @@ void SaveMergeDesign(const QString& path, const QString& dataFile, int rangeKind
   field->SetObjectBounds(2, 2, 60, 8);
   field->Show();
   if (!dataFile.isEmpty()) {
-    d.DataKind = "OWN";
-    d.DataFileName = dataFile;
-    d.RangeKind = rangeKind;
+    d.DataSettings.DataKind = "OWN";
+    d.DataSettings.DataFileName = dataFile;
+    d.DataSettings.RangeKind = rangeKind;
   }
   ASSERT_TRUE(mc::SaveToFile(d, path));
 }
