@@ -290,11 +290,9 @@ void TmcCanvas::LabelStretchDraw(const QPicture& graphic, TmcUnitCode units, lon
   Append(std::move(o));
 }
 
-void TmcCanvas::LabelWordArt(const QString& text, TWordArtType wordartType, long double x1, long double y1,
-                             long double x2, long double y2, int angle, int rotateAngle, TArcDirection arcDirection,
-                             bool showShadow, mc::TColor shadowColor, int shadowAngle, long double shadowDistance,
-                             bool shadow3D, mc::TColor shadow3DColor, int total3DStep, TmcUnitCode units,
-                             const TmcClipShape& outerClip, const TmcClipShape& innerClip) {
+void TmcCanvas::LabelWordArt(const QString& text, const TWordArtStyle& art, long double x1, long double y1,
+                             long double x2, long double y2, TmcUnitCode units, const TmcClipShape& outerClip,
+                             const TmcClipShape& innerClip) {
   auto o = std::make_unique<TmcWordArtObject>();
   o->X1 = mc::ToHundredths(x1, units);
   o->Y1 = mc::ToHundredths(y1, units);
@@ -304,17 +302,7 @@ void TmcCanvas::LabelWordArt(const QString& text, TWordArtType wordartType, long
   o->Brush = Brush;
   o->Font = Font;
   o->Pen = Pen;
-  o->WordartType = wordartType;
-  o->Angle = angle;
-  o->RotateAngle = rotateAngle;
-  o->ArcDirection = arcDirection;
-  o->ShowShadow = showShadow;
-  o->ShadowColor = shadowColor;
-  o->ShadowAngle = shadowAngle;
-  o->ShadowDistance = shadowDistance;
-  o->Shadow3D = shadow3D;
-  o->Shadow3DColor = shadow3DColor;
-  o->Total3DStep = total3DStep;
+  o->Art = art;
   o->OuterClip = outerClip;
   o->InnerClip = innerClip;
   o->PageNumber = preview_.PageNumber();

@@ -23,6 +23,7 @@
 class TmcPreview;
 class TmcPage;
 class TmcBaseObject;
+struct TWordArtStyle;
 
 // Unit of the values passed to the canvas.
 enum TmcUnitCode : std::uint8_t {
@@ -208,11 +209,9 @@ class TmcCanvas {
                        long double y2, TTextLayout layout, bool wordWrap, bool wordWrapGubun, int wordWrapBase,
                        long double rowDist, TmcUnitCode units, const TmcClipShape& outerClip,
                        const TmcClipShape& innerClip);
-  void LabelWordArt(const QString& text, TWordArtType wordartType, long double x1, long double y1, long double x2,
-                    long double y2, int angle, int rotateAngle, TArcDirection arcDirection, bool showShadow,
-                    mc::TColor shadowColor, int shadowAngle, long double shadowDistance, bool shadow3D,
-                    mc::TColor shadow3DColor, int total3DStep, TmcUnitCode units, const TmcClipShape& outerClip,
-                    const TmcClipShape& innerClip);
+  // The text is drawn in the canvas font and its colour.
+  void LabelWordArt(const QString& text, const TWordArtStyle& art, long double x1, long double y1, long double x2,
+                    long double y2, TmcUnitCode units, const TmcClipShape& outerClip, const TmcClipShape& innerClip);
   void LabelLine(TmcUnitCode units, const TmcClipShape& outerClip, long double x1, long double y1, long double x2,
                  long double y2, const TmcClipShape& innerClip);
   // Head sizes are lengths in units.
