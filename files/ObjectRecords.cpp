@@ -162,7 +162,7 @@ void ReadFxLabel(TStreamReader& r, TMCFxLabel& o, const TRecordContext& c) {
 }
 
 void WriteWordArt(TFieldWriter& w, const TMCWordArt& o) {
-  w.Byte("WordartType", o.WordartType);
+  w.Byte("WordartType", o.Art.WordartType);
   w.String("Caption", o.Caption());
   w.Bool("AutoSize", o.AutoSize());
   w.Bool("WordWrap", o.WordWrap());
@@ -171,20 +171,20 @@ void WriteWordArt(TFieldWriter& w, const TMCWordArt& o) {
   w.Colour("Color", o.Color());
   w.Byte("Layout", o.TMCCustomLabel::Layout());
   WriteFont(w, o.Font());
-  w.Int32("Angle", o.Angle);
-  w.Int32("RotateAngle", o.RotateAngle);
-  w.Byte("ArcDirection", o.ArcDirection);
-  w.Bool("ShowGuide", o.ShowGuide);
-  w.Bool("ShowShadow", o.ShowShadow);
-  w.Colour("ShadowColor", o.ShadowColor);
-  w.Int32("ShadowAngle", o.ShadowAngle);
-  w.Ext("ShadowDistance", o.ShadowDistance);
-  w.Bool("Shadow3D", o.Shadow3D);
-  w.Colour("Shadow3DColor", o.Shadow3DColor);
-  w.Int32("Total3DStep", o.Total3DStep);
+  w.Int32("Angle", o.Art.Angle);
+  w.Int32("RotateAngle", o.Art.RotateAngle);
+  w.Byte("ArcDirection", o.Art.ArcDirection);
+  w.Bool("ShowGuide", o.Art.ShowGuide);
+  w.Bool("ShowShadow", o.Art.ShowShadow);
+  w.Colour("ShadowColor", o.Art.ShadowColor);
+  w.Int32("ShadowAngle", o.Art.ShadowAngle);
+  w.Ext("ShadowDistance", o.Art.ShadowDistance);
+  w.Bool("Shadow3D", o.Art.Shadow3D);
+  w.Colour("Shadow3DColor", o.Art.Shadow3DColor);
+  w.Int32("Total3DStep", o.Art.Total3DStep);
 }
 void ReadWordArt(TStreamReader& r, TMCWordArt& o, const TRecordContext&) {
-  o.WordartType = EnumOr<TWordArtType>(r.Byte(), 1, wtLine);
+  o.Art.WordartType = EnumOr<TWordArtType>(r.Byte(), 1, wtLine);
   o.SetCaption(r.String());
   o.SetAutoSize(r.Bool());
   o.SetWordWrap(r.Bool());
@@ -193,17 +193,17 @@ void ReadWordArt(TStreamReader& r, TMCWordArt& o, const TRecordContext&) {
   o.SetColor(r.UInt32());
   o.SetLayout(EnumOr<TTextLayout>(r.Byte(), 2, tlTop));
   o.SetFont(ReadFont(r));
-  o.Angle = r.Int32();
-  o.RotateAngle = r.Int32();
-  o.ArcDirection = EnumOr<TArcDirection>(r.Byte(), 1, adCW);
-  o.ShowGuide = r.Bool();
-  o.ShowShadow = r.Bool();
-  o.ShadowColor = r.UInt32();
-  o.ShadowAngle = r.Int32();
-  o.ShadowDistance = r.Ext();
-  o.Shadow3D = r.Bool();
-  o.Shadow3DColor = r.UInt32();
-  o.Total3DStep = r.Int32();
+  o.Art.Angle = r.Int32();
+  o.Art.RotateAngle = r.Int32();
+  o.Art.ArcDirection = EnumOr<TArcDirection>(r.Byte(), 1, adCW);
+  o.Art.ShowGuide = r.Bool();
+  o.Art.ShowShadow = r.Bool();
+  o.Art.ShadowColor = r.UInt32();
+  o.Art.ShadowAngle = r.Int32();
+  o.Art.ShadowDistance = r.Ext();
+  o.Art.Shadow3D = r.Bool();
+  o.Art.Shadow3DColor = r.UInt32();
+  o.Art.Total3DStep = r.Int32();
 }
 
 // --- shapes and tables ------------------------------------------------------------

@@ -619,9 +619,12 @@ void TMCFxLabel::UpdateCaption() { SetCaption(ExpandTokens(TokenStr, StartNo)); 
 
 QString TMCFxLabel::NextPrintCaption() {
   const QString text = ExpandTokens(TokenStr, CurrentNo);
-  if (AdvanceAfterPrint)  // wraps around like a 32-bit counter
-    CurrentNo = static_cast<std::int32_t>(static_cast<std::uint32_t>(CurrentNo) + static_cast<std::uint32_t>(StepNo));
+  if (AdvanceAfterPrint) StepCounter();
   return text;
+}
+
+void TMCFxLabel::StepCounter() {
+  CurrentNo = static_cast<std::int32_t>(static_cast<std::uint32_t>(CurrentNo) + static_cast<std::uint32_t>(StepNo));
 }
 
 void TMCFxLabel::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,

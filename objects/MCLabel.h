@@ -251,10 +251,13 @@ class TMCFxLabel : public TMCCustomLabel {
   // The caption shown on screen: the template expanded with StartNo.
   void UpdateCaption();
   // The text printed for the current label; advances CurrentNo by StepNo afterwards
-  // when AdvanceAfterPrint is set.
+  // (StepCounter) when AdvanceAfterPrint is set.
   QString NextPrintCaption();
 
   void ResetCounter() override { CurrentNo = StartNo; }
+  void SetAdvanceAfterPrint(bool advance) override { AdvanceAfterPrint = advance; }
+  // Adds StepNo to CurrentNo, wrapping around like a 32-bit counter.
+  void StepCounter() override;
   // Records NextPrintCaption as a text box (EndNo does not stop the numbering).
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
 

@@ -196,6 +196,11 @@ class TMCGraphic : public mc::TEditable {
   virtual void MoveBy(int dx, int dy);
   // Before a print run.
   virtual void ResetCounter() {}
+  // Numbered kinds: whether the running number advances by itself after each printed
+  // label (set by the print engine before a run); the others ignore it.
+  virtual void SetAdvanceAfterPrint(bool advance) { (void)advance; }
+  // Numbered kinds advance their running number by one step; the others do nothing.
+  virtual void StepCounter() {}
   virtual void FitToLabel();
   virtual void CenterOnLabel();
 

@@ -22,19 +22,8 @@ bool TMCWordArt::Edit(int mode) { return mc::Editors().Edit(*this, mode); }
 
 TWordArtSpec TMCWordArt::ArtStyle() const {
   TWordArtSpec s;
+  static_cast<TWordArtStyle&>(s) = Art;
   s.Text = FCaption;
-  s.WordartType = WordartType;
-  s.Angle = Angle;
-  s.RotateAngle = RotateAngle;
-  s.ArcDirection = ArcDirection;
-  s.ShowGuide = ShowGuide;
-  s.ShowShadow = ShowShadow;
-  s.ShadowColor = ShadowColor;
-  s.ShadowAngle = ShadowAngle;
-  s.ShadowDistance = ShadowDistance;
-  s.Shadow3D = Shadow3D;
-  s.Shadow3DColor = Shadow3DColor;
-  s.Total3DStep = Total3DStep;
   s.TextColor = FFont.Color;
   return s;
 }
@@ -45,40 +34,18 @@ TWordArtLayout TMCWordArt::Layout(int w, int h) const {
 
 TMCWordArtProperties TMCWordArt::WordArtProperties() const {
   TMCWordArtProperties p;
+  static_cast<TWordArtStyle&>(p) = Art;
   p.Caption = FCaption;
-  p.WordartType = WordartType;
   p.Font = FFont;
-  p.Angle = Angle;
   p.Alignment = FAlignment;
-  p.RotateAngle = RotateAngle;
-  p.ArcDirection = ArcDirection;
-  p.ShowGuide = ShowGuide;
-  p.ShowShadow = ShowShadow;
-  p.ShadowAngle = ShadowAngle;
-  p.ShadowDistance = ShadowDistance;
-  p.ShadowColor = ShadowColor;
-  p.Shadow3D = Shadow3D;
-  p.Shadow3DColor = Shadow3DColor;
-  p.Total3DStep = Total3DStep;
   return p;
 }
 
 void TMCWordArt::ApplyWordArtProperties(const TMCWordArtProperties& p) {
+  Art = p;
   FCaption = p.Caption;
-  WordartType = p.WordartType;
   FFont = p.Font;
-  Angle = p.Angle;
   FAlignment = p.Alignment;
-  RotateAngle = p.RotateAngle;
-  ArcDirection = p.ArcDirection;
-  ShowGuide = p.ShowGuide;
-  ShowShadow = p.ShowShadow;
-  ShadowAngle = p.ShadowAngle;
-  ShadowDistance = p.ShadowDistance;
-  ShadowColor = p.ShadowColor;
-  Shadow3D = p.Shadow3D;
-  Shadow3DColor = p.Shadow3DColor;
-  Total3DStep = p.Total3DStep;
   ReflowLines();
   Repaint();
   MarkModified();
@@ -90,9 +57,8 @@ void TMCWordArt::Print(TmcCanvas& canvas, long double x, long double y, long dou
   TmcClipShape outer, inner;
   LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
   canvas.Font = mc::ToCanvasFont(FFont);
-  canvas.LabelWordArt(FCaption, WordartType, x + FLeft, y + FTop, x + FLeft + FWidth, y + FTop + FHeight, Angle,
-                      RotateAngle, ArcDirection, ShowShadow, ShadowColor, ShadowAngle, ShadowDistance, Shadow3D,
-                      Shadow3DColor, Total3DStep, ucMillimeters, outer, inner);
+  canvas.LabelWordArt(FCaption, Art, x + FLeft, y + FTop, x + FLeft + FWidth, y + FTop + FHeight, ucMillimeters, outer,
+                      inner);
 }
 
 void TMCWordArt::PaintControl(QPainter& painter, const QRect& client) {
@@ -106,7 +72,7 @@ bool TMCWordArt::HitTest(int x, int y) const {
   const QPoint p(x - b.x(), y - b.y());
   if (p.x() < 0 || p.y() < 0 || p.x() >= b.width() || p.y() >= b.height()) return false;
   const TWordArtLayout l = Layout(b.width(), b.height());
-  if (WordartType == wtLine) return l.TextBox.containsPoint(p, Qt::OddEvenFill);
+  if (Art.WordartType == wtLine) return l.TextBox.containsPoint(p, Qt::OddEvenFill);
   if (l.Empty) return false;
   const long double dx = p.x() - l.Radius, dy = l.Radius - p.y();
   const long double dist = std::hypot(dx, dy);
@@ -129,7 +95,7 @@ void TMCWordArt::PaintDragFrame(QPainter& painter, const QRect& r) const {
   painter.drawRect(QRectF(n.x() + 0.5, n.y() + 0.5, std::max(0, n.width() - 1), std::max(0, n.height() - 1)));
   const TWordArtLayout l = Layout(n.width(), n.height());
   painter.translate(n.topLeft());
-  if (WordartType == wtLine) {
+  if (Art.WordartType == wtLine) {
     painter.drawPolygon(l.TextBox);
   } else if (!l.Empty) {
     const int rad = l.Radius, inner = l.Radius - l.TextHeight;
@@ -148,7 +114,7 @@ void TMCWordArt::PaintDragFrame(QPainter& painter, const QRect& r) const {
 }
 
 void TMCWordArt::FitToLabel() {
-  if (WordartType == wtLine) {
+  if (Art.WordartType == wtLine) {
     TMCCustomLabel::FitToLabel();
     return;
   }
@@ -159,7 +125,7 @@ void TMCWordArt::FitToLabel() {
 }
 
 void TMCWordArt::CenterOnLabel() {
-  if (WordartType == wtLine) {
+  if (Art.WordartType == wtLine) {
     TMCCustomLabel::CenterOnLabel();
     return;
   }

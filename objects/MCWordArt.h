@@ -12,23 +12,12 @@
 class QFontMetrics;
 
 
-// The settings of the "Wordart Property" dialog.
-struct TMCWordArtProperties {
+// The settings of the "Wordart Property" dialog: the word art attributes with the
+// caption, the font and the alignment.
+struct TMCWordArtProperties : TWordArtStyle {
   QString Caption;
-  TWordArtType WordartType = wtLine;
   TMCFont Font;
-  int Angle = 30;
   TAlignment Alignment = taLeftJustify;
-  int RotateAngle = 0;
-  TArcDirection ArcDirection = adCW;
-  bool ShowGuide = false;
-  bool ShowShadow = false;
-  int ShadowAngle = 315;
-  long double ShadowDistance = 1.0L;
-  mc::TColor ShadowColor = 0xC0C0C0;
-  bool Shadow3D = false;
-  mc::TColor Shadow3DColor = mc::clBlack;
-  int Total3DStep = 100;
 };
 
 class TMCWordArt : public TMCCustomLabel {
@@ -37,21 +26,11 @@ class TMCWordArt : public TMCCustomLabel {
   // Every mode opens the dialog and answers its result.
   bool Edit(int mode) override;
 
-  TWordArtType WordartType = wtLine;
-  int Angle = 30;
-  int RotateAngle = 0;
-  TArcDirection ArcDirection = adCW;
-  bool ShowGuide = false;
-  bool ShowShadow = false;
-  mc::TColor ShadowColor = 0xC0C0C0;
-  int ShadowAngle = 315;
-  long double ShadowDistance = 1.0L;
-  bool Shadow3D = false;
-  mc::TColor Shadow3DColor = mc::clBlack;
-  int Total3DStep = 100;
-  // Repaints after a change of the fields above.
+  TWordArtStyle Art;
+  // Repaints after a change of Art.
   void Changed() { Repaint(); }
 
+  // Art with the caption and the font colour.
   TWordArtSpec ArtStyle() const;
   // The layout in a w x h rectangle at the current zoom.
   TWordArtLayout Layout(int w, int h) const;

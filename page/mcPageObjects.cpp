@@ -368,17 +368,17 @@ void TmcWordArtObject::Dump(QJsonObject& json) const {
   json[QStringLiteral("x2")] = X2;
   json[QStringLiteral("y2")] = Y2;
   json[QStringLiteral("pen")] = PenJson(Pen);
-  json[QStringLiteral("wordartType")] = WordartType;
-  json[QStringLiteral("angle")] = Angle;
-  json[QStringLiteral("rotateAngle")] = RotateAngle;
-  json[QStringLiteral("arcDirection")] = ArcDirection;
-  json[QStringLiteral("showShadow")] = ShowShadow;
-  json[QStringLiteral("shadowColor")] = static_cast<qint64>(ShadowColor);
-  json[QStringLiteral("shadowAngle")] = ShadowAngle;
-  json[QStringLiteral("shadowDistance")] = static_cast<double>(ShadowDistance);
-  json[QStringLiteral("shadow3D")] = Shadow3D;
-  json[QStringLiteral("shadow3DColor")] = static_cast<qint64>(Shadow3DColor);
-  json[QStringLiteral("total3DStep")] = Total3DStep;
+  json[QStringLiteral("wordartType")] = static_cast<int>(Art.WordartType);
+  json[QStringLiteral("angle")] = Art.Angle;
+  json[QStringLiteral("rotateAngle")] = Art.RotateAngle;
+  json[QStringLiteral("arcDirection")] = static_cast<int>(Art.ArcDirection);
+  json[QStringLiteral("showShadow")] = Art.ShowShadow;
+  json[QStringLiteral("shadowColor")] = static_cast<qint64>(Art.ShadowColor);
+  json[QStringLiteral("shadowAngle")] = Art.ShadowAngle;
+  json[QStringLiteral("shadowDistance")] = static_cast<double>(Art.ShadowDistance);
+  json[QStringLiteral("shadow3D")] = Art.Shadow3D;
+  json[QStringLiteral("shadow3DColor")] = static_cast<qint64>(Art.Shadow3DColor);
+  json[QStringLiteral("total3DStep")] = Art.Total3DStep;
 }
 
 void TmcLineObject::Dump(QJsonObject& json) const {
@@ -572,19 +572,9 @@ void TmcWordArtObject::Draw(QPainter& canvas, int ppi, const TmcPreview& preview
   const QFont font = Font.ToQFont(ppi);
   const TBox b = Box(X1, Y1, X2, Y2, ppi, offset);
   TWordArtSpec art;
-  art.Text = Text;
-  art.WordartType = static_cast<TWordArtType>(WordartType);
-  art.Angle = Angle;
-  art.RotateAngle = RotateAngle;
-  art.ArcDirection = static_cast<TArcDirection>(ArcDirection);
+  static_cast<TWordArtStyle&>(art) = Art;
   art.ShowGuide = false;
-  art.ShowShadow = ShowShadow;
-  art.ShadowColor = ShadowColor;
-  art.ShadowAngle = ShadowAngle;
-  art.ShadowDistance = ShadowDistance;
-  art.Shadow3D = Shadow3D;
-  art.Shadow3DColor = Shadow3DColor;
-  art.Total3DStep = Total3DStep;
+  art.Text = Text;
   art.TextColor = Font.Color;
   canvas.setFont(font);
   const TWordArtLayout layout = LayoutWordArt(art, b.Width(), b.Height(), canvas.fontMetrics(),

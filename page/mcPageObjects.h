@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "page/mcTypes.h"
+#include "page/mcWordArtLayout.h"
 
 class QPainter;
 
@@ -93,17 +94,8 @@ class TmcWordArtObject : public TmcTextObject {
   TmcWordArtObject() : TmcTextObject(okWordArt) {}
   std::int32_t X2 = 0, Y2 = 0;
   TmcPenRec Pen;
-  std::uint8_t WordartType = wtLine;
-  int Angle = 0;
-  int RotateAngle = 0;
-  std::uint8_t ArcDirection = adCW;
-  bool ShowShadow = false;
-  mc::TColor ShadowColor = 0;
-  int ShadowAngle = 0;
-  long double ShadowDistance = 0;  // mm
-  bool Shadow3D = false;
-  mc::TColor Shadow3DColor = 0;
-  int Total3DStep = 0;
+  // As the design object had it; the guides never print.
+  TWordArtStyle Art;
   void Draw(QPainter& canvas, int ppi, const TmcPreview& preview, QPoint offset) const override;
   const char* ClassName() const override { return "TmcWordArtObject"; }
   void Dump(QJsonObject& json) const override;

@@ -215,14 +215,7 @@ void TmcCanvas::AddLabelTextBox(const QString& text, TAlignment alignment, long 
 }
 
 void TmcCanvas::Line(TmcUnitCode units, long double x1, long double y1, long double x2, long double y2) {
-  auto o = std::make_unique<TmcLineObject>();
-  o->X1 = mc::ToHundredths(x1, units);
-  o->Y1 = mc::ToHundredths(y1, units);
-  o->X2 = mc::ToHundredths(x2, units);
-  o->Y2 = mc::ToHundredths(y2, units);
-  o->Pen = Pen;
-  o->PenWidth = PenWidth;
-  Append(std::move(o));
+  LabelLine(units, TmcClipShape{}, x1, y1, x2, y2, TmcClipShape{});
 }
 
 namespace {
@@ -243,18 +236,12 @@ std::unique_ptr<Shape> MakeShape(const TmcCanvas& c, TmcUnitCode units, long dou
 
 void TmcCanvas::Ellipse(TmcUnitCode units, bool cuttingLine, long double x1, long double y1, long double x2,
                         long double y2) {
-  auto o = MakeShape<TmcEllipseShape>(*this, units, x1, y1, x2, y2);
-  o->CuttingLine = cuttingLine;
-  Append(std::move(o));
+  LabelEllipse(units, TmcClipShape{}, x1, y1, x2, y2, TmcClipShape{}, cuttingLine);
 }
 
 void TmcCanvas::RoundRect(TmcUnitCode units, bool cuttingLine, long double x1, long double y1, long double x2,
                           long double y2, long double roundWidth, long double roundHeight) {
-  auto o = MakeShape<TmcRoundRectShape>(*this, units, x1, y1, x2, y2);
-  o->RoundWidth = mc::ToHundredths(roundWidth, units);
-  o->RoundHeight = mc::ToHundredths(roundHeight, units);
-  o->CuttingLine = cuttingLine;
-  Append(std::move(o));
+  LabelRoundRect(units, TmcClipShape{}, x1, y1, x2, y2, roundWidth, roundHeight, TmcClipShape{}, cuttingLine);
 }
 
 namespace {
@@ -271,27 +258,19 @@ std::unique_ptr<TmcGraphicObject> MakeGraphic(TmcUnitCode units, long double x1,
 
 void TmcCanvas::StretchDraw(const QImage& graphic, TmcUnitCode units, long double x1, long double y1, long double x2,
                             long double y2, bool cuttingLine) {
-  auto o = MakeGraphic(units, x1, y1, x2, y2);
-  o->Bitmap = graphic;  // shared, copied on the first write by either side
-  o->IsBitmap = 1;
-  o->CuttingLine = cuttingLine;
-  Append(std::move(o));
+  LabelStretchDraw(graphic, units, x1, y1, x2, y2, TmcClipShape{}, TmcClipShape{}, cuttingLine);
 }
 
 void TmcCanvas::StretchDraw(const QPicture& graphic, TmcUnitCode units, long double x1, long double y1, long double x2,
                             long double y2, bool cuttingLine) {
-  auto o = MakeGraphic(units, x1, y1, x2, y2);
-  o->Metafile = graphic;
-  o->IsBitmap = 0;
-  o->CuttingLine = cuttingLine;
-  Append(std::move(o));
+  LabelStretchDraw(graphic, units, x1, y1, x2, y2, TmcClipShape{}, TmcClipShape{}, cuttingLine);
 }
 
 void TmcCanvas::LabelStretchDraw(const QImage& graphic, TmcUnitCode units, long double x1, long double y1,
                                  long double x2, long double y2, const TmcClipShape& outerClip,
                                  const TmcClipShape& innerClip, bool cuttingLine) {
   auto o = MakeGraphic(units, x1, y1, x2, y2);
-  o->Bitmap = graphic;
+  o->Bitmap = graphic;  // shared, copied on the first write by either side
   o->IsBitmap = 1;
   o->OuterClip = outerClip;
   o->InnerClip = innerClip;
@@ -311,11 +290,9 @@ void TmcCanvas::LabelStretchDraw(const QPicture& graphic, TmcUnitCode units, lon
   Append(std::move(o));
 }
 
-void TmcCanvas::LabelWordArt(const QString& text, TWordArtType wordartType, long double x1, long double y1,
-                             long double x2, long double y2, int angle, int rotateAngle, TArcDirection arcDirection,
-                             bool showShadow, mc::TColor shadowColor, int shadowAngle, long double shadowDistance,
-                             bool shadow3D, mc::TColor shadow3DColor, int total3DStep, TmcUnitCode units,
-                             const TmcClipShape& outerClip, const TmcClipShape& innerClip) {
+void TmcCanvas::LabelWordArt(const QString& text, const TWordArtStyle& art, long double x1, long double y1,
+                             long double x2, long double y2, TmcUnitCode units, const TmcClipShape& outerClip,
+                             const TmcClipShape& innerClip) {
   auto o = std::make_unique<TmcWordArtObject>();
   o->X1 = mc::ToHundredths(x1, units);
   o->Y1 = mc::ToHundredths(y1, units);
@@ -325,17 +302,7 @@ void TmcCanvas::LabelWordArt(const QString& text, TWordArtType wordartType, long
   o->Brush = Brush;
   o->Font = Font;
   o->Pen = Pen;
-  o->WordartType = wordartType;
-  o->Angle = angle;
-  o->RotateAngle = rotateAngle;
-  o->ArcDirection = arcDirection;
-  o->ShowShadow = showShadow;
-  o->ShadowColor = shadowColor;
-  o->ShadowAngle = shadowAngle;
-  o->ShadowDistance = shadowDistance;
-  o->Shadow3D = shadow3D;
-  o->Shadow3DColor = shadow3DColor;
-  o->Total3DStep = total3DStep;
+  o->Art = art;
   o->OuterClip = outerClip;
   o->InnerClip = innerClip;
   o->PageNumber = preview_.PageNumber();

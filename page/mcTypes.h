@@ -23,6 +23,7 @@
 class TmcPreview;
 class TmcPage;
 class TmcBaseObject;
+struct TWordArtStyle;
 
 // Unit of the values passed to the canvas.
 enum TmcUnitCode : std::uint8_t {
@@ -177,6 +178,10 @@ class TmcCanvas {
   void TextHeight(const QString& text, TmcUnits& height) const;
 
   void TextOut(const QString& text, TmcUnitCode units, long double x, long double y);
+  // The unclipped shape and picture operations below record what their Label
+  // counterparts record with no clip shapes. The text box is not one of them: it grows to
+  // the measured text and always wraps.
+  //
   // Records a word-wrapped text box (when addToPage) and answers the height of the text
   // block in the caller's unit.
   long double TextRect(const QString& text, TAlignment alignment, long double x1, long double y1, long double x2,
@@ -204,11 +209,9 @@ class TmcCanvas {
                        long double y2, TTextLayout layout, bool wordWrap, bool wordWrapGubun, int wordWrapBase,
                        long double rowDist, TmcUnitCode units, const TmcClipShape& outerClip,
                        const TmcClipShape& innerClip);
-  void LabelWordArt(const QString& text, TWordArtType wordartType, long double x1, long double y1, long double x2,
-                    long double y2, int angle, int rotateAngle, TArcDirection arcDirection, bool showShadow,
-                    mc::TColor shadowColor, int shadowAngle, long double shadowDistance, bool shadow3D,
-                    mc::TColor shadow3DColor, int total3DStep, TmcUnitCode units, const TmcClipShape& outerClip,
-                    const TmcClipShape& innerClip);
+  // The text is drawn in the canvas font and its colour.
+  void LabelWordArt(const QString& text, const TWordArtStyle& art, long double x1, long double y1, long double x2,
+                    long double y2, TmcUnitCode units, const TmcClipShape& outerClip, const TmcClipShape& innerClip);
   void LabelLine(TmcUnitCode units, const TmcClipShape& outerClip, long double x1, long double y1, long double x2,
                  long double y2, const TmcClipShape& innerClip);
   // Head sizes are lengths in units.

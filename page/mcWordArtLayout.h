@@ -15,9 +15,9 @@ class QFont;
 class QFontMetrics;
 class QPainter;
 
-// What shapes a word art drawing.
-struct TWordArtSpec {
-  QString Text;
+// The attributes of a word art: what the design object keeps and its record holds, what
+// a printed page keeps of it and what the drawing follows.
+struct TWordArtStyle {
   TWordArtType WordartType = wtLine;
   int Angle = 30;
   int RotateAngle = 0;
@@ -30,6 +30,12 @@ struct TWordArtSpec {
   bool Shadow3D = false;
   mc::TColor Shadow3DColor = mc::clBlack;
   int Total3DStep = 100;
+  bool operator==(const TWordArtStyle&) const = default;
+};
+
+// What a word art drawing needs: the attributes with the text and its colour.
+struct TWordArtSpec : TWordArtStyle {
+  QString Text;
   mc::TColor TextColor = mc::clBlack;
 };
 

@@ -115,27 +115,6 @@ QPointF TmcPrintEngine::LabelOrigin(int r, int c, long double leftAdjust, long d
                  static_cast<double>(LabelOriginY(r, c, leftAdjust, topAdjust, paperHeight)));
 }
 
-void TmcPrintEngine::SetAdvance(TMCGraphic* object, bool advance) {
-  if (auto* fx = dynamic_cast<TMCFxLabel*>(object))
-    fx->AdvanceAfterPrint = advance;
-  else if (auto* serial = dynamic_cast<TmcSerialNumbered*>(object))
-    serial->SetAdvanceAfterPrint(advance);
-}
-
-bool TmcPrintEngine::StepSerial(TMCGraphic* object) {
-  if (auto* fx = dynamic_cast<TMCFxLabel*>(object)) {
-    // Wraps around like a 32-bit counter, as printing advances it.
-    fx->CurrentNo =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(fx->CurrentNo) + static_cast<std::uint32_t>(fx->StepNo));
-    return true;
-  }
-  if (auto* serial = dynamic_cast<TmcSerialNumbered*>(object)) {
-    serial->StepSerial();
-    return true;
-  }
-  return false;
-}
-
 void TmcPrintEngine::ResetCounters() {
   for (TMCGraphic* object : designer_.Objects()) object->ResetCounter();
 }
@@ -312,7 +291,7 @@ void TmcPrintEngine::PrintSheetLabels(TmcPreview& preview, bool cuttingLines, bo
   const bool advance = !repeatsRecords || st.RepeatEach;
   for (TMCGraphic* object : designer_.Objects()) {
     object->ResetCounter();
-    SetAdvance(object, advance);
+    object->SetAdvanceAfterPrint(advance);
   }
 
   // 5. Sheet pictures lie under the content.
@@ -332,7 +311,7 @@ void TmcPrintEngine::PrintSheetLabels(TmcPreview& preview, bool cuttingLines, bo
     const long double x = LabelOriginX(r, c, leftAdjust, topAdjust, paperHeight);
     const long double y = LabelOriginY(r, c, leftAdjust, topAdjust, paperHeight);
     for (TMCGraphic* object : designer_.Objects()) {
-      if (step) StepSerial(object);
+      if (step) object->StepCounter();
       object->Print(canvas, x, y, clipX, clipY);
     }
     labelsPrinted_ = k;

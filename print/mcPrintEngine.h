@@ -69,16 +69,6 @@ void SetDataNavigatorFactory(TDataNavigatorFactory factory);
 std::unique_ptr<TmcDataNavigator> MakeDataNavigator(TmcDataSet* dataSet);
 }  // namespace mc
 
-// Objects whose serial number advances from label to label (numbered labels, serial
-// barcodes). Numbered text labels are handled directly; other kinds implement this.
-class TmcSerialNumbered {
- public:
-  virtual ~TmcSerialNumbered() = default;
-  virtual void SetAdvanceAfterPrint(bool advance) = 0;
-  // Advances the serial by one step.
-  virtual void StepSerial() = 0;
-};
-
 // Progress of a run and its Stop button. The engine calls PageBreak at every page break;
 // the window shows the text, lets pending window messages run and answers false once
 // Stop was pressed.
@@ -140,8 +130,6 @@ class TmcPrintEngine {
  private:
   void PrintSheetLabels(TmcPreview& preview, bool cuttingLines, bool printerAdjust, bool firstPageOnly);
   void ResetCounters();
-  static void SetAdvance(TMCGraphic* object, bool advance);
-  static bool StepSerial(TMCGraphic* object);
 
   TmcDesigner& designer_;
   TmcPrintSettings& settings_;

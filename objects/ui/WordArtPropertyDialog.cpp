@@ -50,8 +50,8 @@ TfmWordArtProperty::TfmWordArtProperty(TMCWordArt& object, QWidget* parent)
     : QDialog(parent),
       object_(object),
       font_(object.Font()),
-      shadowColor_(object.ShadowColor),
-      shadow3DColor_(object.Shadow3DColor) {
+      shadowColor_(object.Art.ShadowColor),
+      shadow3DColor_(object.Art.Shadow3DColor) {
   setObjectName(QStringLiteral("WordartProperty"));
   setWindowTitle(QStringLiteral("Wordart Property"));
   const TMCWordArtProperties p = object.WordArtProperties();

@@ -102,10 +102,10 @@ void AddTextObjects(TmcDesigner& d) {
   fx->SetObjectBounds(3, 28, 30, 6);
   auto* art = static_cast<TMCWordArt*>(d.CreateObject(otWordArt));
   art->SetCaption("ARC");
-  art->WordartType = wtArc;
-  art->Angle = 120;
-  art->ShowShadow = true;
-  art->ShadowDistance = 0.7L;
+  art->Art.WordartType = wtArc;
+  art->Art.Angle = 120;
+  art->Art.ShowShadow = true;
+  art->Art.ShadowDistance = 0.7L;
   art->SetObjectBounds(10, 10, 30, 20);
   for (TMCGraphic* o : d.Objects()) o->Show();
 }
@@ -191,9 +191,9 @@ TEST_F(DesignFileTest, TextObjectsRoundTripByteForByte) {
   EXPECT_EQ(fx->Caption(), "No. 7");
   EXPECT_EQ(fx->EndNo, 99);
   auto* art = static_cast<TMCWordArt*>(e.Objects()[4]);
-  EXPECT_EQ(art->WordartType, wtArc);
-  EXPECT_EQ(art->Angle, 120);
-  EXPECT_EQ(art->ShadowDistance, 0.7L);
+  EXPECT_EQ(art->Art.WordartType, wtArc);
+  EXPECT_EQ(art->Art.Angle, 120);
+  EXPECT_EQ(art->Art.ShadowDistance, 0.7L);
   ASSERT_TRUE(mc::SaveToFile(e, second));
   QFile a(first), b(second);
   ASSERT_TRUE(a.open(QIODevice::ReadOnly));

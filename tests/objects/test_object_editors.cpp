@@ -166,14 +166,14 @@ TEST_F(Editors, WordArtDialogEditsEverySetting) {
   designer.SetModified(false);
   dialog.ApplyToObject();
   EXPECT_EQ(art->Caption(), QStringLiteral("Disc"));
-  EXPECT_EQ(art->WordartType, wtArc);
-  EXPECT_EQ(art->RotateAngle, 180);
-  EXPECT_EQ(art->ArcDirection, adCCW);
-  EXPECT_TRUE(art->ShowGuide);
-  EXPECT_TRUE(art->ShowShadow);
-  EXPECT_TRUE(art->Shadow3D);
-  EXPECT_EQ(art->Total3DStep, 50);
-  EXPECT_NEAR(static_cast<double>(art->ShadowDistance), 2.5, 1e-9);
+  EXPECT_EQ(art->Art.WordartType, wtArc);
+  EXPECT_EQ(art->Art.RotateAngle, 180);
+  EXPECT_EQ(art->Art.ArcDirection, adCCW);
+  EXPECT_TRUE(art->Art.ShowGuide);
+  EXPECT_TRUE(art->Art.ShowShadow);
+  EXPECT_TRUE(art->Art.Shadow3D);
+  EXPECT_EQ(art->Art.Total3DStep, 50);
+  EXPECT_NEAR(static_cast<double>(art->Art.ShadowDistance), 2.5, 1e-9);
   EXPECT_TRUE(designer.Modified());
 }
 

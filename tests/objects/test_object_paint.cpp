@@ -149,7 +149,7 @@ TEST_F(Painting, LabelsGrowWithTheZoom) {
 TEST_F(Painting, RotatedLineWordArtStandsUpright) {
   auto* a = Create<TMCWordArt>(designer, otWordArt);
   a->SetCaption(QStringLiteral("VERTICAL"));
-  a->Angle = 90;
+  a->Art.Angle = 90;
   a->SetBoundsRect(QRect(20, 20, 200, 200));
   a->Show();
   const QRect ink = DarkBounds(Render());
@@ -176,7 +176,7 @@ TEST_F(Painting, DragFramesArePaintedOverTheObjectsAndErasedByRedrawing) {
 
 TEST_F(Painting, WordArtDragFramesShowTheTextShape) {
   auto* arc = Create<TMCWordArt>(designer, otWordArt);
-  arc->WordartType = wtArc;
+  arc->Art.WordartType = wtArc;
   arc->SetCaption(QString(QStringLiteral("FULL CIRCLE ")).repeated(10));  // round the whole ring
   arc->SetBoundsRect(QRect(20, 10, 200, 200));
   const QImage before = Render(true);
@@ -196,8 +196,8 @@ TEST_F(Painting, WordArtDragFramesShowTheTextShape) {
   arc->DrawDragFrame(QRect(20, 10, 200, 200));
   EXPECT_EQ(Render(true), before);
 
-  arc->WordartType = wtLine;  // a line shows its rotated text box
-  arc->Angle = 0;
+  arc->Art.WordartType = wtLine;  // a line shows its rotated text box
+  arc->Art.Angle = 0;
   arc->SetCaption(QStringLiteral("Line"));
   const QImage beforeLine = Render(true);
   arc->DrawDragFrame(QRect(20, 10, 200, 200));
@@ -253,28 +253,28 @@ TEST_F(Painting, DesignWithEveryTextKind) {
   auto* line = Create<TMCWordArt>(designer, otWordArt);
   line->SetCaption(QStringLiteral("Word art"));
   line->SetFontSize(16);
-  line->ShowShadow = true;
-  line->Shadow3D = true;
-  line->Total3DStep = 20;
-  line->Shadow3DColor = 0x800000;
+  line->Art.ShowShadow = true;
+  line->Art.Shadow3D = true;
+  line->Art.Total3DStep = 20;
+  line->Art.Shadow3DColor = 0x800000;
   line->SetBoundsRect(QRect(10, 170, 190, 120));
   line->Show();
 
   auto* arc = Create<TMCWordArt>(designer, otWordArt);
-  arc->WordartType = wtArc;
+  arc->Art.WordartType = wtArc;
   arc->SetCaption(QStringLiteral("ROUND DISC LABEL * 원형 *"));
   arc->SetFontSize(14);
-  arc->ShowGuide = true;
-  arc->ShowShadow = true;
-  arc->ShadowColor = 0xA0A0A0;
+  arc->Art.ShowGuide = true;
+  arc->Art.ShowShadow = true;
+  arc->Art.ShadowColor = 0xA0A0A0;
   const QRect arcBox(230, 20, 200, 200);
   arc->SetBoundsRect(arcBox);
   arc->Show();
 
   auto* lower = Create<TMCWordArt>(designer, otWordArt);  // the same circle, read inside along the bottom
-  lower->WordartType = wtArc;
-  lower->ArcDirection = adCCW;
-  lower->RotateAngle = 180;
+  lower->Art.WordartType = wtArc;
+  lower->Art.ArcDirection = adCCW;
+  lower->Art.RotateAngle = 180;
   lower->SetCaption(QStringLiteral("counter-clockwise 아래"));
   lower->SetFontSize(14);
   lower->SetBoundsRect(arcBox);

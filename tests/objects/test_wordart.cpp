@@ -261,8 +261,8 @@ class WordArtObject : public objtest::DesignerTest {
  protected:
   TMCWordArt* Art(TWordArtType type, const QRect& r, const QString& text) {
     auto* a = Create<TMCWordArt>(designer, otWordArt);
-    a->WordartType = type;
-    a->Angle = 0;
+    a->Art.WordartType = type;
+    a->Art.Angle = 0;
     a->SetCaption(text);
     a->SetBoundsRect(r);
     a->Show();
@@ -273,10 +273,10 @@ class WordArtObject : public objtest::DesignerTest {
 TEST_F(WordArtObject, NewWordArtDefaults) {
   auto* a = Create<TMCWordArt>(designer, otWordArt);
   EXPECT_EQ(a->Caption(), QStringLiteral("Enter contents"));
-  EXPECT_EQ(a->Angle, 30);
-  EXPECT_EQ(a->ShadowAngle, 315);
-  EXPECT_EQ(a->Total3DStep, 100);
-  EXPECT_EQ(a->ShadowColor, 0xC0C0C0u);
+  EXPECT_EQ(a->Art.Angle, 30);
+  EXPECT_EQ(a->Art.ShadowAngle, 315);
+  EXPECT_EQ(a->Art.Total3DStep, 100);
+  EXPECT_EQ(a->Art.ShadowColor, 0xC0C0C0u);
   EXPECT_TRUE(a->Transparent());
   EXPECT_FALSE(a->AutoSize());
 }
@@ -345,8 +345,8 @@ TEST_F(WordArtObject, EditAnswersTheDialogInEveryMode) {
   EXPECT_TRUE(a->Edit(emCreate));
   EXPECT_EQ(editors.requests.back().kind, QStringLiteral("Wordart Property"));
   EXPECT_EQ(a->Caption(), QStringLiteral("CD"));
-  EXPECT_EQ(a->WordartType, wtArc);
-  EXPECT_TRUE(a->ShowShadow);
+  EXPECT_EQ(a->Art.WordartType, wtArc);
+  EXPECT_TRUE(a->Art.ShowShadow);
   EXPECT_TRUE(designer.Modified());
 }
 

@@ -631,14 +631,26 @@ TEST_F(DrawTest, PicturesStretchIntoTheBox) {
 }
 
 TEST_F(DrawTest, WordArtUsesTheSharedLayout) {
+  TWordArtStyle style;  // a straight line at angle 0, no shadow
+  style.WordartType = wtLine;
+  style.Angle = 0;
+  style.RotateAngle = 0;
+  style.ArcDirection = adCW;
+  style.ShowShadow = false;
+  style.ShadowColor = 0;
+  style.ShadowAngle = 0;
+  style.ShadowDistance = 0;
+  style.Shadow3D = false;
+  style.Shadow3DColor = 0;
+  style.Total3DStep = 0;
   canvas.Brush = TmcBrushRec{mc::clWhite, bsClear};
   canvas.Font = TmcFont{mc::clBlack, QStringLiteral("Arial"), 24, 0};
-  canvas.LabelWordArt(QStringLiteral("   "), wtLine, 10, 10, 60, 40, 0, 0, adCW, false, 0, 0, 0, false, 0, 0,
-                      ucMillimeters, TmcClipShape{}, TmcClipShape{});
+  canvas.LabelWordArt(QStringLiteral("   "), style, 10, 10, 60, 40, ucMillimeters, TmcClipShape{},
+                      TmcClipShape{});
   EXPECT_TRUE(InkBounds(Draw(254)).isEmpty());  // blank text: nothing
   preview.Clear();
-  canvas.LabelWordArt(QStringLiteral("WORD"), wtLine, 10, 10, 60, 40, 0, 0, adCW, false, 0, 0, 0, false, 0, 0,
-                      ucMillimeters, TmcClipShape{}, TmcClipShape{});
+  canvas.LabelWordArt(QStringLiteral("WORD"), style, 10, 10, 60, 40, ucMillimeters, TmcClipShape{},
+                      TmcClipShape{});
   const QRect ink = InkBounds(Draw(254));
   ASSERT_FALSE(ink.isEmpty());
   // Angle 0: the text is centred in the box.
