@@ -181,7 +181,7 @@ class TmcCanvas {
   // The unclipped shape and picture operations below record what their Label
   // counterparts record with no clip shapes. The text box is not one of them: it grows to
   // the measured text and always wraps.
-  //
+
   // Records a word-wrapped text box (when addToPage) and answers the height of the text
   // block in the caller's unit.
   long double TextRect(const QString& text, TAlignment alignment, long double x1, long double y1, long double x2,
