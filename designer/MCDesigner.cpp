@@ -1,6 +1,5 @@
 #include "designer/MCDesigner.h"
 
-#include <QtCore/QMetaMethod>
 #include <QtGui/QPainter>
 #include <algorithm>
 

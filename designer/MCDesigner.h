@@ -190,8 +190,6 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   void Repaint();
   void LayoutChanged();
   void RulerChanged();
-  // Another data set became the data source.
-  void DataSourceChanged();
   // The key sink of the view showing the designer should take the keyboard focus.
   void KeySinkFocusRequested();
   // A right click: the object menu (PopupObject) when objectMenu, else the designer menu

@@ -63,7 +63,6 @@ void TmcDesigner::SetDataSource(TmcDataSet* dataSource) {
   if (dataSource_ == dataSource) return;
   dataSource_ = dataSource;
   for (TMCGraphic* object : objects_) object->DataSourceChanged();
-  Q_EMIT DataSourceChanged();
 }
 
 bool TmcDesigner::OwnsObject(const TMCGraphic* object) const {
