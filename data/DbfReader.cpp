@@ -1,7 +1,8 @@
 // dBase tables through shapelib's DBF reader. The header is checked here first (field count,
 // lengths, record count against the file's size) so that shapelib only ever reads records
 // that are there; deleted records are skipped; text is decoded by the code page byte (or a
-// .cpg file beside the table), else by the ANSI code page.
+// .cpg file beside the table), else by the ANSI code page. Memo fields are read from the
+// .dbt or .fpt file beside the table.
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -11,6 +12,7 @@
 
 #include "app/CodePage.h"
 #include "data/ForeignData.h"
+#include "data/MemoFiles.h"
 
 namespace mc {
 
@@ -95,6 +97,7 @@ class TDbfFile : public TmcForeignFile {
       throw FileError(QStringLiteral("the table header is damaged."));
     }
     decoder_ = std::make_unique<TmcTextDecoder>(CodePageOf(DBFGetCodePage(handle_)));
+    memoPath_ = MemoFileBeside(path, {QStringLiteral(".dbt"), QStringLiteral(".fpt")});
     QStringList names;
     for (const TDbfField& f : raw_) names << decoder_->Decode(f.rawName);
     names = UniqueFieldNames(names);
@@ -132,7 +135,7 @@ class TDbfFile : public TmcForeignFile {
         case '@':
           d.Type = TmcFieldType::ftDateTime;
           break;
-        default:  // memo, general, picture: kept in a memo file this reader does not open
+        default:  // memo, general, picture: kept in the memo file
           d.Type = TmcFieldType::ftMemo;
           break;
       }
@@ -180,7 +183,7 @@ class TDbfFile : public TmcForeignFile {
     if (head.size() < 32) throw FileError(QStringLiteral("the file is too short for a dBase table."));
     const auto* h = reinterpret_cast<const uchar*>(head.constData());
     const int version = h[0];
-    if ((version & 0x07) != 0x03 && version != 0x30 && version != 0x31 && version != 0x32)
+    if ((version & 0x07) != 0x03 && version != 0x30 && version != 0x31 && version != 0x32 && version != 0xF5)
       throw FileError(QStringLiteral("the file is not a dBase III, IV or 5 table (version byte %1).").arg(version));
     const quint32 records = qFromLittleEndian<quint32>(h + 4);
     const int headerLength = qFromLittleEndian<quint16>(h + 8);
@@ -217,8 +220,63 @@ class TDbfFile : public TmcForeignFile {
     records_ = static_cast<int>(records);
   }
 
+  // Fields whose record bytes point into the memo file: memo, general and picture fields, and
+  // dBase's binary field (Visual FoxPro's 'B' of 8 bytes is a double).
+  static bool IsMemoPointer(const TDbfField& f) {
+    switch (f.type) {
+      case 'M':
+      case 'G':
+      case 'P':
+        return f.width == 10 || f.width == 4;
+      case 'B':
+        return f.width == 10;
+      default:
+        return false;
+    }
+  }
+
+  // A memo's text; binary memos (pictures, OLE objects) have no text a label can print.
+  QVariant Memo(int record, int field) {
+    const TDbfField& f = raw_[field];
+    quint32 block = 0;
+    if (f.width == 4) {
+      const char* rec = DBFReadTuple(handle_, record);
+      if (!rec) throw RowError(record + 1, QStringLiteral("the record cannot be read."));
+      int offset = 1;
+      for (int i = 0; i < field; ++i) offset += raw_[i].width;
+      block = qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(rec + offset));
+    } else {
+      const char* raw = DBFReadStringAttribute(handle_, record, field);
+      if (!raw) throw RowError(record + 1, QStringLiteral("the record cannot be read."));
+      const QByteArray t = QByteArray(raw).trimmed();
+      if (t.isEmpty()) return QVariant();
+      bool ok = false;
+      block = t.toUInt(&ok);
+      if (!ok)
+        throw RowError(record + 1, QStringLiteral("the memo pointer \"%1\" of the field %2 is damaged.")
+                                       .arg(QString::fromLatin1(t), fields_[field].Name));
+    }
+    if (block == 0 || f.type != 'M') return QVariant();
+    if (!memo_) {
+      if (memoPath_.isEmpty())
+        throw RowError(record + 1, QStringLiteral("the field %1 keeps its text in a memo file (%2.dbt or %2.fpt) "
+                                                  "that is not beside the table.")
+                                       .arg(fields_[field].Name, QFileInfo(FileName()).completeBaseName()));
+      memo_ = std::make_unique<TmcDbfMemoFile>(memoPath_);
+      if (!memo_->IsOpen())
+        throw RowError(record + 1, QStringLiteral("the memo file %1 cannot be read.").arg(memo_->Name()));
+    }
+    QByteArray bytes;
+    QString error;
+    if (!memo_->Read(block, bytes, error)) throw RowError(record + 1, error);
+    while (bytes.endsWith(' ') || bytes.endsWith('\0')) bytes.chop(1);
+    if (bytes.isEmpty()) return QVariant();
+    return decoder_->Decode(bytes);
+  }
+
   QVariant Value(int record, int field) {
     const TDbfField& f = raw_[field];
+    if (IsMemoPointer(f)) return Memo(record, field);
     const char* raw = DBFReadStringAttribute(handle_, record, field);
     if (!raw) throw RowError(record + 1, QStringLiteral("the record cannot be read."));
     QByteArray bytes(raw);
@@ -311,6 +369,8 @@ class TDbfFile : public TmcForeignFile {
   }
 
   DBFHandle handle_ = nullptr;
+  QString memoPath_;
+  std::unique_ptr<TmcDbfMemoFile> memo_;
   std::vector<TDbfField> raw_;
   int records_ = 0;
   QList<TmcFieldDef> fields_;

@@ -1,5 +1,6 @@
 // Paradox tables (.db) through pxlib. The header is checked first (record and field counts,
-// sizes against the file); text is decoded by the table's code page.
+// sizes against the file); text is decoded by the table's code page. Memo text is read from
+// the .mb file beside the table (short memos live in the record itself).
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QtEndian>
@@ -11,6 +12,7 @@ extern "C" {
 
 #include "app/CodePage.h"
 #include "data/ForeignData.h"
+#include "data/MemoFiles.h"
 
 namespace mc {
 
@@ -122,7 +124,7 @@ class TParadoxFile : public TmcForeignFile {
         case pxfTimestamp:
           f.Type = TmcFieldType::ftDateTime;
           break;
-        default:  // memos and binary data live in the .mb file this reader does not open
+        default:  // memos and binary data, kept in the .mb file
           f.Type = TmcFieldType::ftMemo;
           break;
       }
@@ -220,7 +222,11 @@ class TParadoxFile : public TmcForeignFile {
           }
           break;
         }
-        default:
+        case pxfMemoBLOb:
+        case pxfFmtMemoBLOb:
+          v = Memo(recno, i, p, pf.px_flen);
+          break;
+        default:  // binary blobs, OLE objects and graphics have no text a label can print
           break;
       }
       values[i] = v;
@@ -228,6 +234,28 @@ class TParadoxFile : public TmcForeignFile {
   }
 
  private:
+  QVariant Memo(int recno, int field, const char* data, int len) {
+    QByteArray bytes;
+    bool needsFile = false;
+    if (!TmcParadoxMemoFile::ReadInRecord(data, len, bytes, needsFile)) {
+      if (!memo_) {
+        const QString path = MemoFileBeside(FileName(), {QStringLiteral(".mb")});
+        if (path.isEmpty())
+          throw RowError(recno + 1, QStringLiteral("the field %1 keeps its text in a memo file (%2.mb) that is not "
+                                                   "beside the table.")
+                                        .arg(fields_[field].Name, FileBaseName(FileName())));
+        memo_ = std::make_unique<TmcParadoxMemoFile>(path);
+        if (!memo_->IsOpen())
+          throw RowError(recno + 1, QStringLiteral("the memo file %1 cannot be read.").arg(memo_->Name()));
+      }
+      QString error;
+      if (!memo_->Read(data, len, bytes, error)) throw RowError(recno + 1, error);
+    }
+    while (bytes.endsWith('\0')) bytes.chop(1);
+    if (bytes.isEmpty()) return QVariant();
+    return decoder_->Decode(bytes);
+  }
+
   void CheckHeader() {
     QFile file(FileName());
     if (!file.open(QIODevice::ReadOnly)) throw FileError(QStringLiteral("the file cannot be read."));
@@ -266,6 +294,7 @@ class TParadoxFile : public TmcForeignFile {
   }
 
   pxdoc_t* doc_ = nullptr;
+  std::unique_ptr<TmcParadoxMemoFile> memo_;
   TPxErrors errors_;
   int records_ = 0;
   int recordSize_ = 0;

@@ -5,6 +5,11 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
+#include <QtCore/QtEndian>
+extern "C" {
+#include <paradox.h>
+}
+
 #include "app/CodePage.h"
 #include "data/ForeignData.h"
 #include "support/DataFixtures.h"
@@ -210,6 +215,224 @@ TEST_F(DbfReader, DamagedHeadersAreRefused) {
     EXPECT_TRUE(error.startsWith("people.dbf: ")) << error.toStdString();
     EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected))) << error.toStdString();
   }
+}
+
+// Memo fields keep their text in a memo file beside the table, in three layouts: dBase III
+// (512-byte blocks ended by 0x1A), dBase IV (a block header with the length) and FoxPro
+// (big-endian block size, type and length).
+namespace {
+
+QByteArray Le32(quint32 v) {
+  QByteArray b(4, '\0');
+  qToLittleEndian(v, b.data());
+  return b;
+}
+QByteArray Be32(quint32 v) {
+  QByteArray b(4, '\0');
+  qToBigEndian(v, b.data());
+  return b;
+}
+
+struct TMemoLayout {
+  const char* name;
+  const char* suffix;
+  QByteArray (*build)(const QList<QByteArray>& texts, QList<QByteArray>& pointers);
+};
+
+QByteArray DbaseIII(const QList<QByteArray>& texts, QList<QByteArray>& pointers) {
+  QByteArray file(512, '\0');
+  for (const QByteArray& t : texts) {
+    pointers << QByteArray::number(file.size() / 512).rightJustified(10, ' ');
+    QByteArray block = t + "\x1A\x1A";
+    block.append(QByteArray((512 - block.size() % 512) % 512, '\0'));
+    file += block;
+  }
+  return file;
+}
+
+QByteArray DbaseIV(const QList<QByteArray>& texts, QList<QByteArray>& pointers) {
+  QByteArray file(512, '\0');
+  file[20] = 0;  // block size 512, little-endian at byte 20
+  file[21] = 2;
+  for (const QByteArray& t : texts) {
+    pointers << QByteArray::number(file.size() / 512).rightJustified(10, ' ');
+    QByteArray block = QByteArray("\xFF\xFF\x08\x00", 4) + Le32(t.size() + 8) + t;
+    block.append(QByteArray((512 - block.size() % 512) % 512, '\0'));
+    file += block;
+  }
+  return file;
+}
+
+QByteArray FoxPro(const QList<QByteArray>& texts, QList<QByteArray>& pointers) {
+  QByteArray file(512, '\0');
+  file[6] = 0;  // block size 64, big-endian at byte 6
+  file[7] = 64;
+  for (const QByteArray& t : texts) {
+    pointers << QByteArray::number(file.size() / 64).rightJustified(10, ' ');
+    QByteArray block = Be32(1) + Be32(t.size()) + t;
+    block.append(QByteArray((64 - block.size() % 64) % 64, '\0'));
+    file += block;
+  }
+  return file;
+}
+
+}  // namespace
+
+TEST(DbfMemos, TextComesFromTheMemoFileOfEachLayout) {
+  const QByteArray korean = ToAnsi(QString::fromUtf8("서울시 강남구\r\n테헤란로 1"));
+  const QByteArray longText = QByteArray(1500, 'x') + "end";  // spans several blocks
+  const TMemoLayout layouts[] = {
+      {"dBase III", ".dbt", DbaseIII}, {"dBase IV", ".dbt", DbaseIV}, {"FoxPro", ".fpt", FoxPro}};
+  for (const TMemoLayout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    test::TTempFolder temp;
+    const QString path = temp.File("notes.dbf");
+    QList<QByteArray> pointers;
+    Write(temp.File(QString("notes") + layout.suffix), layout.build({korean, longText}, pointers));
+    ASSERT_TRUE(test::WriteDbf(path, "LDID/78", {{"NAME", 'C', 10, 0}, {"NOTE", 'M', 10, 0}},
+                               {{"Kim", pointers[0]}, {"Lee", pointers[1]}, {"Park", "          "}}));
+    auto file = OpenDbfFile(path);
+    EXPECT_EQ(file->Fields("notes")[1].Type, TmcFieldType::ftMemo);
+    const auto rows = ReadAll(*file, "notes");
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0][1].toString(), QString::fromUtf8("서울시 강남구\r\n테헤란로 1"));
+    EXPECT_EQ(rows[1][1].toString(), QString::fromLatin1(longText));
+    EXPECT_TRUE(rows[2][1].isNull());
+  }
+}
+
+TEST(DbfMemos, MissingOrDamagedMemoFilesAreRefusedNamingTheRow) {
+  test::TTempFolder temp;
+  const QString path = temp.File("notes.dbf");
+  QList<QByteArray> pointers;
+  const QByteArray memo = DbaseIV({"first", "second"}, pointers);
+  ASSERT_TRUE(test::WriteDbf(path, "LDID/78", {{"NOTE", 'M', 10, 0}},
+                             {{pointers[0]}, {pointers[1]}, {"      9999"}, {"     12abc"}}));
+  // No memo file: the text is not silently dropped.
+  QString error = ReadError([&] { return OpenDbfFile(path); });
+  EXPECT_TRUE(error.startsWith("notes.dbf, row 1: ")) << error.toStdString();
+  EXPECT_TRUE(error.contains("notes.dbt")) << error.toStdString();
+  struct TCase {
+    QByteArray bytes;
+    const char* expected;
+  };
+  QByteArray lying = memo;
+  lying.replace(512 + 4, 4, Le32(0x7FFFFFF0));  // the first memo claims 2 GB
+  const TCase cases[] = {
+      {memo, "row 3: the memo block 9999 lies outside the memo file notes.dbt"},
+      {memo.left(512 + 6), "row 1: the memo block 1 of the memo file notes.dbt is damaged"},
+      {memo.left(512 + 10), "row 1: the memo at byte 520 (5 bytes) lies outside"},
+      {lying, "row 1: the memo at byte 520 (2147483624 bytes) lies outside the memo file notes.dbt"},
+  };
+  for (const TCase& c : cases) {
+    Write(temp.File("notes.dbt"), c.bytes);
+    error = ReadError([&] { return OpenDbfFile(path); });
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected))) << error.toStdString();
+  }
+  // A pointer that is not a number.
+  Write(temp.File("notes.dbt"), memo);
+  ASSERT_TRUE(test::WriteDbf(path, "LDID/78", {{"NOTE", 'M', 10, 0}}, {{"     12abc"}}));
+  error = ReadError([&] { return OpenDbfFile(path); });
+  EXPECT_TRUE(error.contains("the memo pointer \"12abc\" of the field NOTE is damaged")) << error.toStdString();
+}
+
+// A Paradox table with a memo field: short memos live in the record, longer ones in the .mb
+// file as a blob of their own (block type 2) or suballocated in a shared block (type 3).
+namespace {
+
+const int kMemoLen = 20;  // 10 leading bytes of the text, then offset, length, modification
+
+QByteArray MemoField(const QByteArray& text, quint32 offset) {
+  QByteArray f(kMemoLen, '\0');
+  f.replace(0, qMin<int>(text.size(), 10), text.left(10));
+  qToLittleEndian(offset, f.data() + 10);
+  qToLittleEndian<quint32>(text.size(), f.data() + 14);
+  qToLittleEndian<quint16>(1, f.data() + 18);
+  return f;
+}
+
+bool WriteParadoxMemos(const QString& path, const QList<QByteArray>& memoFields) {
+  QFile::remove(path);
+  pxdoc_t* doc = PX_new();
+  if (!doc) return false;
+  auto* fields = static_cast<pxfield_t*>(doc->malloc(doc, 2 * sizeof(pxfield_t), "fields"));
+  fields[0] = {PX_strdup(doc, "Name"), pxfAlpha, 10, 0};
+  fields[1] = {PX_strdup(doc, "Note"), pxfMemoBLOb, kMemoLen, 0};
+  if (PX_create_file(doc, fields, 2, QFile::encodeName(path).constData(), pxfFileTypNonIndexDB) < 0) {
+    PX_delete(doc);
+    return false;
+  }
+  PX_set_value(doc, "codepage", 949.0f);
+  for (int r = 0; r < memoFields.size(); ++r) {
+    QByteArray data(10 + kMemoLen, '\0');
+    QByteArray name = "N" + QByteArray::number(r + 1);
+    PX_put_data_alpha(doc, data.data(), 10, name.data());
+    data.replace(10, kMemoLen, memoFields[r]);
+    PX_put_record(doc, data.data());
+  }
+  PX_close(doc);
+  PX_delete(doc);
+  return true;
+}
+
+}  // namespace
+
+TEST(ParadoxMemos, InRecordSingleAndSuballocatedBlobs) {
+  test::TTempFolder temp;
+  const QByteArray shortText = "short";
+  const QByteArray single = ToAnsi(QString::fromUtf8("한 블록을 다 쓰는 긴 메모입니다. ")).repeated(20);
+  const QByteArray small1 = "a suballocated memo";
+  const QByteArray small2 = "and its neighbour, 32 bytes long";
+  ASSERT_EQ(small2.size(), 32);
+  // The .mb: a header block, a single blob at 4096, a block of small blobs at 8192.
+  QByteArray mb(4096, '\0');
+  QByteArray blob = QByteArray(1, '\x02') + QByteArray(2, '\x01') + Le32(single.size()) + QByteArray(2, '\x01') + single;
+  blob.append(QByteArray(4096 - blob.size(), '\0'));
+  mb += blob;
+  QByteArray sub(4096, '\0');
+  sub[0] = 3;
+  const int data1 = (12 + 64 * 5 + 15) / 16, data2 = data1 + 2;
+  const uchar entries[2][5] = {{uchar(data1), 2, 1, 0, uchar(small1.size() % 16)}, {uchar(data2), 2, 1, 0, 0}};
+  memcpy(sub.data() + 12, entries, sizeof entries);
+  sub.replace(data1 * 16, small1.size(), small1);
+  sub.replace(data2 * 16, small2.size(), small2);
+  mb += sub;
+  Write(temp.File("memo.mb"), mb);
+  const QString path = temp.File("memo.db");
+  ASSERT_TRUE(WriteParadoxMemos(path, {MemoField(shortText, 0), MemoField(single, 4096 | 0xFF),
+                                       MemoField(small1, 8192), MemoField(small2, 8192 | 1),
+                                       QByteArray(kMemoLen, '\0')}));
+  auto file = OpenParadoxFile(path);
+  EXPECT_EQ(file->Fields("memo")[1].Type, TmcFieldType::ftMemo);
+  const auto rows = ReadAll(*file, "memo");
+  ASSERT_EQ(rows.size(), 5);
+  EXPECT_EQ(rows[0][1].toString(), "short");
+  EXPECT_EQ(rows[1][1].toString(), QString::fromUtf8("한 블록을 다 쓰는 긴 메모입니다. ").repeated(20));
+  EXPECT_EQ(rows[2][1].toString(), QString::fromLatin1(small1));
+  EXPECT_EQ(rows[3][1].toString(), QString::fromLatin1(small2));
+  EXPECT_TRUE(rows[4][1].isNull());
+
+  // Damage: a pointer past the end, a length the blob header does not state, a pointer
+  // index past the 64 entries, and no memo file at all.
+  struct TCase {
+    QByteArray field;
+    const char* expected;
+  };
+  const TCase cases[] = {
+      {MemoField(single, 65536 | 0xFF), "row 1: the memo at byte 65536"},
+      {MemoField(single + "x", 4096 | 0xFF), "row 1: the blob at byte 4096 of the memo file memo.mb is damaged"},
+      {MemoField(small1, 8192 | 64), "row 1: the blob pointer 8256 of the memo file memo.mb is damaged"},
+  };
+  for (const TCase& c : cases) {
+    ASSERT_TRUE(WriteParadoxMemos(path, {c.field}));
+    const QString error = ReadError([&] { return OpenParadoxFile(path); });
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected))) << error.toStdString();
+  }
+  QFile::remove(temp.File("memo.mb"));
+  ASSERT_TRUE(WriteParadoxMemos(path, {MemoField(single, 4096 | 0xFF)}));
+  const QString error = ReadError([&] { return OpenParadoxFile(path); });
+  EXPECT_TRUE(error.startsWith("memo.db, row 1: the field Note keeps its text in a memo file (memo.mb)"))
+      << error.toStdString();
 }
 
 // --- Excel 2007 -------------------------------------------------------------------
