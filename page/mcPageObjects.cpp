@@ -332,6 +332,11 @@ QStringList BreakTextLine(const QString& paragraph, const QFontMetrics& metrics,
 
 // --- dumping -------------------------------------------------------------------
 
+const TmcClipShape& TmcBaseObject::NoClip() {
+  static const TmcClipShape none;
+  return none;
+}
+
 void TmcBaseObject::Dump(QJsonObject& json) const {
   json[QStringLiteral("class")] = QString::fromLatin1(ClassName());
   json[QStringLiteral("kind")] = Kind;
@@ -339,8 +344,8 @@ void TmcBaseObject::Dump(QJsonObject& json) const {
   json[QStringLiteral("y1")] = Y1;
   json[QStringLiteral("pageNumber")] = PageNumber;
   json[QStringLiteral("cuttingLine")] = CuttingLine;
-  json[QStringLiteral("outerClip")] = ClipJson(OuterClip);
-  json[QStringLiteral("innerClip")] = ClipJson(InnerClip);
+  json[QStringLiteral("outerClip")] = ClipJson(OuterClip());
+  json[QStringLiteral("innerClip")] = ClipJson(InnerClip());
 }
 
 void TmcTextObject::Dump(QJsonObject& json) const {

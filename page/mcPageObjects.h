@@ -48,8 +48,11 @@ class TmcBaseObject {
   std::int32_t X1 = 0, Y1 = 0;
   int PageNumber = 0;
   bool CuttingLine = false;
-  TmcClipShape OuterClip;
-  TmcClipShape InnerClip;
+  // The label's outline and hole (shared with the other objects of the label; null: none).
+  std::shared_ptr<const TmcLabelClips> Clips;
+  const TmcClipShape& OuterClip() const { return Clips ? Clips->Outer : NoClip(); }
+  const TmcClipShape& InnerClip() const { return Clips ? Clips->Inner : NoClip(); }
+  static const TmcClipShape& NoClip();
 
   // Paints the object onto a device of ppi pixels per inch whose origin lies offset
   // device pixels from the paper corner.

@@ -247,29 +247,29 @@ bool IsPlainRect(const TmcClipShape& c) {
 bool TmcPreview::ApplyClip(QPainter& painter, const TmcBaseObject& object, int ppi, QPoint offset) const {
   const QSize paper = PaperPixels(ppi);
   const QRect paperRect(-offset.x(), -offset.y(), paper.width(), paper.height());
-  if (object.OuterClip.Kind == ckNone) {
+  if (object.OuterClip().Kind == ckNone) {
     // Unclipped content still stays on the paper.
     painter.setClipRect(paperRect);
     return false;
   }
-  const bool cutHole = ClippingInner && object.InnerClip.Kind != ckNone;
+  const bool cutHole = ClippingInner && object.InnerClip().Kind != ckNone;
   if (!cutHole) {
     if (!ClippingOuter) {
       painter.setClipRect(paperRect);
-    } else if (IsPlainRect(object.OuterClip)) {
-      const QRect r = ClipShapePath(object.OuterClip, ppi, offset).boundingRect().toRect();
+    } else if (IsPlainRect(object.OuterClip())) {
+      const QRect r = ClipShapePath(object.OuterClip(), ppi, offset).boundingRect().toRect();
       painter.setClipRect(r.intersected(paperRect));
     } else {
-      painter.setClipPath(ClipShapePath(object.OuterClip, ppi, offset));
+      painter.setClipPath(ClipShapePath(object.OuterClip(), ppi, offset));
     }
     return true;
   }
   QPainterPath region;
   if (ClippingOuter)
-    region = ClipShapePath(object.OuterClip, ppi, offset);
+    region = ClipShapePath(object.OuterClip(), ppi, offset);
   else
     region.addRect(paperRect);
-  region = region.subtracted(ClipShapePath(object.InnerClip, ppi, offset));
+  region = region.subtracted(ClipShapePath(object.InnerClip(), ppi, offset));
   painter.setClipPath(region);
   return true;
 }
@@ -315,7 +315,8 @@ void TmcPreview::DrawPage(QPainter& painter, int pageNumber, int ppi, QPoint off
   for (const auto& object : page.Objects) {
     if (target == TmcDrawTarget::Printer && object->CuttingLine && !PrintCuttingLine) continue;
     if (ClippingEnabled &&
-        !(clipped && clipped->OuterClip == object->OuterClip && clipped->InnerClip == object->InnerClip)) {
+        !(clipped && (clipped->Clips == object->Clips || (clipped->OuterClip() == object->OuterClip() &&
+                                                          clipped->InnerClip() == object->InnerClip())))) {
       ApplyClip(painter, *object, ppi, offset);
       clipped = object.get();
     }

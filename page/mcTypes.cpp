@@ -161,8 +161,7 @@ long double TmcCanvas::RecordTextBox(const QString& text, TAlignment alignment, 
     o->WordWrapGubun = wordWrapGubun;
     o->WordWrapBase = wordWrapBase;
     o->RowDist = rowDist;
-    o->OuterClip = *outerClip;
-    o->InnerClip = *innerClip;
+    o->Clips = ShareClips(*outerClip, *innerClip);
   } else {
     o->WordWrap = true;
   }
@@ -266,14 +265,20 @@ void TmcCanvas::StretchDraw(const QPicture& graphic, TmcUnitCode units, long dou
   LabelStretchDraw(graphic, units, x1, y1, x2, y2, TmcClipShape{}, TmcClipShape{}, cuttingLine);
 }
 
+std::shared_ptr<const TmcLabelClips> TmcCanvas::ShareClips(const TmcClipShape& outer, const TmcClipShape& inner) {
+  if (outer.Kind == ckNone && inner.Kind == ckNone) return nullptr;
+  if (!lastClips_ || lastClips_->Outer != outer || lastClips_->Inner != inner)
+    lastClips_ = std::make_shared<const TmcLabelClips>(TmcLabelClips{outer, inner});
+  return lastClips_;
+}
+
 void TmcCanvas::LabelStretchDraw(const QImage& graphic, TmcUnitCode units, long double x1, long double y1,
                                  long double x2, long double y2, const TmcClipShape& outerClip,
                                  const TmcClipShape& innerClip, bool cuttingLine) {
   auto o = MakeGraphic(units, x1, y1, x2, y2);
   o->Bitmap = graphic;  // shared, copied on the first write by either side
   o->IsBitmap = 1;
-  o->OuterClip = outerClip;
-  o->InnerClip = innerClip;
+  o->Clips = ShareClips(outerClip, innerClip);
   o->CuttingLine = cuttingLine;
   Append(std::move(o));
 }
@@ -284,8 +289,7 @@ void TmcCanvas::LabelStretchDraw(const QPicture& graphic, TmcUnitCode units, lon
   auto o = MakeGraphic(units, x1, y1, x2, y2);
   o->Metafile = graphic;
   o->IsBitmap = 0;
-  o->OuterClip = outerClip;
-  o->InnerClip = innerClip;
+  o->Clips = ShareClips(outerClip, innerClip);
   o->CuttingLine = cuttingLine;
   Append(std::move(o));
 }
@@ -303,8 +307,7 @@ void TmcCanvas::LabelWordArt(const QString& text, const TWordArtStyle& art, long
   o->Font = Font;
   o->Pen = Pen;
   o->Art = art;
-  o->OuterClip = outerClip;
-  o->InnerClip = innerClip;
+  o->Clips = ShareClips(outerClip, innerClip);
   o->PageNumber = preview_.PageNumber();
   Append(std::move(o));
 }
@@ -318,8 +321,7 @@ void TmcCanvas::LabelLine(TmcUnitCode units, const TmcClipShape& outerClip, long
   o->Y2 = mc::ToHundredths(y2, units);
   o->Pen = Pen;
   o->PenWidth = PenWidth;
-  o->OuterClip = outerClip;
-  o->InnerClip = innerClip;
+  o->Clips = ShareClips(outerClip, innerClip);
   Append(std::move(o));
 }
 
@@ -338,16 +340,14 @@ void TmcCanvas::LabelArrow(TmcUnitCode units, std::uint8_t startHead, long doubl
   o->EndHead = endHead;
   o->EndSize.SetValue(mc::ToHundredths(endSize, units));
   o->LineDirection = lineDirection;
-  o->OuterClip = outerClip;
-  o->InnerClip = innerClip;
+  o->Clips = ShareClips(outerClip, innerClip);
   Append(std::move(o));
 }
 
 void TmcCanvas::LabelRectangle(TmcUnitCode units, const TmcClipShape& outerClip, long double x1, long double y1,
                                long double x2, long double y2, const TmcClipShape& innerClip) {
   auto o = MakeShape<TmcRectangleShape>(*this, units, x1, y1, x2, y2);
-  o->OuterClip = outerClip;
-  o->InnerClip = innerClip;
+  o->Clips = ShareClips(outerClip, innerClip);
   Append(std::move(o));
   LetMessagesRun();
 }
@@ -358,8 +358,7 @@ void TmcCanvas::LabelRoundRect(TmcUnitCode units, const TmcClipShape& outerClip,
   auto o = MakeShape<TmcRoundRectShape>(*this, units, x1, y1, x2, y2);
   o->RoundWidth = mc::ToHundredths(roundWidth, units);
   o->RoundHeight = mc::ToHundredths(roundHeight, units);
-  o->OuterClip = outerClip;
-  o->InnerClip = innerClip;
+  o->Clips = ShareClips(outerClip, innerClip);
   o->CuttingLine = cuttingLine;
   Append(std::move(o));
 }
@@ -367,8 +366,7 @@ void TmcCanvas::LabelRoundRect(TmcUnitCode units, const TmcClipShape& outerClip,
 void TmcCanvas::LabelEllipse(TmcUnitCode units, const TmcClipShape& outerClip, long double x1, long double y1,
                              long double x2, long double y2, const TmcClipShape& innerClip, bool cuttingLine) {
   auto o = MakeShape<TmcEllipseShape>(*this, units, x1, y1, x2, y2);
-  o->OuterClip = outerClip;
-  o->InnerClip = innerClip;
+  o->Clips = ShareClips(outerClip, innerClip);
   o->CuttingLine = cuttingLine;
   Append(std::move(o));
 }
@@ -382,8 +380,7 @@ void TmcCanvas::LabelGradRect(TmcUnitCode units, mc::TColor startColor, long dou
   o->Direction = direction;
   o->Precision = precision;
   o->ShowFrame = showFrame;
-  o->OuterClip = outerClip;
-  o->InnerClip = innerClip;
+  o->Clips = ShareClips(outerClip, innerClip);
   Append(std::move(o));
   LetMessagesRun();
 }
@@ -396,8 +393,7 @@ void TmcCanvas::LabelTable(const TmcTableList& table, TmcUnitCode units, long do
   for (const TmcTableItem& item : table.Rows) o->Table.Rows.push_back(item);
   o->Table.Cols.reserve(table.Cols.size());
   for (const TmcTableItem& item : table.Cols) o->Table.Cols.push_back(item);
-  o->OuterClip = outerClip;
-  o->InnerClip = innerClip;
+  o->Clips = ShareClips(outerClip, innerClip);
   Append(std::move(o));
   LetMessagesRun();
 }
@@ -410,8 +406,7 @@ void TmcCanvas::LabelZipBarcode(const QString& zipText, mc::TColor barColor, lon
   o->BarColor = barColor;
   o->BackColor = backColor;
   o->Transparent = transparent;
-  o->OuterClip = outerClip;
-  o->InnerClip = innerClip;
+  o->Clips = ShareClips(outerClip, innerClip);
   Append(std::move(o));
 }
 

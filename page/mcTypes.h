@@ -113,6 +113,14 @@ struct TmcClipShape {
   bool operator==(const TmcClipShape&) const = default;
 };
 
+// The outline and the hole of one label. Every page object of a label shares one copy (a
+// page holds thousands of objects; the two shapes are most of a small object's size).
+struct TmcLabelClips {
+  TmcClipShape Outer;
+  TmcClipShape Inner;
+  bool operator==(const TmcLabelClips&) const = default;
+};
+
 // A row or a column of a table as the table shape reads it.
 struct TmcTableItem {
   bool Fixed = false;
@@ -248,6 +256,10 @@ class TmcCanvas {
                             const TmcClipShape* outerClip, const TmcClipShape* innerClip, bool wantHeight = true);
   // Appends to the current page and tells the preview.
   void Append(std::unique_ptr<TmcBaseObject> object);
+  // The clips for the next object: the last label's copy when they are the same; none when
+  // neither clips.
+  std::shared_ptr<const TmcLabelClips> ShareClips(const TmcClipShape& outer, const TmcClipShape& inner);
+  std::shared_ptr<const TmcLabelClips> lastClips_;
   // For the label operations that let pending window messages run.
   void LetMessagesRun();
   TmcPreview& preview_;

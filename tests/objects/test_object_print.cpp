@@ -156,7 +156,7 @@ TEST_F(ObjectPrintTest, TextLabelRecordsOneTextBoxWithEverySetting) {
   outer.Y2 = y + designer.Sheet.Height + 0.25L;
   outer.RoundWidth = 2;
   outer.RoundHeight = 1.5L;
-  EXPECT_EQ(t->OuterClip, outer);
+  EXPECT_EQ(t->OuterClip(), outer);
   TmcClipShape inner;
   inner.Kind = ckEllipse;
   inner.X1 = x + 50 + 0.5L;
@@ -165,7 +165,7 @@ TEST_F(ObjectPrintTest, TextLabelRecordsOneTextBoxWithEverySetting) {
   inner.Y2 = y + 28 - 0.25L;
   inner.RoundWidth = 0.5L;
   inner.RoundHeight = 0.25L;
-  EXPECT_EQ(t->InnerClip, inner);
+  EXPECT_EQ(t->InnerClip(), inner);
 }
 
 TEST_F(ObjectPrintTest, TransparentTextHasAClearBrushAndPrintsMillimetresInInchMode) {
@@ -201,8 +201,8 @@ TEST_F(ObjectPrintTest, AnObjectOnNoDesignerRecordsUnclipped) {
   l.SetObjectBounds(1, 2, 30, 4);
   l.Print(preview.Canvas(), 10, 10, 0.5L, 0.5L);
   const auto* t = ObjectsOf<TmcTextBoxObject>(Page()).at(0);
-  EXPECT_EQ(t->OuterClip.Kind, ckNone);
-  EXPECT_EQ(t->InnerClip.Kind, ckNone);
+  EXPECT_EQ(t->OuterClip().Kind, ckNone);
+  EXPECT_EQ(t->InnerClip().Kind, ckNone);
   EXPECT_EQ(t->X1, 1100);
 }
 
@@ -219,9 +219,9 @@ TEST_F(ObjectPrintTest, EngineRecordsEachObjectAtEveryLabelOrigin) {
     EXPECT_EQ(boxes[k]->Y1, H(y + 4)) << k;
     EXPECT_EQ(boxes[k]->X2, H(x + 53)) << k;
     EXPECT_EQ(boxes[k]->Y2, H(y + 10)) << k;
-    EXPECT_EQ(boxes[k]->OuterClip.X1, x - 0.5L) << k;
-    EXPECT_EQ(boxes[k]->OuterClip.Y1, y - 0.25L) << k;
-    EXPECT_EQ(boxes[k]->InnerClip.X1, x + 50.5L) << k;
+    EXPECT_EQ(boxes[k]->OuterClip().X1, x - 0.5L) << k;
+    EXPECT_EQ(boxes[k]->OuterClip().Y1, y - 0.25L) << k;
+    EXPECT_EQ(boxes[k]->InnerClip().X1, x + 50.5L) << k;
   }
 }
 
@@ -236,12 +236,12 @@ TEST_F(ObjectPrintTest, LandscapeClipPairUsesTheTurnedLabelAndSwappedAdjustments
   EXPECT_EQ(t->X1, H(x + 2));
   EXPECT_EQ(t->Y1, H(y + 3));
   EXPECT_EQ(designer.Sheet.Width, LabelH());
-  EXPECT_EQ(t->OuterClip.X1, x - 0.25L);  // ClipAdjustY across in landscape
-  EXPECT_EQ(t->OuterClip.Y1, y - 0.5L);
-  EXPECT_EQ(t->OuterClip.X2, x + LabelH() + 0.25L);
-  EXPECT_EQ(t->OuterClip.Y2, y + LabelW() + 0.5L);
-  EXPECT_EQ(t->InnerClip.X1, x + designer.Sheet.HoleLeft + 0.25L);
-  EXPECT_EQ(t->InnerClip.Y1, y + designer.Sheet.HoleTop + 0.5L);
+  EXPECT_EQ(t->OuterClip().X1, x - 0.25L);  // ClipAdjustY across in landscape
+  EXPECT_EQ(t->OuterClip().Y1, y - 0.5L);
+  EXPECT_EQ(t->OuterClip().X2, x + LabelH() + 0.25L);
+  EXPECT_EQ(t->OuterClip().Y2, y + LabelW() + 0.5L);
+  EXPECT_EQ(t->InnerClip().X1, x + designer.Sheet.HoleLeft + 0.25L);
+  EXPECT_EQ(t->InnerClip().Y1, y + designer.Sheet.HoleTop + 0.5L);
   (void)l;
 }
 
@@ -454,8 +454,8 @@ TEST_P(WordArtPrint, PageObjectDrawsTheScreenLayout) {
   EXPECT_EQ(a.Art.Shadow3D, c.shadow3D);
   EXPECT_EQ(a.Art.Shadow3DColor, mc::clBlack);
   EXPECT_EQ(a.Art.Total3DStep, 5);
-  EXPECT_EQ(a.OuterClip.Kind, ckRoundRect);
-  EXPECT_EQ(a.OuterClip.X1, 25.4L);
+  EXPECT_EQ(a.OuterClip().Kind, ckRoundRect);
+  EXPECT_EQ(a.OuterClip().X1, 25.4L);
   EXPECT_EQ(a.PageNumber, 1);
 
   // The same layout as on screen at 96 ppi and zoom 100: same box, same pieces.

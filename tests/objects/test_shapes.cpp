@@ -222,8 +222,8 @@ TEST_F(Shapes, RectanglesAndEllipsesRecordTheirFigure) {
   EXPECT_EQ(r->PenWidth, 0.5L);
   TmcClipShape outer, inner;
   mc::LabelClipPair(designer.Sheet, 10, 20, 0.5L, 0.25L, outer, inner);
-  EXPECT_EQ(r->OuterClip, outer);
-  EXPECT_EQ(r->InnerClip, inner);
+  EXPECT_EQ(r->OuterClip(), outer);
+  EXPECT_EQ(r->InnerClip(), inner);
   EXPECT_EQ(outer.X1, 9.5L);
 
   // The page's corner ellipse is twice the radii, as the screen draws it.

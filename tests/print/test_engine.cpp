@@ -227,28 +227,28 @@ TEST_F(EngineTest, ClipPairGrowsTheOutlineAndShrinksTheHole) {
   Run();
   const auto* r = ObjectsOf<TmcRectangleShape>(preview.Page(1)).front();
   const long double w = s.LabelWidth(), h = s.LabelHeight();
-  EXPECT_EQ(r->OuterClip.Kind, ckEllipse);
-  EXPECT_EQ(r->OuterClip.X1, 7 - 1.0L);
-  EXPECT_EQ(r->OuterClip.Y1, 15 - 2.0L);
-  EXPECT_EQ(r->OuterClip.X2, 7 + w + 1);
-  EXPECT_EQ(r->OuterClip.Y2, 15 + h + 2);
-  EXPECT_EQ(r->InnerClip.Kind, ckRoundRect);
-  EXPECT_EQ(r->InnerClip.X1, 7 + 5 + 1.0L);
-  EXPECT_EQ(r->InnerClip.Y1, 15 + 6 + 2.0L);
-  EXPECT_EQ(r->InnerClip.X2, 7 + 5 + 10 - 1.0L);
-  EXPECT_EQ(r->InnerClip.Y2, 15 + 6 + 8 - 2.0L);
+  EXPECT_EQ(r->OuterClip().Kind, ckEllipse);
+  EXPECT_EQ(r->OuterClip().X1, 7 - 1.0L);
+  EXPECT_EQ(r->OuterClip().Y1, 15 - 2.0L);
+  EXPECT_EQ(r->OuterClip().X2, 7 + w + 1);
+  EXPECT_EQ(r->OuterClip().Y2, 15 + h + 2);
+  EXPECT_EQ(r->InnerClip().Kind, ckRoundRect);
+  EXPECT_EQ(r->InnerClip().X1, 7 + 5 + 1.0L);
+  EXPECT_EQ(r->InnerClip().Y1, 15 + 6 + 2.0L);
+  EXPECT_EQ(r->InnerClip().X2, 7 + 5 + 10 - 1.0L);
+  EXPECT_EQ(r->InnerClip().Y2, 15 + 6 + 8 - 2.0L);
   // Landscape swaps the adjustments.
   Layout(s, true);
   Run();
   const auto* t = ObjectsOf<TmcRectangleShape>(preview.Page(1)).front();
   TmcPrintEngine e(designer, settings);
   const long double x = e.LabelOriginX(0, 0, 0, 0, 210), y = e.LabelOriginY(0, 0, 0, 0, 210);
-  EXPECT_EQ(t->OuterClip.X1, x - 2);
-  EXPECT_EQ(t->OuterClip.Y1, y - 1);
-  EXPECT_EQ(t->OuterClip.X2, x + designer.Sheet.Width + 2);
-  EXPECT_EQ(t->OuterClip.Y2, y + designer.Sheet.Height + 1);
-  EXPECT_EQ(t->InnerClip.X1, x + designer.Sheet.HoleLeft + 2);
-  EXPECT_EQ(t->InnerClip.Y1, y + designer.Sheet.HoleTop + 1);
+  EXPECT_EQ(t->OuterClip().X1, x - 2);
+  EXPECT_EQ(t->OuterClip().Y1, y - 1);
+  EXPECT_EQ(t->OuterClip().X2, x + designer.Sheet.Width + 2);
+  EXPECT_EQ(t->OuterClip().Y2, y + designer.Sheet.Height + 1);
+  EXPECT_EQ(t->InnerClip().X1, x + designer.Sheet.HoleLeft + 2);
+  EXPECT_EQ(t->InnerClip().Y1, y + designer.Sheet.HoleTop + 1);
 }
 
 TEST_F(EngineTest, CuttingLinesSurroundEveryPosition) {
@@ -281,7 +281,7 @@ TEST_F(EngineTest, CuttingLinesSurroundEveryPosition) {
   EXPECT_EQ(f->Brush.Style, bsClear);
   EXPECT_EQ(f->Pen.Color, 0x0000FFu);
   EXPECT_EQ(f->PenWidth, 0.3L);
-  EXPECT_EQ(f->OuterClip.Kind, ckNone);
+  EXPECT_EQ(f->OuterClip().Kind, ckNone);
   EXPECT_EQ(QPoint(holes.front()->X1, holes.front()->Y1), QPoint(900, 1800));
   EXPECT_EQ(holes.front()->X2 - holes.front()->X1, 400);
   // In landscape the hole turns with the label and the corners swap.

@@ -117,8 +117,8 @@ TEST_F(CanvasTest, PlainOperationsRecordWithoutClipPair) {
   EXPECT_EQ(changes, 4);
   ASSERT_EQ(page().Count(), 4);
   for (const auto& o : page().Objects) {
-    EXPECT_EQ(o->OuterClip.Kind, ckNone);
-    EXPECT_EQ(o->InnerClip.Kind, ckNone);
+    EXPECT_EQ(o->OuterClip().Kind, ckNone);
+    EXPECT_EQ(o->InnerClip().Kind, ckNone);
   }
   auto* t = dynamic_cast<const TmcTextObject*>(page().Objects[0].get());
   ASSERT_NE(t, nullptr);
@@ -155,8 +155,8 @@ TEST_F(CanvasTest, PlainOperationsRecordWithoutClipPair) {
 
 TEST_F(CanvasTest, LabelShapesKeepTheClipPairAndAttributes) {
   canvas.LabelLine(ucMillimeters, outer, 1, 2, 3, 4, inner);
-  EXPECT_EQ(Last<TmcLineObject>()->OuterClip, outer);
-  EXPECT_EQ(Last<TmcLineObject>()->InnerClip, inner);
+  EXPECT_EQ(Last<TmcLineObject>()->OuterClip(), outer);
+  EXPECT_EQ(Last<TmcLineObject>()->InnerClip(), inner);
   EXPECT_EQ(Last<TmcLineObject>()->Kind, okLine);
 
   canvas.LabelArrow(ucMillimeters, 1, 1, 2, 3, 4, 1.5L, 2, 2.0L, 3, outer, inner);
@@ -168,7 +168,7 @@ TEST_F(CanvasTest, LabelShapesKeepTheClipPairAndAttributes) {
   EXPECT_EQ(a->EndSize.Value(), 200);
   EXPECT_EQ(a->LineDirection, 3);
   EXPECT_EQ(a->PenWidth, 0.5L);
-  EXPECT_EQ(a->InnerClip, inner);
+  EXPECT_EQ(a->InnerClip(), inner);
 
   canvas.LabelRectangle(ucMillimeters, outer, 1, 2, 3, 4, inner);
   EXPECT_EQ(Last<TmcRectangleShape>()->Kind, okRectangle);
@@ -182,7 +182,7 @@ TEST_F(CanvasTest, LabelShapesKeepTheClipPairAndAttributes) {
   EXPECT_TRUE(Last<TmcRoundRectShape>()->CuttingLine);
 
   canvas.LabelEllipse(ucMillimeters, outer, 1, 2, 3, 4, inner, false);
-  EXPECT_EQ(Last<TmcEllipseShape>()->OuterClip, outer);
+  EXPECT_EQ(Last<TmcEllipseShape>()->OuterClip(), outer);
 
   canvas.LabelGradRect(ucMillimeters, 0x0000FF, 1, 2, 3, 4, 0xFF0000, 2, 50, true, outer, inner);
   const auto* g = Last<TmcGradRectShape>();
@@ -267,7 +267,7 @@ TEST_F(CanvasTest, PicturesAreSharedNotCopied) {
     EXPECT_EQ(g->Bitmap.constBits(), picture.constBits());  // one pixel buffer for all
   }
   EXPECT_TRUE(graphics.back()->CuttingLine);
-  EXPECT_EQ(graphics.front()->OuterClip, outer);
+  EXPECT_EQ(graphics.front()->OuterClip(), outer);
   // The caller's later change does not reach the recording.
   picture.fill(Qt::blue);
   EXPECT_EQ(graphics.front()->Bitmap.pixel(0, 0), QColor(Qt::red).rgb());
@@ -353,7 +353,7 @@ TEST_F(CanvasTest, TextRectBottomFollowsTheMeasuredText) {
   EXPECT_EQ(label->RowDist, 1.25L);
   EXPECT_EQ(label->Alignment, taRightJustify);
   EXPECT_EQ(label->Pen, canvas.Pen);
-  EXPECT_EQ(label->OuterClip, outer);
+  EXPECT_EQ(label->OuterClip(), outer);
 }
 
 TEST_F(CanvasTest, ObjectsGoToThePageOnViewWithItsNumber) {
