@@ -366,19 +366,35 @@ class TXmlScanner {
     QByteArrayView qualified = tag.first(n);
     if (qualified.isEmpty()) throw Bad(QStringLiteral("a tag has no name"));
     const qsizetype colon = qualified.lastIndexOf(':');
-    name_ = (colon >= 0 ? qualified.sliced(colon + 1) : qualified).toByteArray();
+    // Names and attributes are copied into buffers that keep their capacity: a sheet has
+    // millions of tags, and an allocation per tag was a fifth of the reading time.
+    Assign(name_, colon >= 0 ? qualified.sliced(colon + 1) : qualified);
     if (kind == xkEnd) {
-      if (stack_.empty() || stack_.back() != qualified) throw Bad(QStringLiteral("the end tag %1 does not match").arg(QString::fromUtf8(qualified)));
+      if (stack_.empty() || Open(stack_.size() - 1) != qualified)
+        throw Bad(QStringLiteral("the end tag %1 does not match").arg(QString::fromUtf8(qualified)));
+      names_.truncate(stack_.back());
       stack_.pop_back();
-      attrs_.clear();
+      attrs_.truncate(0);
     } else {
-      attrs_ = tag.sliced(n).toByteArray();
+      Assign(attrs_, tag.sliced(n));
       if (kind == xkStart) {
         if (stack_.size() > 256) throw Bad(QStringLiteral("elements nest too deeply"));
-        stack_.push_back(qualified.toByteArray());
+        stack_.push_back(names_.size());
+        names_.append(qualified.data(), qualified.size());
       }
     }
     return kind;
+  }
+
+  static void Assign(QByteArray& to, QByteArrayView from) {
+    to.resize(from.size());
+    if (!from.isEmpty()) memcpy(to.data(), from.data(), from.size());
+  }
+  // The qualified name of the open element at level i.
+  QByteArrayView Open(size_t i) const {
+    const qsizetype start = stack_[i];
+    const qsizetype end = i + 1 < stack_.size() ? stack_[i + 1] : names_.size();
+    return QByteArrayView(names_.constData() + start, end - start);
   }
 
   QByteArray Decode(QByteArrayView raw) const {
@@ -418,7 +434,8 @@ class TXmlScanner {
   qsizetype pos_ = 0;
   QByteArray name_;
   QByteArray attrs_;
-  std::vector<QByteArray> stack_;
+  QByteArray names_;           // qualified names of the open elements, one after another
+  std::vector<qsizetype> stack_;  // where each open element's name starts in names_
 };
 
 // A name without its prefix.
@@ -609,9 +626,50 @@ class TXlsxFile : public TmcForeignFile {
   // value are counted too).
   qint64 RecordCount(const QString& table) override {
     const int sheet = Sheet(table);
+    {
+      // Most writers state the used range near the top (<dimension ref="A1:H100001"/>):
+      // reading it spares unpacking the whole sheet once more.
+      TZipPart part(FileName(), book_.sheetParts[sheet], FileName(), false);
+      if (!part.Found()) throw part.Damaged(QStringLiteral("the sheet part %1 is missing").arg(book_.sheetParts[sheet]));
+      QByteArray head(8192, '\0');
+      int got = 0;
+      while (got < head.size()) {
+        const int n = part.ReadRaw(head.data() + got, static_cast<int>(head.size()) - got);
+        if (n <= 0) break;
+        got += n;
+      }
+      head.truncate(got);
+      const qint64 rows = DimensionRows(head);
+      if (rows >= 0) return std::max<qint64>(0, rows - 1);
+    }
     TZipPart part(FileName(), book_.sheetParts[sheet], FileName(), false);
-    if (!part.Found()) throw part.Damaged(QStringLiteral("the sheet part %1 is missing").arg(book_.sheetParts[sheet]));
     return std::max<qint64>(0, part.CountRowTags() - 1);
+  }
+
+  // The rows of the range a sheet's dimension element states before its data; -1 when the
+  // head holds none.
+  static qint64 DimensionRows(const QByteArray& head) {
+    const qsizetype data = head.indexOf("sheetData");
+    qsizetype at = head.indexOf("dimension ");
+    if (at < 0 || (data >= 0 && at > data)) return -1;
+    at = head.indexOf("ref=", at);
+    if (at < 0 || at + 5 >= head.size()) return -1;
+    const char quote = head[at + 4];
+    const qsizetype end = head.indexOf(quote, at + 5);
+    if (end < 0) return -1;
+    const QByteArray ref = head.mid(at + 5, end - at - 5);
+    auto rowOf = [](const QByteArray& cell) -> qint64 {
+      qsizetype i = 0;
+      while (i < cell.size() && (cell[i] < '0' || cell[i] > '9')) ++i;
+      bool ok = false;
+      const qint64 r = cell.mid(i).toLongLong(&ok);
+      return ok && r >= 1 && r <= 1048576 ? r : -1;
+    };
+    const qsizetype colon = ref.indexOf(':');
+    const qint64 first = rowOf(colon < 0 ? ref : ref.left(colon));
+    const qint64 last = colon < 0 ? first : rowOf(ref.mid(colon + 1));
+    if (first < 0 || last < first) return -1;
+    return last - first + 1;
   }
 
   std::unique_ptr<TmcRowReader> Rows(const QString& table) override {

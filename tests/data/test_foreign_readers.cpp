@@ -473,6 +473,23 @@ TEST(XlsxReader, SharedAndInlineStringsNumbersDatesAndEmptyCells) {
   EXPECT_TRUE(ReadAll(*file, "Empty$").isEmpty());
 }
 
+// The record count (for progress) comes from the used range the sheet states; without one,
+// from the row elements. Both count the empty row 3 and leave out the header.
+TEST(XlsxReader, RecordCountFromTheDimensionOrTheRows) {
+  test::TTempFolder temp;
+  const QString path = temp.File("book.xlsx");
+  auto parts = test::XlsxParts({{"People", {{"s:Name"}, {"s:Kim"}, {}, {"s:Lee"}}}});
+  ASSERT_TRUE(parts["xl/worksheets/sheet1.xml"].contains("<dimension ref=\"A1:A4\"/>"));
+  ASSERT_TRUE(test::WriteZip(path, parts));
+  EXPECT_EQ(OpenXlsxFile(path)->RecordCount("People$"), 3);
+  parts["xl/worksheets/sheet1.xml"].replace("<dimension ref=\"A1:A4\"/>", "");
+  ASSERT_TRUE(test::WriteZip(path, parts));
+  EXPECT_EQ(OpenXlsxFile(path)->RecordCount("People$"), 3);
+  parts["xl/worksheets/sheet1.xml"].replace("<sheetData>", "<dimension ref=\"A1\"/><sheetData>");
+  ASSERT_TRUE(test::WriteZip(path, parts));
+  EXPECT_EQ(OpenXlsxFile(path)->RecordCount("People$"), 0);
+}
+
 TEST(XlsxReader, DamagedWorkbooksAreRefused) {
   test::TTempFolder temp;
   const QString path = temp.File("bad.xlsx");
@@ -583,21 +600,43 @@ TEST(AccessReader, RealDatabasesListTablesAndReadEveryRow) {
 TEST(ForeignReaders, FuzzFindingsAndSeedsAreReadOrRefused) {
   test::TTempFolder temp;
   int files = 0;
-  for (const char* kind : {"csv", "dbf", "xlsx"}) {
+  struct TKind {
+    const char* name;
+    const char* table;  // the file name the reader opens
+    const char* memo;   // the memo file of the two-file kinds (split at the first four bytes)
+    std::function<std::unique_ptr<TmcForeignFile>(const QString&)> open;
+  };
+  const TKind kinds[] = {
+      {"csv", "finding.csv", nullptr, [](const QString& p) { return OpenCsvFile(p); }},
+      {"dbf", "finding.dbf", nullptr, [](const QString& p) { return OpenDbfFile(p); }},
+      {"xlsx", "finding.xlsx", nullptr, [](const QString& p) { return OpenXlsxFile(p); }},
+      {"xls", "finding.xls", nullptr, [](const QString& p) { return OpenXlsFile(p); }},
+      {"dbfmemo", "memo.dbf", "memo.dbt", [](const QString& p) { return OpenDbfFile(p); }},
+      {"paradox", "memo.db", "memo.mb", [](const QString& p) { return OpenParadoxFile(p); }},
+  };
+  for (const TKind& kind : kinds) {
     QStringList paths;
-    for (const QString& folder : {QDir::currentPath() + "/fixtures/fuzz/" + kind,
-                                  QDir::currentPath() + "/../../bench/fuzz/seeds-" + kind})
+    for (const QString& folder : {QDir::currentPath() + "/fixtures/fuzz/" + kind.name,
+                                  QDir::currentPath() + "/../../bench/fuzz/seeds-" + kind.name})
       for (const QString& name : QDir(folder).entryList(QDir::Files)) paths << folder + "/" + name;
     for (const QString& path : paths) {
       ++files;
-      const QString copy = temp.File(QString("finding.") + kind);
-      QFile::remove(copy);
-      ASSERT_TRUE(QFile::copy(path, copy));
-      const QString error = ReadError([&] {
-        return QString(kind) == "csv" ? OpenCsvFile(copy) : QString(kind) == "dbf" ? OpenDbfFile(copy) : OpenXlsxFile(copy);
-      });
-      if (!error.isEmpty()) EXPECT_TRUE(error.startsWith(QString("finding.") + kind)) << error.toStdString();
+      const QString table = temp.File(kind.table);
+      QFile::remove(table);
+      if (kind.memo) {
+        const QByteArray bytes = Read(path);
+        ASSERT_GE(bytes.size(), 4) << path.toStdString();
+        const quint32 split = qFromLittleEndian<quint32>(bytes.constData());
+        const QByteArray rest = bytes.mid(4);
+        QFile::remove(temp.File(kind.memo));
+        Write(table, split <= quint32(rest.size()) ? rest.left(split) : rest);
+        if (split <= quint32(rest.size())) Write(temp.File(kind.memo), rest.mid(split));
+      } else {
+        ASSERT_TRUE(QFile::copy(path, table));
+      }
+      const QString error = ReadError([&] { return kind.open(table); });
+      if (!error.isEmpty()) EXPECT_TRUE(error.startsWith(kind.table)) << error.toStdString();
     }
   }
-  EXPECT_GE(files, 8);
+  EXPECT_GE(files, 14);
 }

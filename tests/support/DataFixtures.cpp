@@ -63,8 +63,14 @@ QMap<QString, QByteArray> XlsxParts(const QList<QPair<QString, TXlsxRows>>& shee
             n + ".xml\"/>";
     QByteArray xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
     const TXlsxRows& rows = sheets[s].second;
+    // The used range, as spreadsheet programs write it before the data.
+    int widest = 1;
+    for (const auto& row : rows) widest = std::max(widest, static_cast<int>(row.size()));
+    if (!rows.isEmpty())
+      xml += "<dimension ref=\"A1:" + ColumnName(widest - 1) + QByteArray::number(rows.size()) + "\"/>";
+    xml += "<sheetData>";
     for (int r = 0; r < rows.size(); ++r) {
       const QByteArray rn = QByteArray::number(r + 1);
       xml += "<row r=\"" + rn + "\">";
