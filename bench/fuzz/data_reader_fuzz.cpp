@@ -1,7 +1,9 @@
 // libFuzzer targets of the readers of foreign data files, one per reader kind chosen at
 // build time (TESSARY_FUZZ_KIND): "csv" the CSV reader on the bytes, "dbf" the dBase reader
-// (header checks, then shapelib) and "xlsx" the Excel 2007 reader (minizip and the XML
-// parts) on the bytes written to a file. Every table is read to its end; damage must come
+// (header checks, then shapelib), "xlsx" the Excel 2007 reader (minizip and the XML parts)
+// and "xls" the Excel 97-2003 reader (FreeXL) on the bytes written to a file; "paradox" and
+// "dbfmemo" split the bytes into a table and its memo file (.mb, .dbt) at the offset the first
+// four bytes give (little-endian; past the end: no memo file). Every table is read to its end; damage must come
 // back as TDatabaseError, never as a crash, a hang or a sanitizer report.
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -42,20 +44,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 #if defined(TESSARY_FUZZ_CSV)
     auto file = mc::OpenCsvBytes(bytes, QStringLiteral("fuzz.csv"));
 #else
+    auto write = [](const QString& path, const QByteArray& b) {
+      QFile f(path);
+      if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+      return f.write(b) == b.size();
+    };
+#if defined(TESSARY_FUZZ_PARADOX) || defined(TESSARY_FUZZ_DBFMEMO)
+#if defined(TESSARY_FUZZ_PARADOX)
+    const QString path = env.temp.path() + QStringLiteral("/fuzz.db");
+    const QString memo = env.temp.path() + QStringLiteral("/fuzz.mb");
+#else
+    const QString path = env.temp.path() + QStringLiteral("/fuzz.dbf");
+    const QString memo = env.temp.path() + QStringLiteral("/fuzz.dbt");
+#endif
+    if (bytes.size() < 4) return 0;
+    const quint32 split = static_cast<quint32>(data[0]) | static_cast<quint32>(data[1]) << 8 |
+                          static_cast<quint32>(data[2]) << 16 | static_cast<quint32>(data[3]) << 24;
+    const QByteArray rest = bytes.mid(4);
+    QFile::remove(memo);
+    if (split <= static_cast<quint32>(rest.size())) {
+      if (!write(path, rest.left(split)) || !write(memo, rest.mid(split))) return 0;
+    } else if (!write(path, rest)) {
+      return 0;
+    }
+#if defined(TESSARY_FUZZ_PARADOX)
+    auto file = mc::OpenParadoxFile(path);
+#else
+    auto file = mc::OpenDbfFile(path);
+#endif
+#else
 #if defined(TESSARY_FUZZ_DBF)
     const QString path = env.temp.path() + QStringLiteral("/fuzz.dbf");
+#elif defined(TESSARY_FUZZ_XLS)
+    const QString path = env.temp.path() + QStringLiteral("/fuzz.xls");
 #else
     const QString path = env.temp.path() + QStringLiteral("/fuzz.xlsx");
 #endif
-    {
-      QFile f(path);
-      if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-      f.write(bytes);
-    }
+    if (!write(path, bytes)) return 0;
 #if defined(TESSARY_FUZZ_DBF)
     auto file = mc::OpenDbfFile(path);
+#elif defined(TESSARY_FUZZ_XLS)
+    auto file = mc::OpenXlsFile(path);
 #else
     auto file = mc::OpenXlsxFile(path);
+#endif
 #endif
 #endif
     ReadEverything(*file);

@@ -66,3 +66,24 @@ xlsx("plain.xlsx", '<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c
 xlsx("prefixed.xlsx", '<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>'
      '<x:row><x:c t="s"><x:v>0</x:v></x:c></x:row><x:row><x:c t="str"><x:f>A1</x:f><x:v>v</x:v></x:c></x:row>'
      '</x:sheetData></x:worksheet>')
+
+
+# dBase tables with memo files: four bytes give the table's length, the memo file follows
+# (dBase III blocks ended by 0x1A, and dBase IV blocks with their length).
+def memo_pair(table, memo):
+    return struct.pack("<I", len(table)) + table + memo
+
+
+memo_fields = [("NAME", "C", 6, 0), ("NOTE", "M", 10, 0)]
+memo_table = dbf(memo_fields, [[b"Kim", b"1"], [b"Lee", b"2"], [b"Park", b""]])
+dbase3 = b"\0" * 512 + (b"first memo\x1a\x1a").ljust(512, b"\0") + (b"second\r\nmemo\x1a\x1a").ljust(512, b"\0")
+dbase4 = bytearray(b"\0" * 512)
+dbase4[20:22] = struct.pack("<H", 512)
+dbase4 = bytes(dbase4)
+for text in (b"first memo", "서울".encode("cp949")):
+    dbase4 += (b"\xff\xff\x08\x00" + struct.pack("<I", len(text) + 8) + text).ljust(512, b"\0")
+out("dbfmemo", "dbase3.bin", memo_pair(memo_table, dbase3))
+out("dbfmemo", "dbase4.bin", memo_pair(memo_table, dbase4))
+out("dbfmemo", "nomemo.bin", struct.pack("<I", 0xFFFFFFFF) + memo_table)
+# Paradox seeds (seeds-paradox/) are tables written by pxlib with a memo field and their
+# .mb files, in the same four-byte-length form.
