@@ -234,9 +234,17 @@ TLinearSymbol EncodeLinear(const TLinearOptions& o) {
     case bcEan8:
     case bcEan13:
     case bcJAN8:
-    case bcJAN13:
+    case bcJAN13: {
+      // The number (with or without its check digit), optionally "+" and an add-on.
+      const bool eight = o.Symbology == bcEan8 || o.Symbology == bcJAN8;
+      const QString number = text.section(u'+', 0, 0);
+      const qsizetype n = number.size();
+      if (!AllDigits(number) || (eight ? (n != 7 && n != 8) : (n != 12 && n != 13)))
+        return Failed(eight ? QStringLiteral("EAN 8 takes 7 digits (8 with the check digit)")
+                            : QStringLiteral("EAN 13 takes 12 digits (13 with the check digit)"));
       job.Symbology = BARCODE_EANX;
       break;
+    }
     case bcCodabar:
     case bcABCCodabar: {
       // A Codabar message carries its start and stop characters (A to D); text without them
@@ -316,6 +324,7 @@ TLinearSymbol EncodeLinear(const TLinearOptions& o) {
       QString t = text.toUpper();
       t.remove(u'-');
       t.remove(u' ');
+      if (t.size() == 12 && AllDigits(t)) t += QString::number(Gs1CheckDigit(t));  // 978/979 without its check digit
       job.Symbology = BARCODE_ISBNX;
       job.Data = t.toLatin1();
       break;

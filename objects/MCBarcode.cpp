@@ -262,7 +262,7 @@ int TMCZipBarcode::CheckDigit(const QString& six) {
   return (10 - sum % 10) % 10;
 }
 
-void TMCZipBarcode::SetZipCode(const QString& text) {
+QString TMCZipBarcode::SymbolOf(const QString& text) {
   QString digits;
   for (QChar c : text)
     if (c >= u'0' && c <= u'9') digits += c;
@@ -270,6 +270,11 @@ void TMCZipBarcode::SetZipCode(const QString& text) {
   while (digits.size() < 6) digits += u'0';
   QString s = QString::number(CheckDigit(digits)) + digits;
   std::reverse(s.begin(), s.end());
+  return s;
+}
+
+void TMCZipBarcode::SetZipCode(const QString& text) {
+  const QString s = SymbolOf(text);
   if (s == FSymbol) return;
   FSymbol = s;
   Repaint();
@@ -333,9 +338,7 @@ void TMCZipBarcode::Print(TmcCanvas& canvas, long double x, long double y, long 
   QString symbol = FSymbol;
   if (DataGubun == dgField && link_->DataSet() && link_->DataSet()->Active() && !DataField.isEmpty() &&
       link_->DataSet()->HasColumn(DataField)) {
-    TMCZipBarcode scratch;
-    scratch.SetZipCode(link_->DataSet()->DisplayText(DataField));
-    symbol = scratch.SymbolString();
+    symbol = SymbolOf(link_->DataSet()->DisplayText(DataField));
   }
   TmcClipShape outer, inner;
   LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);

@@ -133,6 +133,8 @@ class TMCZipBarcode : public TMCGraphic {
   // The six digits in reverse order after the check digit, reversed: 7 characters.
   const QString& SymbolString() const { return FSymbol; }
   static int CheckDigit(const QString& sixDigits);
+  // The symbol string of a text.
+  static QString SymbolOf(const QString& text);
 
   void SetDataField(const QString& field);
   void SetDataGubun(TmcDataGubun gubun);
