@@ -82,10 +82,38 @@ void PaintBarcodeError(QPainter& painter, const QRect& client, const QString& re
 TMCBarcode::TMCBarcode() : TMCGraphic(otBarcode), link_(std::make_unique<TmcFieldDataLink>()) {
   Brush.Style = bsClear;
   link_->ActiveChange = [this] { Rebind(); };
-  link_->DataChange = [this] {
-    if (Settings.DataGubun == dgField) Render();
-  };
+  link_->DataChange = [this] { RecordChanged(); };
   Render();
+}
+
+void TMCBarcode::RecordChanged() {
+  if (Settings.DataGubun != dgField) return;
+  stale_ = true;
+  Repaint();
+}
+
+const QPicture& TMCBarcode::Picture() const {
+  Ensure();
+  return FPicture;
+}
+
+const QString& TMCBarcode::RenderError() const {
+  Ensure();
+  return FRenderError;
+}
+
+void TMCBarcode::Ensure() const {
+  if (!stale_) return;
+  stale_ = false;
+  const mc::linear::TLinearSymbol symbol = Encode(CurrentText());
+  if (symbol.Ok()) {
+    FRenderError.clear();
+    FPicture = mc::linear::LinearPicture(symbol, Style(),
+                                         mc::linear::PreviewSize(Settings.Symbology, Settings.BarAngle));
+  } else {
+    FRenderError = symbol.Error.isEmpty() ? QStringLiteral("The text cannot be encoded") : symbol.Error;
+    FPicture = QPicture();
+  }
 }
 
 TMCBarcode::~TMCBarcode() = default;
@@ -150,15 +178,8 @@ mc::linear::TLinearSymbol TMCBarcode::Encode(const QString& text) const {
 }
 
 void TMCBarcode::Render() {
-  const mc::linear::TLinearSymbol symbol = Encode(CurrentText());
-  if (symbol.Ok()) {
-    FRenderError.clear();
-    FPicture = mc::linear::LinearPicture(symbol, Style(),
-                                         mc::linear::PreviewSize(Settings.Symbology, Settings.BarAngle));
-  } else {
-    FRenderError = symbol.Error.isEmpty() ? QStringLiteral("The text cannot be encoded") : symbol.Error;
-    FPicture = QPicture();
-  }
+  stale_ = true;
+  Ensure();
   printValid_ = false;
   Repaint();
 }
@@ -188,7 +209,7 @@ QStringList TMCBarcode::SelectableColumns() const { return BarcodeColumns(*link_
 
 bool TMCBarcode::Edit(int mode) {
   if (!mc::Editors().Edit(*this, mode)) return false;
-  return !FPicture.isNull();
+  return !Picture().isNull();
 }
 
 bool TMCBarcode::CopyStyle(const TMCGraphic& source, int mask) {
@@ -233,6 +254,7 @@ void TMCBarcode::StepCounter() {
 }
 
 void TMCBarcode::PaintControl(QPainter& painter, const QRect& client) {
+  Ensure();
   if (FPicture.isNull()) {
     PaintBarcodeError(painter, client, FRenderError);
     return;
@@ -371,8 +393,29 @@ TMC2DBarcode::TMC2DBarcode() : TMCGraphic(ot2DBarcode), link_(std::make_unique<T
   Brush.Style = bsClear;
   link_->ActiveChange = [this] { Rebind(); };
   link_->DataChange = [this] {
-    if (Settings.D2DataGubun == dg2DField) Render();
+    if (Settings.D2DataGubun != dg2DField) return;
+    stale_ = true;
+    Repaint();
   };
+}
+
+const QPicture& TMC2DBarcode::Picture() const {
+  Ensure();
+  return FPicture;
+}
+
+const QString& TMC2DBarcode::RenderError() const {
+  Ensure();
+  return FRenderError;
+}
+
+void TMC2DBarcode::Ensure() const {
+  if (!stale_) return;
+  stale_ = false;
+  QString error;
+  FPicture = RenderText(CurrentText(), &error);
+  FRenderError = FPicture.isNull() ? (error.isEmpty() ? QStringLiteral("The text cannot be encoded") : error)
+                                   : QString();
 }
 
 TMC2DBarcode::~TMC2DBarcode() = default;
@@ -572,10 +615,8 @@ QPicture TMC2DBarcode::RenderText(const QString& text, QString* error) const {
 }
 
 void TMC2DBarcode::Render() {
-  QString error;
-  FPicture = RenderText(CurrentText(), &error);
-  FRenderError = FPicture.isNull() ? (error.isEmpty() ? QStringLiteral("The text cannot be encoded") : error)
-                                   : QString();
+  stale_ = true;
+  Ensure();
   printValid_ = false;
   Repaint();
 }
@@ -610,6 +651,7 @@ void TMC2DBarcode::Print(TmcCanvas& canvas, long double x, long double y, long d
 }
 
 void TMC2DBarcode::PaintControl(QPainter& painter, const QRect& client) {
+  Ensure();
   if (FPicture.isNull()) {
     PaintBarcodeError(painter, client, FRenderError);
     return;

@@ -50,10 +50,11 @@ class TMCBarcode : public TMCGraphic {
   bool AdvanceAfterPrint = true;
   long double CurrentSerial = 1;
 
-  // The rendered symbol (a vector picture; null while the text cannot be encoded).
-  const QPicture& Picture() const { return FPicture; }
+  // The rendered symbol (a vector picture; null while the text cannot be encoded). A record
+  // change only marks it stale: it is rendered again when it is next asked for or painted.
+  const QPicture& Picture() const;
   // Why the current text gives no symbol; empty when it gives one.
-  const QString& RenderError() const { return FRenderError; }
+  const QString& RenderError() const;
   // The text encoded now: the fixed text, the bound column's value ("x" while the column is
   // unavailable) or the formatted serial start.
   QString CurrentText() const;
@@ -97,10 +98,13 @@ class TMCBarcode : public TMCGraphic {
 
  private:
   void Rebind();
+  void RecordChanged();
+  void Ensure() const;
   // The picture for a print text, from the last one when the text is the same.
   const QPicture* PrintPicture(const QString& text);
-  QPicture FPicture;
-  QString FRenderError;
+  mutable QPicture FPicture;
+  mutable QString FRenderError;
+  mutable bool stale_ = false;
   std::unique_ptr<TmcFieldDataLink> link_;
   QString printText_;
   QPicture printPicture_;
@@ -229,8 +233,8 @@ class TMC2DBarcode : public TMCGraphic {
 
   TMC2DSettings Settings;
 
-  const QPicture& Picture() const { return FPicture; }
-  const QString& RenderError() const { return FRenderError; }
+  const QPicture& Picture() const;
+  const QString& RenderError() const;
   // The text of the current kind's record.
   QString Text() const;
   void SetText(const QString& text);
@@ -261,8 +265,10 @@ class TMC2DBarcode : public TMCGraphic {
 
  private:
   void Rebind();
-  QPicture FPicture;
-  QString FRenderError;
+  void Ensure() const;
+  mutable QPicture FPicture;
+  mutable QString FRenderError;
+  mutable bool stale_ = true;
   std::unique_ptr<TmcFieldDataLink> link_;
   QString printText_;
   QPicture printPicture_;
