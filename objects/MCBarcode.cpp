@@ -41,7 +41,12 @@ void DrawPicture(QPainter& painter, const QPicture& picture, const QRectF& r) {
   painter.save();
   painter.translate(r.topLeft());
   painter.scale(r.width() / br.width(), r.height() / br.height());
-  painter.drawPicture(-br.topLeft(), picture);
+  painter.translate(-br.topLeft());
+  // Playing a picture scales it by the device's resolution over the picture's own.
+  if (const QPaintDevice* device = painter.device())
+    painter.scale(static_cast<double>(picture.logicalDpiX()) / device->logicalDpiX(),
+                  static_cast<double>(picture.logicalDpiY()) / device->logicalDpiY());
+  painter.drawPicture(QPoint(0, 0), picture);
   painter.restore();
 }
 

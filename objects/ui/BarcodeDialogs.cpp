@@ -178,7 +178,17 @@ TfmBarcodeProperty::TfmBarcodeProperty(TMCBarcode& object, int mode, QWidget* pa
     if (ChooseObjectFont(f, this)) ChooseFont(f);
   });
   auto refresh = [this] { UpdatePreview(); };
-  connect(SymbologyBox, &QComboBox::currentIndexChanged, this, refresh);
+  // An ISSN shows its first 7 characters (8 with a "-") and the add-on after a blank.
+  connect(SymbologyBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index == mc::linear::bcISSN && DirectInput->isChecked()) {
+      const QString t = TextEdit->text();
+      const qsizetype blank = t.indexOf(u' ');
+      QString shown = t.left(t.contains(u'-') ? 8 : 7);
+      if (blank >= 0) shown += u' ' + t.mid(blank + 1);
+      TextEdit->setText(shown);
+    }
+    UpdatePreview();
+  });
   connect(TextEdit, &QLineEdit::textChanged, this, refresh);
   for (QCheckBox* b : {ShowTextBox, TransparentBox, StartStopBox, PaddingBox})
     connect(b, &QCheckBox::toggled, this, refresh);

@@ -154,8 +154,18 @@ class BarcodePrintBase : public ::testing::Test {
     TmcPrintEngine engine(designer, settings);
     engine.PrintToPreview(preview, false, false, false);
   }
+  // Page 1 drawn as for a 300 dpi printer: the image says it has 300 dots per inch, as a
+  // printer does, so that pictures are played at that resolution.
+  QImage Page300() {
+    QImage page = printtest::WhiteImage(preview.PaperPixels(300).width(), preview.PaperPixels(300).height());
+    page.setDotsPerMeterX(static_cast<int>(300 / 0.0254));
+    page.setDotsPerMeterY(static_cast<int>(300 / 0.0254));
+    QPainter p(&page);
+    preview.DrawPage(p, 1, 300, {}, TmcDrawTarget::Printer);
+    return page;
+  }
   QStringList Decoded(int labels, const char* format) {
-    const QImage page = printtest::DrawPageImage(preview, 1, 300);
+    const QImage page = Page300();
     QStringList out;
     for (int k = 0; k < labels; ++k) out << DecodeLabel(page, k, format);
     return out;
@@ -259,7 +269,7 @@ TEST_F(BarcodePrintBase, BoundDataMatrixPrintsEachRecordAsVectorModules) {
   const auto pictures = printtest::ObjectsOf<TmcGraphicObject>(preview.Page(1));
   ASSERT_EQ(pictures.size(), 2u);
   EXPECT_EQ(pictures[0]->IsBitmap, 0);
-  const QImage page = printtest::DrawPageImage(preview, 1, 300);
+  const QImage page = Page300();
   for (int k = 0; k < 2; ++k) {
     const long double x = 7 + k * (LabelW() + 2.5L), y = 15;
     const QImage label = page.copy(QRect(QPoint(Px300(x), Px300(y)), QPoint(Px300(x + 35), Px300(y + 31))));
