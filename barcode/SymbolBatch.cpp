@@ -1,12 +1,15 @@
 #include "barcode/SymbolBatch.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTextStream>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <cmath>
 #include <functional>
 
 #include "app/BatchCommands.h"
 #include "barcode/Datamatrix.h"
+#include "barcode/LinearSymbol.h"
 #include "barcode/Maxicode.h"
 #include "barcode/MicroPDF417.h"
 #include "barcode/PDF417.h"
@@ -112,6 +115,96 @@ int RunSymbol(const QStringList& args) {
   return 0;
 }
 
+// One linear symbol as SVG: filled rectangles and texts in module units.
+QByteArray LinearSvg(const linear::TLinearSymbol& s, double scale) {
+  QString svg;
+  QTextStream out(&svg);
+  const double w = s.Width * scale, h = s.Height * scale;
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << w << "\" height=\"" << h
+      << "\" viewBox=\"0 0 " << s.Width << ' ' << s.Height << "\">\n"
+      << "<rect x=\"0\" y=\"0\" width=\"" << s.Width << "\" height=\"" << s.Height << "\" fill=\"#ffffff\"/>\n"
+      << "<g fill=\"#000000\">\n";
+  for (const linear::TLinearBar& b : s.Bars)
+    out << "<rect x=\"" << b.X << "\" y=\"" << b.Y << "\" width=\"" << b.Width << "\" height=\"" << b.Height
+        << "\"/>\n";
+  for (const linear::TLinearText& t : s.Texts) {
+    const char* anchor = t.Align == 1 ? "start" : t.Align == 2 ? "end" : "middle";
+    out << "<text x=\"" << t.X << "\" y=\"" << t.Y << "\" font-family=\"Arial, Helvetica, sans-serif\" font-size=\""
+        << t.Size << "\" text-anchor=\"" << anchor << "\">" << t.Text.toHtmlEscaped() << "</text>\n";
+  }
+  out << "</g>\n</svg>\n";
+  out.flush();
+  return svg.toUtf8();
+}
+
+int RunBarcode(const QStringList& args) {
+  QTextStream err(stderr);
+  linear::TLinearOptions o;
+  linear::TLinearStyle style;
+  QString out;
+  bool indexGiven = false;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == QLatin1String("--barcode") && hasValue) {
+      bool ok = false;
+      o.Symbology = args[++i].toInt(&ok);
+      indexGiven = ok && o.Symbology >= 0 && o.Symbology < linear::kSymbologyCount;
+    } else if (a == QLatin1String("--text") && hasValue) {
+      o.Text = args[++i];
+    } else if (a == QLatin1String("--hide-text")) {
+      o.ShowText = false;
+    } else if (a == QLatin1String("--angle") && hasValue) {
+      style.Angle = args[++i].toInt();
+    } else if (a == QLatin1String("-o") && hasValue) {
+      out = args[++i];
+    } else {
+      err << "Unknown argument: " << a << Qt::endl;
+      return 2;
+    }
+  }
+  if (!indexGiven) {
+    err << "The symbology index is 0 to " << linear::kSymbologyCount - 1 << ":" << Qt::endl;
+    for (int k = 0; k < linear::kSymbologyCount; ++k) err << "  " << k << ' ' << linear::SymbologyCaption(k) << Qt::endl;
+    return 2;
+  }
+  if (out.isEmpty()) {
+    err << "Name the output with -o OUT.png or -o OUT.svg" << Qt::endl;
+    return 2;
+  }
+  const linear::TLinearSymbol symbol = linear::EncodeLinear(o);
+  if (!symbol.Ok()) {
+    err << linear::SymbologyCaption(o.Symbology) << ": " << symbol.Error << Qt::endl;
+    return 1;
+  }
+  if (out.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+    QFile f(out);
+    if (!f.open(QIODevice::WriteOnly) || f.write(LinearSvg(symbol, 4)) < 0) {
+      err << "Cannot write " << out << Qt::endl;
+      return 2;
+    }
+  } else {
+    // Four pixels per module and a quiet zone of ten modules on each side.
+    constexpr int kScale = 4, kQuiet = 10 * kScale;
+    const bool quarter = style.Angle == 90 || style.Angle == 270;
+    QSize size(static_cast<int>(std::ceil(symbol.Width * kScale)), static_cast<int>(std::ceil(symbol.Height * kScale)));
+    if (quarter) size.transpose();
+    QImage img(size.width() + 2 * kQuiet, size.height() + 2 * kQuiet, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      linear::PaintLinear(p, symbol, QRectF(kQuiet, kQuiet, size.width(), size.height()), style);
+    }
+    if (!img.save(out)) {
+      err << "Cannot write " << out << Qt::endl;
+      return 2;
+    }
+  }
+  err << linear::SymbologyCaption(o.Symbology) << " \"" << symbol.Readable << "\" written to " << out << Qt::endl;
+  return 0;
+}
+
 }  // namespace
 
 void RegisterSymbolBatchCommands() {
@@ -119,6 +212,10 @@ void RegisterSymbolBatchCommands() {
                        QStringLiteral("--symbol pdf417|micropdf417|datamatrix|maxicode --text TEXT "
                                       "[--option NAME=VALUE ...] -o OUT.png"),
                        [](const QStringList& a) { return a.value(0) == QLatin1String("--symbol") ? RunSymbol(a) : -1; });
+  RegisterBatchCommand(QStringLiteral("--barcode"),
+                       QStringLiteral("--barcode INDEX --text TEXT [--hide-text] [--angle 0|90|180|270] "
+                                      "-o OUT.png|OUT.svg"),
+                       [](const QStringList& a) { return a.value(0) == QLatin1String("--barcode") ? RunBarcode(a) : -1; });
 }
 
 }  // namespace mc

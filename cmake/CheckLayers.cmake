@@ -71,8 +71,8 @@ list(APPEND TESSARY_FORBIDDEN_EDGES
 # objects/MCObjectOwner.h, never the designer.
 tessary_forbid_all_but(page app page)
 tessary_forbid_all_but(sheet app sheet)
-tessary_forbid_all_but(objects app page sheet objects)
-tessary_forbid_all_but(objects/ui app page sheet objects)
+tessary_forbid_all_but(objects app page sheet barcode objects)
+tessary_forbid_all_but(objects/ui app page sheet barcode objects)
 tessary_forbid_all_but(designer app page sheet objects designer)
 tessary_forbid_all_but(files app page sheet objects designer files)
 tessary_forbid_all_but(print app page sheet objects designer files print)

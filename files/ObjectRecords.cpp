@@ -1,7 +1,10 @@
 #include "files/ObjectRecords.h"
 
+#include <cmath>
+
 #include "designer/MCDesigner.h"
 #include "files/ObjectStream.h"
+#include "objects/MCBarcode.h"
 #include "objects/MCLabel.h"
 #include "objects/MCObject.h"
 #include "objects/MCObjectKinds.h"
@@ -279,6 +282,181 @@ void ReadTable(TStreamReader& r, TMCTable& o) {
   o.Table = std::move(table);
 }
 
+// --- barcode records ---------------------------------------------------------
+
+// A serial value that is not a number is no value a program writes.
+long double FiniteExt(TStreamReader& r) {
+  const long double v = r.Ext();
+  if (!std::isfinite(v)) throw TReadError("The file holds a barcode with a serial value that is not a number.");
+  return v;
+}
+
+void WriteBarcode(TFieldWriter& w, const TMCBarcode& o) {
+  const TMCBarcodeSettings& s = o.Settings;
+  w.Byte("DataGubun", s.DataGubun);
+  w.String("DataField", s.DataField);
+  w.Byte("Symbology", s.Symbology);
+  w.String("BarcodeText", s.BarcodeText);
+  w.Bool("ShowText", s.ShowText);
+  w.Bool("BarTransparent", s.BarTransparent);
+  w.Colour("BarBackColor", s.BarBackColor);
+  w.Colour("BarLinesColor", s.BarLinesColor);
+  WriteFont(w, s.BarFont);
+  w.Ext("SerialStart", s.SerialStart);
+  w.Ext("SerialEnd", s.SerialEnd);
+  w.Ext("SerialStep", s.SerialStep);
+  w.String("SerialPrefix", s.SerialPrefix);
+  w.String("SerialSuffix", s.SerialSuffix);
+  w.Int32("NumberWidth", s.NumberWidth);
+  w.Bool("ZeroPadding", s.ZeroPadding);
+}
+void ReadBarcode(TStreamReader& r, TMCBarcode& o, const TRecordContext& c) {
+  TMCBarcodeSettings s;  // rotation 0 and start/stop lines on: neither is stored
+  s.DataGubun = EnumOr<TmcDataGubun>(r.Byte(), dgSerial, dgFixed);
+  s.DataField = r.String();
+  const std::uint8_t symbology = r.Byte();
+  s.Symbology = symbology < mc::linear::kSymbologyCount ? symbology : 0;
+  s.BarcodeText = r.String();
+  s.ShowText = r.Bool();
+  s.BarTransparent = r.Bool();
+  s.BarBackColor = r.UInt32();
+  s.BarLinesColor = r.UInt32();
+  s.BarFont = ReadFont(r);
+  if (c.Version >= 110) {
+    s.SerialStart = FiniteExt(r);
+    s.SerialEnd = FiniteExt(r);
+    s.SerialStep = FiniteExt(r);
+    s.SerialPrefix = r.String();
+    s.SerialSuffix = r.String();
+    s.NumberWidth = std::clamp<std::int32_t>(r.Int32(), 1, 8);
+    s.ZeroPadding = r.Bool();
+  }
+  // Takes the bound column's value ("x" while it is unavailable) and renders.
+  o.ApplySettings(s);
+}
+
+void WriteZipBarcode(TFieldWriter& w, const TMCZipBarcode& o) {
+  w.Byte("DataGubun", o.DataGubun);
+  w.String("DataField", o.DataField);
+  w.String("ZipCode", o.ZipCode());
+  w.Bool("Transparent", o.Transparent);
+  w.Colour("BackColor", o.BackColor);
+  w.Colour("BarColor", o.BarColor);
+}
+void ReadZipBarcode(TStreamReader& r, TMCZipBarcode& o) {
+  const std::uint8_t gubun = r.Byte();
+  o.DataField = r.String();
+  o.SetZipCode(r.String());
+  o.Transparent = r.Bool();
+  o.BackColor = r.UInt32();
+  o.BarColor = r.UInt32();
+  o.SetDataGubun(gubun == dgField ? dgField : dgFixed);
+}
+
+void Write2DBarcode(TFieldWriter& w, const TMC2DBarcode& o) {
+  const TMC2DSettings& s = o.Settings;
+  w.Byte("D2DataGubun", s.D2DataGubun);
+  w.String("DataField", s.DataField);
+  w.Byte("Kind", s.Kind);
+  switch (s.Kind) {
+    case 0:
+      w.String("Code", s.PDF417.Code);
+      w.Byte("Mode", s.PDF417.Mode);
+      w.Int32("ECLevel", s.PDF417.ECLevel);
+      w.Bool("Truncated", s.PDF417.Truncated);
+      w.Int32("Rows", s.PDF417.Rows);
+      w.Int32("Columns", s.PDF417.Columns);
+      w.Int32("ModuleWidth", s.PDF417.ModuleWidth);
+      w.Int32("ModuleHeight", s.PDF417.ModuleHeight);
+      w.Colour("BackColor", s.PDF417.BackColor);
+      w.Colour("BarColor", s.PDF417.BarColor);
+      break;
+    case 1:
+      w.String("Code", s.MicroPDF417.Code);
+      w.Byte("Mode", s.MicroPDF417.Mode);
+      w.Byte("Format", s.MicroPDF417.Format);
+      w.Int32("ModuleWidth", s.MicroPDF417.ModuleWidth);
+      w.Int32("ModuleHeight", s.MicroPDF417.ModuleHeight);
+      w.Colour("BackColor", s.MicroPDF417.BackColor);
+      w.Colour("BarColor", s.MicroPDF417.BarColor);
+      break;
+    case 2:
+      w.String("Code", s.Datamatrix.Code);
+      w.Bool("ProcessTilde", s.Datamatrix.ProcessTilde);
+      w.Byte("Encoding", s.Datamatrix.Encoding);
+      w.Byte("Format", s.Datamatrix.Format);
+      w.Int32("PixelsDot", s.Datamatrix.PixelsDot);
+      w.Int32("Margin", s.Datamatrix.Margin);
+      w.Colour("BackColor", s.Datamatrix.BackColor);
+      w.Colour("BarColor", s.Datamatrix.BarColor);
+      break;
+    default:
+      w.String("Data", s.Maxicode.Data);
+      w.Int32("Unused1", 0);
+      w.Int32("Unused2", 0);
+      w.Int32("Unused3", 0);
+      w.Int32("Mode", s.Maxicode.Mode);
+      w.Int32("Resolution", s.Maxicode.Resolution);
+      w.Int32("NumberOfCodes", s.Maxicode.NumberOfCodes);
+      w.Int32("PositionOfCode", s.Maxicode.PositionOfCode);
+      w.Bool("ProcessTilde", s.Maxicode.ProcessTilde);
+      w.Colour("BackColor", s.Maxicode.BackColor);
+      w.Colour("BarColor", s.Maxicode.BarColor);
+  }
+}
+void Read2DBarcode(TStreamReader& r, TMC2DBarcode& o) {
+  TMC2DSettings s = o.Settings;  // the other kinds' records and the margins keep their defaults
+  s.D2DataGubun = r.Byte() == dg2DField ? dg2DField : dg2DFixed;
+  s.DataField = r.String();
+  s.Kind = r.Byte();
+  // The options that follow depend on the kind: an unknown kind leaves no way to read on.
+  if (s.Kind > 3) throw TReadError("The file holds a 2D barcode of an unknown kind " + std::to_string(s.Kind) + ".");
+  switch (s.Kind) {
+    case 0:
+      s.PDF417.Code = r.String();
+      s.PDF417.Mode = EnumOr<std::uint8_t>(r.Byte(), 2, 0);
+      s.PDF417.ECLevel = std::clamp<std::int32_t>(r.Int32(), 0, 8);
+      s.PDF417.Truncated = r.Bool();
+      s.PDF417.Rows = std::clamp<std::int32_t>(r.Int32(), 0, 90);
+      s.PDF417.Columns = r.Int32();  // outside 1..30 the symbol gets one column
+      s.PDF417.ModuleWidth = std::clamp<std::int32_t>(r.Int32(), 1, 100);
+      s.PDF417.ModuleHeight = std::clamp<std::int32_t>(r.Int32(), 1, 100);
+      s.PDF417.BackColor = r.UInt32();
+      s.PDF417.BarColor = r.UInt32();
+      break;
+    case 1:
+      s.MicroPDF417.Code = r.String();
+      s.MicroPDF417.Mode = EnumOr<std::uint8_t>(r.Byte(), 2, 0);
+      s.MicroPDF417.Format = EnumOr<std::uint8_t>(r.Byte(), 33, 0);
+      s.MicroPDF417.ModuleWidth = std::clamp<std::int32_t>(r.Int32(), 1, 100);
+      s.MicroPDF417.ModuleHeight = std::clamp<std::int32_t>(r.Int32(), 1, 100);
+      s.MicroPDF417.BackColor = r.UInt32();
+      s.MicroPDF417.BarColor = r.UInt32();
+      break;
+    case 2:
+      s.Datamatrix.Code = r.String();
+      s.Datamatrix.ProcessTilde = r.Bool();
+      s.Datamatrix.Encoding = EnumOr<std::uint8_t>(r.Byte(), 5, 0);
+      s.Datamatrix.Format = EnumOr<std::uint8_t>(r.Byte(), 30, 0);
+      s.Datamatrix.PixelsDot = std::clamp<std::int32_t>(r.Int32(), 1, 100);
+      s.Datamatrix.Margin = std::clamp<std::int32_t>(r.Int32(), 0, 1000);
+      s.Datamatrix.BackColor = r.UInt32();
+      s.Datamatrix.BarColor = r.UInt32();
+      break;
+    default:
+      s.Maxicode.Data = r.String();
+      r.Skip(12);  // three slots other writers may fill; they carry nothing
+      s.Maxicode.Mode = std::clamp<std::int32_t>(r.Int32(), 2, 6);
+      s.Maxicode.Resolution = std::clamp<std::int32_t>(r.Int32(), 50, 1200);
+      s.Maxicode.NumberOfCodes = std::clamp<std::int32_t>(r.Int32(), 1, 8);
+      s.Maxicode.PositionOfCode = std::clamp<std::int32_t>(r.Int32(), 1, 8);
+      s.Maxicode.ProcessTilde = r.Bool();
+      s.Maxicode.BackColor = r.UInt32();
+      s.Maxicode.BarColor = r.UInt32();
+  }
+  o.ApplySettings(s);
+}
+
 // The fields of each record tag after the common header, one reader beside one writer.
 // A kind that stores nothing of its own has neither.
 struct TRecordFields {
@@ -311,6 +489,9 @@ constexpr TRecordFields kRecordFields[] = {
     {otEllipse, nullptr, nullptr},
     {otGradRect, WriteAs<TMCGradRect, WriteGradRect>, ReadPlain<TMCGradRect, ReadGradRect>},
     {otTable, WriteAs<TMCTable, WriteTable>, ReadPlain<TMCTable, ReadTable>},
+    {otBarcode, WriteAs<TMCBarcode, WriteBarcode>, ReadAs<TMCBarcode, ReadBarcode>},
+    {otZipBarcode, WriteAs<TMCZipBarcode, WriteZipBarcode>, ReadPlain<TMCZipBarcode, ReadZipBarcode>},
+    {ot2DBarcode, WriteAs<TMC2DBarcode, Write2DBarcode>, ReadPlain<TMC2DBarcode, Read2DBarcode>},
 };
 
 const TRecordFields* FieldsOfTag(std::uint8_t tag) {

@@ -787,8 +787,15 @@ void TmcGraphicObject::Draw(QPainter& canvas, int ppi, const TmcPreview& preview
   if (br.width() <= 0 || br.height() <= 0) return;
   canvas.save();
   canvas.translate(b.x1, b.y1);
+  // Playing a picture scales it by the device's resolution over the picture's own; the box
+  // is already in device pixels.
+  const QPaintDevice* device = canvas.device();
+  const double fx = device ? static_cast<double>(Metafile.logicalDpiX()) / device->logicalDpiX() : 1.0;
+  const double fy = device ? static_cast<double>(Metafile.logicalDpiY()) / device->logicalDpiY() : 1.0;
   canvas.scale(static_cast<double>(b.Width()) / br.width(), static_cast<double>(b.Height()) / br.height());
-  canvas.drawPicture(-br.topLeft(), Metafile);
+  canvas.translate(-br.topLeft());
+  canvas.scale(fx, fy);
+  canvas.drawPicture(QPoint(0, 0), Metafile);
   canvas.restore();
 }
 

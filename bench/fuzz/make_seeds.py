@@ -78,6 +78,22 @@ def shapes(version):
     return [line, rect, ellipse, grad, table]
 
 
+def barcodes(version):
+    # A serial Code 128, a bound postal barcode and a 2D barcode of every kind.
+    linear = bytes([7]) + common(version) + bytes([2]) + s("") + bytes([7]) + s("LOT-1") + b"\1\0" + \
+        struct.pack("<II", 0xFFFFFF, 0) + font()
+    if version >= 110:
+        linear += ext(7) + ext(99) + ext(1) + s("N") + s("") + struct.pack("<i", 3) + b"\1"
+    zipcode = bytes([8]) + common(version) + b"\1" + s("Zip") + s("135080") + b"\1" + struct.pack("<II", 0xFFFFFF, 0)
+    two = lambda kind, options: bytes([16]) + common(version) + b"\0" + s("") + bytes([kind]) + options
+    colours = struct.pack("<II", 0xFFFFFF, 0)
+    pdf = two(0, s("PDF417 data") + b"\0" + struct.pack("<i", 2) + b"\0" + struct.pack("<iiii", 0, 4, 1, 3) + colours)
+    micro = two(1, s("micro") + bytes([0, 1]) + struct.pack("<ii", 1, 3) + colours)
+    matrix = two(2, s("matrix") + bytes([1, 5, 0]) + struct.pack("<ii", 4, 30) + colours)
+    maxi = two(3, s("maxi") + struct.pack("<iiiiiii", 0, 0, 0, 4, 200, 1, 1) + b"\1" + colours)
+    return [linear, zipcode, pdf, micro, matrix, maxi]
+
+
 def stream(version, records):
     return struct.pack("<h", version) + b"".join(records)
 
@@ -89,6 +105,8 @@ seeds = {
     "label142.dgn": header(142) + sheet(142) + stream(142, [label(142), bytes([1]) + common(142)]),
     "old120.dgn": header(120) + sheet(120) + stream(120, [label(120)]),
     "shapes220.dgn": header(220) + sheet(220) + stream(220, shapes(220)),
+    "barcodes220.dgn": header(220) + sheet(220) + stream(220, barcodes(220)),
+    "barcodes100.dgn": header(120) + sheet(120) + stream(100, barcodes(100)),
 }
 
 

@@ -9,6 +9,7 @@
 #include "objects/MCObjectOwner.h"
 #include "objects/MCLabel.h"
 #include "objects/MCWordArt.h"
+#include "objects/ui/BarcodeDialogs.h"
 #include "objects/ui/GradientPropertyDialog.h"
 #include "objects/ui/MCMemoBox.h"
 #include "objects/ui/ShapePropertyDialog.h"
@@ -60,6 +61,7 @@ void ApplyChosenFont(TMCFont& font, const QString& shownFamily, const QFont& cho
 }
 
 void RegisterObjectEditors() {
+  RegisterBarcodeEditors();
   auto& registry = mc::EditorRegistry();
   registry.Register(QStringLiteral("Text Property"), [](mc::TEditable& target, int mode) {
     auto* label = dynamic_cast<TMCLabel*>(&target);

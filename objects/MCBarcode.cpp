@@ -1,0 +1,665 @@
+#include "objects/MCBarcode.h"
+
+#include <QtCore/QLocale>
+#include <QtCore/QStringList>
+#include <QtGui/QPainter>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "app/Editors.h"
+#include "barcode/Datamatrix.h"
+#include "barcode/Maxicode.h"
+#include "barcode/MicroPDF417.h"
+#include "barcode/PDF417.h"
+#include "objects/MCDataSet.h"
+#include "objects/MCObjectOwner.h"
+#include "objects/MCObjectPrint.h"
+
+namespace {
+
+constexpr const char* kUnavailable = "x";
+
+bool IsSystemColumn(const QString& c) {
+  return c.compare(QLatin1String("Checked"), Qt::CaseInsensitive) == 0 ||
+         c.compare(QLatin1String("Member_No"), Qt::CaseInsensitive) == 0 ||
+         c.compare(QLatin1String("Group_No"), Qt::CaseInsensitive) == 0;
+}
+
+// The bound column's text of the current record read from the data set itself (the print walk
+// moves records with the objects detached); "x" while the column is unavailable.
+QString BoundText(const TmcFieldDataLink& link, const QString& field) {
+  TmcDataSet* data = link.DataSet();
+  if (!field.isEmpty() && data && data->Active() && data->HasColumn(field)) return data->DisplayText(field);
+  return QString::fromLatin1(kUnavailable);
+}
+
+// Stretches a picture over the rectangle r of painter.
+void DrawPicture(QPainter& painter, const QPicture& picture, const QRectF& r) {
+  const QRect br = picture.boundingRect();
+  if (picture.isNull() || br.width() <= 0 || br.height() <= 0 || r.width() <= 0 || r.height() <= 0) return;
+  painter.save();
+  painter.translate(r.topLeft());
+  painter.scale(r.width() / br.width(), r.height() / br.height());
+  painter.translate(-br.topLeft());
+  // Playing a picture scales it by the device's resolution over the picture's own.
+  if (const QPaintDevice* device = painter.device())
+    painter.scale(static_cast<double>(picture.logicalDpiX()) / device->logicalDpiX(),
+                  static_cast<double>(picture.logicalDpiY()) / device->logicalDpiY());
+  painter.drawPicture(QPoint(0, 0), picture);
+  painter.restore();
+}
+
+void PrintPictureAt(TMCGraphic& o, TmcCanvas& canvas, const QPicture& picture, long double x, long double y,
+                    const TmcClipShape& outer, const TmcClipShape& inner) {
+  const long double x1 = x + o.FLeft, y1 = y + o.FTop;
+  canvas.LabelStretchDraw(picture, ucMillimeters, x1, y1, x1 + o.FWidth, y1 + o.FHeight, outer, inner, false);
+}
+
+}  // namespace
+
+QStringList BarcodeColumns(const TmcFieldDataLink& link) {
+  QStringList columns;
+  if (!link.Active()) return columns;
+  for (const QString& c : link.DataSet()->ColumnNames())
+    if (!IsSystemColumn(c)) columns.append(c);
+  return columns;
+}
+
+void PaintBarcodeError(QPainter& painter, const QRect& client, const QString& reason) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(Qt::red, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(client.adjusted(0, 0, -1, -1));
+  painter.drawLine(client.topLeft(), client.bottomRight());
+  painter.drawLine(client.topRight(), client.bottomLeft());
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(std::clamp(client.height() / 6, 8, 14));
+  painter.setFont(font);
+  painter.drawText(client.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, reason);
+  painter.restore();
+}
+
+// ---------------------------------------------------------------------------
+// TMCBarcode
+
+TMCBarcode::TMCBarcode() : TMCGraphic(otBarcode), link_(std::make_unique<TmcFieldDataLink>()) {
+  Brush.Style = bsClear;
+  link_->ActiveChange = [this] { Rebind(); };
+  link_->DataChange = [this] { RecordChanged(); };
+  Render();
+}
+
+void TMCBarcode::RecordChanged() {
+  if (Settings.DataGubun != dgField) return;
+  stale_ = true;
+  Repaint();
+}
+
+const QPicture& TMCBarcode::Picture() const {
+  Ensure();
+  return FPicture;
+}
+
+const QString& TMCBarcode::RenderError() const {
+  Ensure();
+  return FRenderError;
+}
+
+void TMCBarcode::Ensure() const {
+  if (!stale_) return;
+  stale_ = false;
+  const mc::linear::TLinearSymbol symbol = Encode(CurrentText());
+  if (symbol.Ok()) {
+    FRenderError.clear();
+    FPicture = mc::linear::LinearPicture(symbol, Style(),
+                                         mc::linear::PreviewSize(Settings.Symbology, Settings.BarAngle));
+  } else {
+    FRenderError = symbol.Error.isEmpty() ? QStringLiteral("The text cannot be encoded") : symbol.Error;
+    FPicture = QPicture();
+  }
+}
+
+TMCBarcode::~TMCBarcode() = default;
+
+QString TMCBarcode::NumberText(long double value) {
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e18L)
+    return QString::number(static_cast<qint64>(value));
+  return QString::number(static_cast<double>(value), 'g', QLocale::FloatingPointShortest);
+}
+
+QString TMCBarcode::SerialText(const QString& prefix, long double value, int width, bool zeroPadding,
+                               const QString& suffix) {
+  QString number = NumberText(value);
+  if (zeroPadding) {
+    width = std::clamp(width, 1, 8);
+    number = number.size() > width ? number.left(width) : number.rightJustified(width, u'0');
+  }
+  return prefix + number + suffix;
+}
+
+QString TMCBarcode::CurrentText() const {
+  switch (Settings.DataGubun) {
+    case dgField:
+      return BoundText(*link_, Settings.DataField);
+    case dgSerial:
+      return SerialText(Settings.SerialPrefix, Settings.SerialStart, Settings.NumberWidth, Settings.ZeroPadding,
+                        Settings.SerialSuffix);
+    default:
+      return Settings.BarcodeText;
+  }
+}
+
+QString TMCBarcode::PrintText() const {
+  if (Settings.DataGubun == dgSerial)
+    return SerialText(Settings.SerialPrefix, CurrentSerial, Settings.NumberWidth, Settings.ZeroPadding,
+                      Settings.SerialSuffix);
+  return CurrentText();
+}
+
+mc::linear::TLinearStyle TMCBarcode::Style() const {
+  mc::linear::TLinearStyle s;
+  s.BackColor = mc::ToQColor(Settings.BarBackColor);
+  s.BarColor = mc::ToQColor(Settings.BarLinesColor);
+  s.Transparent = Settings.BarTransparent;
+  s.Font = QFont(Settings.BarFont.Name);
+  s.Font.setBold(Settings.BarFont.Style & fsBold);
+  s.Font.setItalic(Settings.BarFont.Style & fsItalic);
+  s.Font.setUnderline(Settings.BarFont.Style & fsUnderline);
+  s.Font.setStrikeOut(Settings.BarFont.Style & fsStrikeOut);
+  s.FontScale = std::clamp(Settings.BarFont.Size, 1, 255) / 20.0;
+  s.Angle = Settings.BarAngle;
+  return s;
+}
+
+mc::linear::TLinearSymbol TMCBarcode::Encode(const QString& text) const {
+  mc::linear::TLinearOptions o;
+  o.Symbology = Settings.Symbology;
+  o.Text = text;
+  o.ShowText = Settings.ShowText;
+  o.StartStopLines = Settings.StartStopLines;
+  return mc::linear::EncodeLinear(o);
+}
+
+void TMCBarcode::Render() {
+  stale_ = true;
+  Ensure();
+  printValid_ = false;
+  Repaint();
+}
+
+void TMCBarcode::ApplySettings(const TMCBarcodeSettings& settings) {
+  Settings = settings;
+  if (Settings.Symbology >= mc::linear::kSymbologyCount) Settings.Symbology = 0;
+  if (Settings.DataGubun > dgSerial) Settings.DataGubun = dgFixed;
+  Settings.NumberWidth = std::clamp(Settings.NumberWidth, 1, 8);
+  if (Settings.BarAngle != 90 && Settings.BarAngle != 180 && Settings.BarAngle != 270) Settings.BarAngle = 0;
+  if (Settings.SerialEnd < Settings.SerialStart) Settings.SerialEnd = Settings.SerialStart;
+  CurrentSerial = Settings.SerialStart;
+  Rebind();
+}
+
+void TMCBarcode::DataSourceChanged() {
+  link_->SetDataSet(Designer ? Designer->DataSource() : nullptr);
+  Rebind();
+}
+
+void TMCBarcode::Rebind() {
+  link_->SetFieldName(Settings.DataGubun == dgField ? Settings.DataField : QString());
+  Render();
+}
+
+QStringList TMCBarcode::SelectableColumns() const { return BarcodeColumns(*link_); }
+
+bool TMCBarcode::Edit(int mode) {
+  if (!mc::Editors().Edit(*this, mode)) return false;
+  return !Picture().isNull();
+}
+
+bool TMCBarcode::CopyStyle(const TMCGraphic& source, int mask) {
+  const auto* other = dynamic_cast<const TMCBarcode*>(&source);
+  if (!other) return false;
+  if (mask & 1) Settings.BarFont.Name = other->Settings.BarFont.Name;
+  if (mask & 2) Settings.BarFont.Size = other->Settings.BarFont.Size;
+  if (mask & 4) Settings.BarFont.Style = other->Settings.BarFont.Style;
+  if (mask & 7) {
+    Render();
+    MarkModified();
+  }
+  return true;
+}
+
+const QPicture* TMCBarcode::PrintPicture(const QString& text) {
+  if (!printValid_ || text != printText_) {
+    const mc::linear::TLinearSymbol symbol = Encode(text);
+    printOk_ = symbol.Ok();
+    printPicture_ = printOk_ ? mc::linear::LinearPicture(
+                                   symbol, Style(), mc::linear::PreviewSize(Settings.Symbology, Settings.BarAngle))
+                             : QPicture();
+    printText_ = text;
+    printValid_ = true;
+  }
+  return printOk_ ? &printPicture_ : nullptr;
+}
+
+void TMCBarcode::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+                       long double clipAdjustY) {
+  TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
+  const QPicture* picture = PrintPicture(PrintText());
+  if (Settings.DataGubun == dgSerial && AdvanceAfterPrint) StepCounter();
+  if (!picture) return;
+  TmcClipShape outer, inner;
+  LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
+  PrintPictureAt(*this, canvas, *picture, x, y, outer, inner);
+}
+
+void TMCBarcode::StepCounter() {
+  if (Settings.DataGubun == dgSerial) CurrentSerial += Settings.SerialStep;
+}
+
+void TMCBarcode::PaintControl(QPainter& painter, const QRect& client) {
+  Ensure();
+  if (FPicture.isNull()) {
+    PaintBarcodeError(painter, client, FRenderError);
+    return;
+  }
+  DrawPicture(painter, FPicture, client);
+}
+
+// ---------------------------------------------------------------------------
+// TMCZipBarcode
+
+TMCZipBarcode::TMCZipBarcode() : TMCGraphic(otZipBarcode), link_(std::make_unique<TmcFieldDataLink>()) {
+  KindCaption = QStringLiteral("우편번호 바코드");
+  FWidth = kWidth;
+  FHeight = kHeight;
+  link_->ActiveChange = [this] { Rebind(); };
+  link_->DataChange = [this] {
+    if (DataGubun == dgField && link_->Bound()) SetZipCode(link_->DisplayText());
+  };
+  SetZipCode(QStringLiteral("000000"));
+}
+
+TMCZipBarcode::~TMCZipBarcode() = default;
+
+int TMCZipBarcode::CheckDigit(const QString& six) {
+  int sum = 0;
+  for (QChar c : six) sum += c.unicode() - u'0';
+  return (10 - sum % 10) % 10;
+}
+
+QString TMCZipBarcode::SymbolOf(const QString& text) {
+  QString digits;
+  for (QChar c : text)
+    if (c >= u'0' && c <= u'9') digits += c;
+  digits = digits.left(6);
+  while (digits.size() < 6) digits += u'0';
+  QString s = QString::number(CheckDigit(digits)) + digits;
+  std::reverse(s.begin(), s.end());
+  return s;
+}
+
+void TMCZipBarcode::SetZipCode(const QString& text) {
+  const QString s = SymbolOf(text);
+  if (s == FSymbol) return;
+  FSymbol = s;
+  Repaint();
+}
+
+QString TMCZipBarcode::ZipCode() const {
+  QString s = FSymbol;
+  std::reverse(s.begin(), s.end());
+  return s.mid(1);
+}
+
+void TMCZipBarcode::SetDataField(const QString& field) {
+  DataField = field;
+  Rebind();
+}
+
+void TMCZipBarcode::SetDataGubun(TmcDataGubun gubun) {
+  DataGubun = gubun == dgField ? dgField : dgFixed;
+  Rebind();
+}
+
+void TMCZipBarcode::DataSourceChanged() {
+  link_->SetDataSet(Designer ? Designer->DataSource() : nullptr);
+  Rebind();
+}
+
+void TMCZipBarcode::Rebind() {
+  if (DataGubun != dgField) {
+    link_->SetFieldName(QString());
+    return;
+  }
+  link_->SetFieldName(DataField);
+  if (link_->Bound()) SetZipCode(link_->DisplayText());
+  else if (!link_->Active()) SetZipCode(QStringLiteral("000000"));
+}
+
+QStringList TMCZipBarcode::SelectableColumns() const { return BarcodeColumns(*link_); }
+
+bool TMCZipBarcode::Edit(int mode) { return mc::Editors().Edit(*this, mode); }
+
+void TMCZipBarcode::SetBoundsRect(const QRect& r) {
+  TMCGraphic::SetBoundsRect(r);
+  FWidth = kWidth;
+  FHeight = kHeight;
+  UpdateBounds();
+}
+
+void TMCZipBarcode::SetObjectBounds(long double left, long double top, long double, long double) {
+  TMCGraphic::SetObjectBounds(left, top, kWidth, kHeight);
+}
+
+bool TMCZipBarcode::ResizeBy(int, int) { return false; }
+void TMCZipBarcode::BeginResize(int, int, int) {}
+void TMCZipBarcode::ResizeTrack(int, int) {}
+void TMCZipBarcode::EndResize(int, int) {}
+
+void TMCZipBarcode::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+                          long double clipAdjustY) {
+  TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
+  // Read from the data set itself: the walk moves the records with the objects detached.
+  QString symbol = FSymbol;
+  if (DataGubun == dgField && link_->DataSet() && link_->DataSet()->Active() && !DataField.isEmpty() &&
+      link_->DataSet()->HasColumn(DataField)) {
+    symbol = SymbolOf(link_->DataSet()->DisplayText(DataField));
+  }
+  TmcClipShape outer, inner;
+  LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
+  const long double x1 = x + FLeft, y1 = y + FTop;
+  canvas.LabelZipBarcode(symbol, BarColor, x1, y1, x1 + FWidth, y1 + FHeight, BackColor, Transparent, outer, inner);
+}
+
+void TMCZipBarcode::PaintControl(QPainter& painter, const QRect& client) {
+  if (!Transparent) painter.fillRect(client, mc::ToQColor(BackColor));
+  const QColor bar = mc::ToQColor(BarColor);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(bar);
+  const int bw = MmToPixels(0.55L), bh = MmToPixels(4.0L);
+  for (int i = 0; i < FSymbol.size(); ++i) {
+    const int pattern = (FSymbol[i] >= u'0' && FSymbol[i] <= u'9')
+                            ? std::array<int, 10>{57, 15, 23, 39, 27, 43, 51, 29, 45, 53}[FSymbol[i].unicode() - u'0']
+                            : 0;
+    for (int j = 0; j < 6; ++j) {
+      if (!(pattern & (32 >> j))) continue;
+      const int x = MmToPixels(1.67L * 6 * i + 1.67L * j) + 1;
+      painter.drawRect(QRect(x, 1, bw, bh));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TMC2DBarcode
+
+TMC2DBarcode::TMC2DBarcode() : TMCGraphic(ot2DBarcode), link_(std::make_unique<TmcFieldDataLink>()) {
+  Brush.Style = bsClear;
+  link_->ActiveChange = [this] { Rebind(); };
+  link_->DataChange = [this] {
+    if (Settings.D2DataGubun != dg2DField) return;
+    stale_ = true;
+    Repaint();
+  };
+}
+
+const QPicture& TMC2DBarcode::Picture() const {
+  Ensure();
+  return FPicture;
+}
+
+const QString& TMC2DBarcode::RenderError() const {
+  Ensure();
+  return FRenderError;
+}
+
+void TMC2DBarcode::Ensure() const {
+  if (!stale_) return;
+  stale_ = false;
+  QString error;
+  FPicture = RenderText(CurrentText(), &error);
+  FRenderError = FPicture.isNull() ? (error.isEmpty() ? QStringLiteral("The text cannot be encoded") : error)
+                                   : QString();
+}
+
+TMC2DBarcode::~TMC2DBarcode() = default;
+
+QString TMC2DBarcode::DefaultText(int kind) {
+  switch (kind) {
+    case 1:
+      return QStringLiteral("Micro PDF417 2차원 바코드 입니다.");
+    case 2:
+      return QStringLiteral("Datamatrix 2차원 바코드 입니다.");
+    case 3:
+      return QStringLiteral("Maxicode 2차원 바코드 입니다.");
+    default:
+      return QStringLiteral("PDF417 2차원 바코드 입니다.");
+  }
+}
+
+QString TMC2DBarcode::Text() const {
+  switch (Settings.Kind) {
+    case 1:
+      return Settings.MicroPDF417.Code;
+    case 2:
+      return Settings.Datamatrix.Code;
+    case 3:
+      return Settings.Maxicode.Data;
+    default:
+      return Settings.PDF417.Code;
+  }
+}
+
+void TMC2DBarcode::SetText(const QString& text) {
+  switch (Settings.Kind) {
+    case 1:
+      Settings.MicroPDF417.Code = text;
+      break;
+    case 2:
+      Settings.Datamatrix.Code = text;
+      break;
+    case 3:
+      Settings.Maxicode.Data = text;
+      break;
+    default:
+      Settings.PDF417.Code = text;
+  }
+}
+
+QString TMC2DBarcode::CurrentText() const {
+  if (Settings.D2DataGubun == dg2DField) return BoundText(*link_, Settings.DataField);
+  return Text();
+}
+
+QString TMC2DBarcode::PrintText() const { return CurrentText(); }
+
+void TMC2DBarcode::ApplySettings(const TMC2DSettings& settings) {
+  Settings = settings;
+  if (Settings.Kind >= kKindCount) Settings.Kind = 0;
+  if (Settings.D2DataGubun > dg2DField) Settings.D2DataGubun = dg2DFixed;
+  Rebind();
+}
+
+namespace {
+
+// Paints a symbol component once without a background to learn its extent, then makes the
+// picture: the background over (right edge + left margin) x (bottom edge + top margin), or
+// over fixed when it is not empty, and the modules on it.
+template <typename Paint>
+QPicture ComponentPicture(Paint paint, const QColor& back, int marginX, int marginY, QSize fixed, QString* error) {
+  QPicture modules;
+  QPoint extent;
+  QString why;
+  {
+    QPainter p(&modules);
+    why = paint(p, extent);
+  }
+  if (error) *error = why;
+  if (!why.isEmpty()) return QPicture();
+  const QSize size = fixed.isEmpty() ? QSize(extent.x() + marginX, extent.y() + marginY) : fixed;
+  if (size.width() <= 0 || size.height() <= 0) {
+    if (error) *error = QStringLiteral("There is no data to encode");
+    return QPicture();
+  }
+  QPicture picture;
+  {
+    QPainter p(&picture);
+    p.fillRect(QRect(QPoint(0, 0), size), back);
+    p.setClipRect(QRect(QPoint(0, 0), size));
+    p.drawPicture(0, 0, modules);
+  }
+  picture.setBoundingRect(QRect(QPoint(0, 0), size));
+  return picture;
+}
+
+}  // namespace
+
+QPicture TMC2DBarcode::RenderText(const QString& text, QString* error) const {
+  const TMC2DSettings& s = Settings;
+  QSize fixed;
+  if (!s.FitSize[std::min<int>(s.Kind, 3)])
+    fixed = QSize(std::max(1, mc::MmToDevice(FWidth, 96)), std::max(1, mc::MmToDevice(FHeight, 96)));
+  if (text.isEmpty()) {
+    if (error) *error = QStringLiteral("There is no data to encode");
+    return QPicture();
+  }
+  switch (s.Kind) {
+    case 1: {
+      const TJMP417& o = s.MicroPDF417;
+      TMicroPDF417 c;
+      c.Code = text;
+      c.PDFMode = static_cast<TMPDFEncoding>(std::min<int>(o.Mode, 2));
+      c.preferredFormat = static_cast<TMicroPDF417Formats>(std::min<int>(o.Format, FORMAT_4X44));
+      c.BarWidthPixels = std::clamp(o.ModuleWidth, 1, 100);
+      c.BarHeightPixels = std::clamp(o.ModuleHeight, 1, 100);
+      c.LeftMargin = std::clamp(o.LeftMargin, 0, 1000);
+      c.TopMargin = std::clamp(o.TopMargin, 0, 1000);
+      c.BackColor = mc::ToQColor(o.BackColor);
+      c.BarColor = mc::ToQColor(o.BarColor);
+      c.Width = c.Height = 0;
+      return ComponentPicture(
+          [&](QPainter& p, QPoint& e) {
+            c.paintBarcode(p);
+            e = {c.CurrentX(), c.CurrentY()};
+            return c.LastError();
+          },
+          c.BackColor, c.LeftMargin, c.TopMargin, fixed, error);
+    }
+    case 2: {
+      const TJDatamatrix& o = s.Datamatrix;
+      TDatamatrix c;
+      c.SetCode(text);
+      c.SetProcessTilde(o.ProcessTilde);
+      c.SetEncoding(static_cast<TEncoding>(std::min<int>(o.Encoding, static_cast<int>(TEncoding::E_AUTO))));
+      c.SetPreferredFormat(static_cast<TFormat>(std::min<int>(o.Format, static_cast<int>(TFormat::C16X48))));
+      c.SetPixelsDot(std::clamp(o.PixelsDot, 1, 100));
+      c.SetMargin(std::clamp(o.Margin, 0, 1000));
+      c.SetBackColor(o.BackColor);
+      c.SetBarColor(o.BarColor);
+      c.SetWidth(0);
+      c.SetHeight(0);
+      return ComponentPicture(
+          [&](QPainter& p, QPoint& e) {
+            c.paintBarcode(p);
+            e = {c.CurrentX(), c.CurrentY()};
+            return c.LastError();
+          },
+          mc::ToQColor(o.BackColor), c.Margin(), c.Margin(), fixed, error);
+    }
+    case 3: {
+      const TJMaxicode& o = s.Maxicode;
+      mc::TMaxicode c;
+      c.setData(text);
+      c.setMode(o.Mode);
+      c.setCountry(o.Country);
+      c.setZipCode(o.ZipCode);
+      c.setServiceClass(o.ServiceClass);
+      c.setNumberOfCodes(o.NumberOfCodes);
+      c.setPositionOfCode(o.PositionOfCode);
+      c.setProcessTilde(o.ProcessTilde);
+      c.setResolution(std::clamp(o.Resolution, 50, 1200));
+      c.setLeftMargin(std::clamp(o.LeftMargin, 0, 1000));
+      c.setTopMargin(std::clamp(o.TopMargin, 0, 1000));
+      c.setBackColor(mc::ToQColor(o.BackColor));
+      c.setBarColor(mc::ToQColor(o.BarColor));
+      c.setSize(1, 1);
+      return ComponentPicture(
+          [&](QPainter& p, QPoint& e) {
+            c.paintBarcode(p);
+            e = {c.CurrentX(), c.CurrentY()};
+            return c.LastError();
+          },
+          c.BackColor(), c.LeftMargin(), c.TopMargin(), fixed, error);
+    }
+    default: {
+      const TJP417& o = s.PDF417;
+      TPDF417 c;
+      c.Code = text;
+      c.PDFMode = static_cast<TPDFEncoding>(std::min<int>(o.Mode, 2));
+      c.PDFECLevel = std::clamp(o.ECLevel, 0, 8);
+      c.PDFTruncated = o.Truncated;
+      c.PDFRows = std::clamp(o.Rows, 0, 90);
+      c.PDFColumns = o.Columns;
+      c.BarWidthPixels = std::clamp(o.ModuleWidth, 1, 100);
+      c.BarHeightPixels = std::clamp(o.ModuleHeight, 1, 100);
+      c.LeftMargin = std::clamp(o.LeftMargin, 0, 1000);
+      c.TopMargin = std::clamp(o.TopMargin, 0, 1000);
+      c.BackColor = mc::ToQColor(o.BackColor);
+      c.BarColor = mc::ToQColor(o.BarColor);
+      c.Width = c.Height = 0;
+      return ComponentPicture(
+          [&](QPainter& p, QPoint& e) {
+            c.paintBarcode(p);
+            e = {c.CurrentX(), c.CurrentY()};
+            return c.LastError();
+          },
+          c.BackColor, c.LeftMargin, c.TopMargin, fixed, error);
+    }
+  }
+}
+
+void TMC2DBarcode::Render() {
+  stale_ = true;
+  Ensure();
+  printValid_ = false;
+  Repaint();
+}
+
+void TMC2DBarcode::DataSourceChanged() {
+  link_->SetDataSet(Designer ? Designer->DataSource() : nullptr);
+  Rebind();
+}
+
+void TMC2DBarcode::Rebind() {
+  link_->SetFieldName(Settings.D2DataGubun == dg2DField ? Settings.DataField : QString());
+  Render();
+}
+
+QStringList TMC2DBarcode::SelectableColumns() const { return BarcodeColumns(*link_); }
+
+bool TMC2DBarcode::Edit(int mode) { return mc::Editors().Edit(*this, mode); }
+
+void TMC2DBarcode::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+                         long double clipAdjustY) {
+  TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
+  const QString text = PrintText();
+  if (!printValid_ || text != printText_) {
+    printPicture_ = RenderText(text, nullptr);
+    printText_ = text;
+    printValid_ = true;
+  }
+  if (printPicture_.isNull()) return;
+  TmcClipShape outer, inner;
+  LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
+  PrintPictureAt(*this, canvas, printPicture_, x, y, outer, inner);
+}
+
+void TMC2DBarcode::PaintControl(QPainter& painter, const QRect& client) {
+  Ensure();
+  if (FPicture.isNull()) {
+    PaintBarcodeError(painter, client, FRenderError);
+    return;
+  }
+  DrawPicture(painter, FPicture, client);
+}
