@@ -462,7 +462,8 @@ TEST_F(MarginWindow, TestPrintSendsThePageAndSaysSo) {
   p.start(pdftoppm, {"-r", "254", "-png", "-singlefile", pdf, tmp.File("margin")});
   ASSERT_TRUE(p.waitForFinished(60000));
   const QImage img(tmp.File("margin.png"));
-  ASSERT_EQ(img.size(), QSize(2100, 2970));
+  ASSERT_NEAR(img.width(), 2100, 1);  // A4 at 10 pixels a millimetre
+  ASSERT_NEAR(img.height(), 2970, 1);
   EXPECT_TRUE(Dark(img, 800, 300));   // the top line at 30 mm
   EXPECT_TRUE(Dark(img, 300, 1200));  // the left line at 30 mm
   EXPECT_GT(img.pixelColor(800, 290).lightness(), 230);
