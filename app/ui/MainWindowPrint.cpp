@@ -8,6 +8,7 @@
 
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
+#include "data/DataPrint.h"
 #include "print/mcPrintEngine.h"
 #include "print/ui/fmPreview.h"
 #include "print/ui/fmPrintRange.h"
@@ -17,6 +18,8 @@
 namespace mc {
 
 void TfmMain::CreatePrintCommands(QMenu* file, QToolBar* basic) {
+  // One label per record: the engine walks the member table through the data module.
+  RegisterDataPrinting();
   filePrintCmd_ = MakeCommand(this, "FilePrintCmd", QStringLiteral("Print(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P));
   filePreviewCmd_ = MakeCommand(this, "FilePreviewCmd", QStringLiteral("Print Preview(&V)"));
   filePrintRangeCmd_ = MakeCommand(this, "FilePrintRangeCmd", QStringLiteral("Set Printing Area..."));

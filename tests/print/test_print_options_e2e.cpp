@@ -115,7 +115,7 @@ TEST(PrintOptionsEndToEnd, RangeRepeatsAndStartReachThePreviewAndMatchTheBatch) 
     p.ChoosePdfFile = [&](QWidget*) { return guiPdf; };
     EXPECT_TRUE(p.SavePdf());
   };
-  ASSERT_TRUE(w.FilePreview());
+  ASSERT_TRUE(w.FilePreview()) << (boxes.boxes.empty() ? std::string() : boxes.boxes.back().text.toStdString());
   ASSERT_TRUE(shown);
   ASSERT_TRUE(QFile::exists(guiPdf));
 
