@@ -18,9 +18,11 @@
 #include "print/mcPageDump.h"
 #include "print/ui/fmPreview.h"
 #include "print/ui/fmPrintRange.h"
+#include "print/ui/fmSetMargin.h"
 #include "support/DataSupport.h"
 #include "support/ImageSupport.h"
 #include "support/TestSheets.h"
+#include "support/TestSupport.h"
 
 using namespace mc;
 
@@ -118,6 +120,28 @@ TEST(PrintOptionsEndToEnd, RangeRepeatsAndStartReachThePreviewAndMatchTheBatch) 
   ASSERT_TRUE(w.FilePreview()) << (boxes.boxes.empty() ? std::string() : boxes.boxes.back().text.toStdString());
   ASSERT_TRUE(shown);
   ASSERT_TRUE(QFile::exists(guiPdf));
+
+  // "Print" asks for the range first: Cancel shows no preview, OK shows it.
+  int previews = 0;
+  w.ShowPreviewWindow = [&](TfmPreview&) { ++previews; };
+  w.ShowPrintRangeWindow = [](TfmPrintRange&) { return false; };
+  test::FindAction(w, "FilePrintCmd")->trigger();
+  EXPECT_EQ(previews, 0);
+  w.ShowPrintRangeWindow = [](TfmPrintRange& d) {
+    EXPECT_TRUE(d.rbData->isChecked());  // the choices are kept from one opening to the next
+    EXPECT_EQ(d.seRow->value(), 2);
+    return true;
+  };
+  test::FindAction(w, "FilePrintCmd")->trigger();
+  EXPECT_EQ(previews, 1);
+  // "Adjust Printer Margin" opens the margin window.
+  bool margin = false;
+  w.ShowSetMarginWindow = [&](TfmSetMargin& d) {
+    margin = d.windowTitle() == "Adjust Printer Margin";
+    return false;
+  };
+  test::FindAction(w, "mnAdjustPrinterMargin")->trigger();
+  EXPECT_TRUE(margin);
 
   const QString batchPdf = user.Temp.File("batch.pdf");
   QProcess batch;
