@@ -44,9 +44,20 @@ int main(int argc, char** argv) {
   if (!window.CatalogOpen()) return 1;  // "It can not connect to Kalbrix.mdb file..." was shown
   // scripts/screenshot: save what a user sees, then quit.
   const QString shot = qEnvironmentVariable("TESSARY_SCREENSHOT");
-  // TESSARY_SCREENSHOT_SHOW="New" or "Edit Label" opens that window before the shot.
+  // TESSARY_SCREENSHOT_SHOW="New", "Edit Label", "Print Range" or "Adjust Printer Margin" opens
+  // that window before the shot.
   const QString showWindow = qEnvironmentVariable("TESSARY_SCREENSHOT_SHOW");
-  if (!shot.isEmpty() && !showWindow.isEmpty()) {
+  // "Print Range" or "Adjust Printer Margin" starts with the default sheet and opens that dialog.
+  const bool printDialog =
+      showWindow == QLatin1String("Print Range") || showWindow == QLatin1String("Adjust Printer Margin");
+  if (!shot.isEmpty() && printDialog) {
+    QTimer::singleShot(300, &window, [&] {
+      if (showWindow == QLatin1String("Print Range"))
+        window.FilePrintRange();
+      else
+        window.AdjustPrinterMargin();
+    });
+  } else if (!shot.isEmpty() && !showWindow.isEmpty()) {
     QTimer::singleShot(300, &window, [&] {
       if (showWindow == QLatin1String("Edit Label"))
         QTimer::singleShot(400, &window, [&] {
@@ -71,7 +82,7 @@ int main(int argc, char** argv) {
       QApplication::quit();
     });
   }
-  window.StartupSelection = true;
+  window.StartupSelection = !(printDialog && !shot.isEmpty());
   window.show();
   // The splash closes at once: the start-up selection window must not open under it while
   // the splash waits for the main window.

@@ -7,6 +7,7 @@
 #include "app/BatchCommands.h"
 #include "app/Environment.h"
 #include "app/Folders.h"
+#include "app/MCUtils.h"
 #include "app/Settings.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
@@ -15,6 +16,7 @@
 #include "page/mcPageOutput.h"
 #include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
+#include "print/mcPrinterMargin.h"
 
 namespace mc {
 
@@ -30,7 +32,8 @@ const char* const kUsage =
     "[--unit labels|sheets|data] [--count N] [--start-row R --start-col C (counted from 1)] "
     "[--data FILE (default: the design's data file)] "
     "[--all | --from N --to M] [--repeat N [--repeat-each]] [--cutting-lines] [--first-page-only] "
-    "[--printer-adjust]";
+    "[--printer-adjust [--profile 1|2]]";
+const char* const kMarginUsage = "--margin-test -o OUT.pdf [--profile 1|2]";
 
 // The most labels of a page dump, whose pages all stay in memory (about 3 KB a label).
 constexpr long long kDumpLabelLimit = 200000;
@@ -54,6 +57,7 @@ struct TJob {
   bool cuttingLines = false;
   bool firstPageOnly = false;
   bool printerAdjust = false;
+  int profile = 0;  // 0: the active printer profile of the settings
 };
 
 // Parses the job; answers an empty string or the usage error.
@@ -117,6 +121,8 @@ QString Parse(const QStringList& args, TJob& job) {
       job.firstPageOnly = true;
     } else if (a == QLatin1String("--printer-adjust")) {
       job.printerAdjust = true;
+    } else if (a == QLatin1String("--profile")) {
+      e = number(a, job.profile, 1, 2);
     } else if (a.startsWith(QLatin1Char('-'))) {
       e = QStringLiteral("unknown option %1").arg(a);
     } else if (job.design.isEmpty()) {
@@ -131,12 +137,36 @@ QString Parse(const QStringList& args, TJob& job) {
   if (job.png && job.dump) return QStringLiteral("--png and --dump-pages exclude each other");
   if (job.all && (job.fromGiven || job.toGiven)) return QStringLiteral("--all excludes --from and --to");
   if (job.repeatEach && job.repeat == 0) return QStringLiteral("--repeat-each needs --repeat N");
+  if (job.profile && !job.printerAdjust) return QStringLiteral("--profile needs --printer-adjust");
   if (job.unit.isEmpty()) job.unit = job.dataFile.isEmpty() ? QStringLiteral("labels") : QStringLiteral("data");
   return {};
 }
 
+// The printer profiles of the settings, read without writing defaults; profile 1 or 2 is
+// made the active one (0 keeps "ActivePrinter").
+TmcMarginProfiles ReadProfiles(int profile) {
+  TSettings s;
+  TEnvironment env;
+  auto real = [&s](const char* name, double& out) {
+    if (s.Exists(QLatin1String(name))) out = s.ReadReal(QLatin1String(name));
+  };
+  auto text = [&s](const char* name, QString& out) {
+    if (s.Exists(QLatin1String(name))) out = s.ReadString(QLatin1String(name));
+  };
+  text("ActivePrinter", env.ActivePrinter);
+  text("Printer1", env.Printer1);
+  text("Printer2", env.Printer2);
+  real("Printer1_LeftMargin", env.Printer1_LeftMargin);
+  real("Printer1_TopMargin", env.Printer1_TopMargin);
+  real("Printer2_LeftMargin", env.Printer2_LeftMargin);
+  real("Printer2_TopMargin", env.Printer2_TopMargin);
+  TmcMarginProfiles p = TmcMarginProfiles::From(env);
+  if (profile) p.FirstActive = profile == 1;
+  return p;
+}
+
 // The settings the program keeps, read without writing defaults.
-void ReadSettings(TmcPreview& preview, TmcPrintSettings& settings, bool printerAdjust) {
+void ReadSettings(TmcPreview& preview, TmcPrintSettings& settings, bool printerAdjust, int profile) {
   TSettings s;
   auto flag = [&s](const char* name, bool def) {
     const QString n = QLatin1String(name);
@@ -152,17 +182,9 @@ void ReadSettings(TmcPreview& preview, TmcPrintSettings& settings, bool printerA
   if (s.Exists(QStringLiteral("LabelOutline_Color")))
     settings.LabelOutlineColor = static_cast<TColor>(s.ReadInteger(QStringLiteral("LabelOutline_Color")));
   if (printerAdjust) {
-    TEnvironment env;
-    auto real = [&s](const char* name, double& out) {
-      if (s.Exists(QLatin1String(name))) out = s.ReadReal(QLatin1String(name));
-    };
-    if (s.Exists(QStringLiteral("ActivePrinter"))) env.ActivePrinter = s.ReadString(QStringLiteral("ActivePrinter"));
-    real("Printer1_LeftMargin", env.Printer1_LeftMargin);
-    real("Printer1_TopMargin", env.Printer1_TopMargin);
-    real("Printer2_LeftMargin", env.Printer2_LeftMargin);
-    real("Printer2_TopMargin", env.Printer2_TopMargin);
-    settings.PrintLeftAdjust = env.ActiveLeftMargin();
-    settings.PrintTopAdjust = env.ActiveTopMargin();
+    const TmcMarginProfiles p = ReadProfiles(profile);
+    settings.PrintLeftAdjust = p.ActiveLeft();
+    settings.PrintTopAdjust = p.ActiveTop();
   }
 }
 
@@ -224,7 +246,7 @@ int Run(const TJob& job, QTextStream& err) {
   preview.Title = QStringLiteral("Kalbrix Design File [%1]").arg(QFileInfo(job.design).fileName());
 
   TmcPrintSettings settings;
-  ReadSettings(preview, settings, job.printerAdjust);
+  ReadSettings(preview, settings, job.printerAdjust, job.profile);
   preview.PrintCuttingLine = job.cuttingLines;
   settings.PrintUnit = job.unit == QLatin1String("labels") ? 1 : job.unit == QLatin1String("sheets") ? 2 : 3;
   settings.LabelCount = job.count;
@@ -298,6 +320,50 @@ int Run(const TJob& job, QTextStream& err) {
 
 }  // namespace
 
+int RunMarginTestBatch(const QStringList& args, QTextStream& err) {
+  if (args.value(0) != QLatin1String("--margin-test")) return -1;
+  QString output;
+  int profile = 0;
+  QString error;
+  for (int i = 1; i < args.size() && error.isEmpty(); ++i) {
+    const QString& a = args[i];
+    if (a == QLatin1String("-o") && i + 1 < args.size()) {
+      output = args[++i];
+    } else if (a == QLatin1String("--profile") && i + 1 < args.size()) {
+      bool ok = false;
+      profile = args[++i].toInt(&ok);
+      if (!ok || profile < 1 || profile > 2) error = QStringLiteral("--profile is 1 or 2, not \"%1\"").arg(args[i]);
+    } else {
+      error = QStringLiteral("unknown or incomplete option %1").arg(a);
+    }
+  }
+  if (error.isEmpty() && output.isEmpty()) error = QStringLiteral("-o OUT.pdf is needed");
+  if (!error.isEmpty()) {
+    err << "tessary-batch: " << error << Qt::endl << "usage: tessary-batch " << kMarginUsage << Qt::endl;
+    return 2;
+  }
+  const TmcMarginProfiles p = ReadProfiles(profile);
+  double width = 0.1;
+  {
+    TSettings s;
+    if (s.Exists(QStringLiteral("LabelOutline_Width"))) width = s.ReadReal(QStringLiteral("LabelOutline_Width"));
+  }
+  TmcPreview preview;
+  preview.Header.Visible = false;
+  preview.Footer.Visible = false;
+  preview.Margins.Visible = false;
+  preview.Title = QStringLiteral("Adjust Printer Margin");
+  RecordMarginTestPage(preview, p.ActiveLeft(), p.ActiveTop(), width);
+  QString saveError;
+  if (!preview.SavePdf(output, &saveError)) {
+    err << saveError << Qt::endl;
+    return 1;
+  }
+  err << "Margin test page for " << (p.FirstActive ? p.Name1 : p.Name2) << ": left " << FormatNumber(p.ActiveLeft(), 1)
+      << " mm, top " << FormatNumber(p.ActiveTop(), 1) << " mm" << Qt::endl;
+  return 0;
+}
+
 void SetBatchDataOpener(TBatchDataOpener opener) { Opener() = std::move(opener); }
 
 int RunPrintBatch(const QStringList& argsIn, QTextStream& err) {
@@ -319,6 +385,10 @@ int RunPrintBatch(const QStringList& argsIn, QTextStream& err) {
 }
 
 void RegisterPrintBatchCommands() {
+  RegisterBatchCommand(QStringLiteral("margin-test"), QString::fromLatin1(kMarginUsage), [](const QStringList& args) {
+    QTextStream err(stderr);
+    return RunMarginTestBatch(args, err);
+  });
   RegisterBatchCommand(QStringLiteral("print"), QString::fromLatin1(kUsage), [](const QStringList& args) {
     QTextStream err(stderr);
     return RunPrintBatch(args, err);

@@ -5,7 +5,9 @@
 //   tessary-batch [print] DESIGN (-o OUT.pdf | -o DIR --png [--dpi N] | --dump-pages [-o OUT.json])
 //       [--unit labels|sheets|data] [--count N] [--start-row R --start-col C] (from 1)
 //       [--data FILE] (default: the design's own data file, with its member range) [--all | --from N --to M] [--repeat N [--repeat-each]]
-//       [--cutting-lines] [--first-page-only] [--printer-adjust]
+//       [--cutting-lines] [--first-page-only] [--printer-adjust [--profile 1|2]]
+//   tessary-batch --margin-test -o OUT.pdf [--profile 1|2]
+//       the printer margin test page for the active (or the given) printer profile's correction
 #include <QtCore/QStringList>
 #include <functional>
 #include <memory>
@@ -36,5 +38,7 @@ void RegisterPrintBatchCommands();
 // (0 done, 1 the design or the data could not be used or the output not written, 2 usage).
 // Messages and the page and label counts go to err.
 int RunPrintBatch(const QStringList& args, QTextStream& err);
+// The margin test page job (--margin-test); -1 when the arguments are not its own.
+int RunMarginTestBatch(const QStringList& args, QTextStream& err);
 
 }  // namespace mc

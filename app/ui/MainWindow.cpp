@@ -92,6 +92,9 @@ void TfmMain::CreateCentral() {
   topRuler_->setFixedHeight(20);
   leftRuler_->setFixedWidth(20);
   view_ = new TmcDesignerView(designer_, area);
+  // The scales' zero lies over the design surface's first pixel, inside the view's frame.
+  topRuler_->SetIndent(view_->frameWidth());
+  leftRuler_->SetIndent(view_->frameWidth());
   grid->addWidget(option, 0, 0);
   grid->addWidget(topRuler_, 0, 1);
   grid->addWidget(leftRuler_, 1, 0);

@@ -34,6 +34,8 @@ namespace mc {
 
 class TmcMemberGrid;
 class TfmSelectSheet;
+class TfmPrintRange;
+class TfmSetMargin;
 
 class TfmMain : public QMainWindow {
   Q_OBJECT
@@ -101,6 +103,14 @@ class TfmMain : public QMainWindow {
   bool FilePreview();
   // Seam for tests: replaces the modal run of the preview window.
   std::function<void(TfmPreview&)> ShowPreviewWindow;
+  // "Set Printing Area...": the print range window; true when OK handed its choices to the
+  // print settings and the two preview options.
+  bool FilePrintRange();
+  // "Adjust Printer Margin": the printer margin window; true when OK was chosen.
+  bool AdjustPrinterMargin();
+  // Seams for tests: the modal runs of the two windows (answer whether OK was chosen).
+  std::function<bool(TfmPrintRange&)> ShowPrintRangeWindow;
+  std::function<bool(TfmSetMargin&)> ShowSetMarginWindow;
   // Seam for tests: the file dialog asking for a moved data file.
   std::function<QString(const QString& dataKind)> ChooseDataFile;
   // Database menu on data files. Seams for tests: the open and save dialogs of data files

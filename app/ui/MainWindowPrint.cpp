@@ -1,5 +1,6 @@
-// The main window's print commands: "Print Preview", "Print" and the print range, at the end
-// of the File menu and on the basic toolbar. The work is done by print/ui/PrintCommands.
+// The main window's print commands: "Print Preview", "Print", the print range and the
+// printer margin, at the end of the File menu and on the basic toolbar. The work is done by
+// print/ui/PrintCommands, print/ui/fmPrintRange and print/ui/fmSetMargin.
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QMenu>
@@ -7,25 +8,35 @@
 
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
+#include "data/DataPrint.h"
 #include "print/mcPrintEngine.h"
 #include "print/ui/fmPreview.h"
+#include "print/ui/fmPrintRange.h"
+#include "print/ui/fmSetMargin.h"
 #include "designer/MCDesigner.h"
 
 namespace mc {
 
 void TfmMain::CreatePrintCommands(QMenu* file, QToolBar* basic) {
+  // One label per record: the engine walks the member table through the data module.
+  RegisterDataPrinting();
   filePrintCmd_ = MakeCommand(this, "FilePrintCmd", QStringLiteral("Print(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P));
   filePreviewCmd_ = MakeCommand(this, "FilePreviewCmd", QStringLiteral("Print Preview(&V)"));
   filePrintRangeCmd_ = MakeCommand(this, "FilePrintRangeCmd", QStringLiteral("Set Printing Area..."));
   connect(filePreviewCmd_, &QAction::triggered, this, [this] { FilePreview(); });
-  // The print range dialog comes with the print options; until then Print previews first,
-  // and the preview window prints.
-  connect(filePrintCmd_, &QAction::triggered, this, [this] { FilePreview(); });
+  connect(filePrintRangeCmd_, &QAction::triggered, this, [this] { FilePrintRange(); });
+  // Print: the print range, and on OK the preview, whose print action prints.
+  connect(filePrintCmd_, &QAction::triggered, this, [this] {
+    if (FilePrintRange()) FilePreview();
+  });
+  auto* margin = MakeCommand(this, "mnAdjustPrinterMargin", QStringLiteral("Adjust Printer Margin"));
+  connect(margin, &QAction::triggered, this, [this] { AdjustPrinterMargin(); });
 
   // The menu names the print range command "Set Printing Range".
   file->addAction(MenuAlias(this, filePrintRangeCmd_, "mnFilePrintRange", QStringLiteral("Set Printing Range")));
   file->addAction(filePreviewCmd_);
   file->addAction(filePrintCmd_);
+  file->addAction(margin);
   basic->addAction(filePreviewCmd_);
   basic->addAction(filePrintCmd_);
 }
@@ -33,6 +44,18 @@ void TfmMain::CreatePrintCommands(QMenu* file, QToolBar* basic) {
 void TfmMain::UpdatePrintCommands(bool open) {
   for (QAction* a : {filePrintCmd_, filePreviewCmd_, filePrintRangeCmd_}) a->setEnabled(open);
 }
+
+bool TfmMain::FilePrintRange() {
+  if (!designer_->HasDesign()) return false;
+  TmcPrintOptions options{previewRequest_.OnlyFirstPage, previewRequest_.PrintCuttingLine};
+  if (!RunPrintRange(this, *designer_, *printSettings_, options, dm_->tbActiveMember.Active(), ShowPrintRangeWindow))
+    return false;
+  previewRequest_.OnlyFirstPage = options.OnlyFirstPage;
+  previewRequest_.PrintCuttingLine = options.PrintCuttingLine;
+  return true;
+}
+
+bool TfmMain::AdjustPrinterMargin() { return RunSetMargin(this, Env, *printSettings_, ShowSetMarginWindow); }
 
 bool TfmMain::FilePreview() {
   if (!designer_->HasDesign()) return false;

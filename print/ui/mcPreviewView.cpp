@@ -173,7 +173,7 @@ void TmcPreviewView::paintEvent(QPaintEvent*) {
       const QRect m(QPoint(paper.left() + px(preview_->Margins.Left), paper.top() + px(preview_->Margins.Top)),
                     QPoint(paper.right() - px(preview_->Margins.Right), paper.bottom() - px(preview_->Margins.Bottom)));
       p.setBrush(Qt::NoBrush);
-      p.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 1, Qt::DotLine));
+      p.setPen(QPen(MarginColor, 1, Qt::DotLine));
       p.drawRect(m);
     }
   }

@@ -35,6 +35,8 @@ class TmcPreviewView : public QAbstractScrollArea {
     int Width = 3;
     bool Visible = true;
   } Shadow;
+  // The pen colour of the dotted margin frame (shown when the preview's Margins are visible).
+  QColor MarginColor = QColor(0xC0, 0xC0, 0xC0);
   bool AllowPanning = true, AllowDragZoom = true, AllowMouseZoom = true, CenterOnMouseZoom = true;
 
   // One page, or the page on view and the next side by side.
