@@ -2,6 +2,7 @@
 
 #include <zint.h>
 
+#include <QtCore/QList>
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
@@ -432,7 +433,11 @@ void PaintLinear(QPainter& painter, const TLinearSymbol& symbol, const QRectF& t
   const double sx = w / symbol.Width, sy = h / symbol.Height;
   painter.setPen(Qt::NoPen);
   painter.setBrush(style.BarColor);
-  for (const TLinearBar& b : symbol.Bars) painter.drawRect(QRectF(b.X * sx, b.Y * sy, b.Width * sx, b.Height * sy));
+  // One call for all bars: a picture then holds one record instead of one per bar.
+  QList<QRectF> bars;
+  bars.reserve(static_cast<qsizetype>(symbol.Bars.size()));
+  for (const TLinearBar& b : symbol.Bars) bars.append(QRectF(b.X * sx, b.Y * sy, b.Width * sx, b.Height * sy));
+  painter.drawRects(bars);
   if (!symbol.Texts.empty()) {
     painter.setPen(style.BarColor);
     for (const TLinearText& t : symbol.Texts) {

@@ -2,6 +2,7 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QStringList>
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <array>
@@ -483,21 +484,18 @@ void TMC2DBarcode::ApplySettings(const TMC2DSettings& settings) {
 
 namespace {
 
-// Paints a symbol component once without a background to learn its extent, then makes the
-// picture: the background over (right edge + left margin) x (bottom edge + top margin), or
-// over fixed when it is not empty, and the modules on it.
-template <typename Paint>
-QPicture ComponentPicture(Paint paint, const QColor& back, int marginX, int marginY, QSize fixed, QString* error) {
-  QPicture modules;
-  QPoint extent;
-  QString why;
-  {
-    QPainter p(&modules);
-    why = paint(p, extent);
-  }
+// The picture of a symbol component: the background over (right edge + left margin) x
+// (bottom edge + top margin) of the symbol, or over fixed when it is not empty, and the
+// modules on it. extent answers the symbol's right and bottom edge (or why there is none)
+// before anything is painted into the picture; paint paints the modules.
+template <typename Extent, typename Paint>
+QPicture ComponentPicture(Extent extent, Paint paint, const QColor& back, int marginX, int marginY, QSize fixed,
+                          QString* error) {
+  QPoint edge;
+  const QString why = extent(edge);
   if (error) *error = why;
   if (!why.isEmpty()) return QPicture();
-  const QSize size = fixed.isEmpty() ? QSize(extent.x() + marginX, extent.y() + marginY) : fixed;
+  const QSize size = fixed.isEmpty() ? QSize(edge.x() + marginX, edge.y() + marginY) : fixed;
   if (size.width() <= 0 || size.height() <= 0) {
     if (error) *error = QStringLiteral("There is no data to encode");
     return QPicture();
@@ -507,10 +505,20 @@ QPicture ComponentPicture(Paint paint, const QColor& back, int marginX, int marg
     QPainter p(&picture);
     p.fillRect(QRect(QPoint(0, 0), size), back);
     p.setClipRect(QRect(QPoint(0, 0), size));
-    p.drawPicture(0, 0, modules);
+    paint(p);
   }
   picture.setBoundingRect(QRect(QPoint(0, 0), size));
   return picture;
+}
+
+// The extent of a component learnt by painting it once on a scratch image.
+template <typename C>
+QString ScratchExtent(C& c, QPoint& edge) {
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  QPainter p(&scratch);
+  c.paintBarcode(p);
+  edge = {c.CurrentX(), c.CurrentY()};
+  return c.LastError();
 }
 
 }  // namespace
@@ -538,13 +546,8 @@ QPicture TMC2DBarcode::RenderText(const QString& text, QString* error) const {
       c.BackColor = mc::ToQColor(o.BackColor);
       c.BarColor = mc::ToQColor(o.BarColor);
       c.Width = c.Height = 0;
-      return ComponentPicture(
-          [&](QPainter& p, QPoint& e) {
-            c.paintBarcode(p);
-            e = {c.CurrentX(), c.CurrentY()};
-            return c.LastError();
-          },
-          c.BackColor, c.LeftMargin, c.TopMargin, fixed, error);
+      return ComponentPicture([&](QPoint& e) { return ScratchExtent(c, e); }, [&](QPainter& p) { c.paintBarcode(p); },
+                              c.BackColor, c.LeftMargin, c.TopMargin, fixed, error);
     }
     case 2: {
       const TJDatamatrix& o = s.Datamatrix;
@@ -559,13 +562,15 @@ QPicture TMC2DBarcode::RenderText(const QString& text, QString* error) const {
       c.SetBarColor(o.BarColor);
       c.SetWidth(0);
       c.SetHeight(0);
+      // The grid tells the extent without painting: the symbol is encoded once.
       return ComponentPicture(
-          [&](QPainter& p, QPoint& e) {
-            c.paintBarcode(p);
-            e = {c.CurrentX(), c.CurrentY()};
-            return c.LastError();
+          [&](QPoint& e) {
+            c.Prepare();
+            if (c.Grid().Empty()) return c.LastError().isEmpty() ? QStringLiteral("The text cannot be encoded") : c.LastError();
+            e = {c.Margin() + c.Grid().Cols * c.PixelsDot(), c.Margin() + c.Grid().Rows * c.PixelsDot()};
+            return QString();
           },
-          mc::ToQColor(o.BackColor), c.Margin(), c.Margin(), fixed, error);
+          [&](QPainter& p) { c.paintBarcode(p); }, mc::ToQColor(o.BackColor), c.Margin(), c.Margin(), fixed, error);
     }
     case 3: {
       const TJMaxicode& o = s.Maxicode;
@@ -584,13 +589,8 @@ QPicture TMC2DBarcode::RenderText(const QString& text, QString* error) const {
       c.setBackColor(mc::ToQColor(o.BackColor));
       c.setBarColor(mc::ToQColor(o.BarColor));
       c.setSize(1, 1);
-      return ComponentPicture(
-          [&](QPainter& p, QPoint& e) {
-            c.paintBarcode(p);
-            e = {c.CurrentX(), c.CurrentY()};
-            return c.LastError();
-          },
-          c.BackColor(), c.LeftMargin(), c.TopMargin(), fixed, error);
+      return ComponentPicture([&](QPoint& e) { return ScratchExtent(c, e); }, [&](QPainter& p) { c.paintBarcode(p); },
+                              c.BackColor(), c.LeftMargin(), c.TopMargin(), fixed, error);
     }
     default: {
       const TJP417& o = s.PDF417;
@@ -608,13 +608,8 @@ QPicture TMC2DBarcode::RenderText(const QString& text, QString* error) const {
       c.BackColor = mc::ToQColor(o.BackColor);
       c.BarColor = mc::ToQColor(o.BarColor);
       c.Width = c.Height = 0;
-      return ComponentPicture(
-          [&](QPainter& p, QPoint& e) {
-            c.paintBarcode(p);
-            e = {c.CurrentX(), c.CurrentY()};
-            return c.LastError();
-          },
-          c.BackColor, c.LeftMargin, c.TopMargin, fixed, error);
+      return ComponentPicture([&](QPoint& e) { return ScratchExtent(c, e); }, [&](QPainter& p) { c.paintBarcode(p); },
+                              c.BackColor, c.LeftMargin, c.TopMargin, fixed, error);
     }
   }
 }

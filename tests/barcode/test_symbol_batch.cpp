@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
 #include <QtCore/QProcess>
 
 #include "support/SymbolSupport.h"
@@ -55,4 +56,27 @@ TEST(SymbolBatch, RefusesUnknownKindsAndOptions) {
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 2) << args.join(' ').toStdString();
   }
+}
+
+TEST(SymbolBatch, DrawsOneLinearSymbolAsPngOrSvg) {
+  mc::test::TTempFolder dir;
+  const QString png = dir.File("code128.png"), svg = dir.File("ean13.svg");
+  auto run = [](const QStringList& args) {
+    QProcess p;
+    p.start(mc::test::BuildFolder() + "tessary-batch", args);
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return p.exitCode();
+  };
+  ASSERT_EQ(run({"--barcode", "7", "--text", "Kalbrix 2026", "-o", png}), 0);
+  EXPECT_EQ(mc::test::DecodeWithZXing(QImage(png), "Code128"), std::optional<QByteArray>("Kalbrix 2026"));
+  ASSERT_EQ(run({"--barcode", "1", "--text", "400638133393", "-o", svg}), 0);
+  QFile f(svg);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray text = f.readAll();
+  EXPECT_TRUE(text.startsWith("<?xml"));
+  EXPECT_EQ(text.count("<rect "), 31);  // the background and the 30 bars of EAN-13
+  EXPECT_TRUE(text.contains(">006381<"));
+  // Text the symbology cannot encode fails with 1; an index out of range with 2.
+  EXPECT_EQ(run({"--barcode", "1", "--text", "12AB", "-o", png}), 1);
+  EXPECT_EQ(run({"--barcode", "32", "--text", "1", "-o", png}), 2);
 }
