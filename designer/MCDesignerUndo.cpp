@@ -25,10 +25,12 @@ TUndoInfo GeometryInfo(TObjectId id, const TMCGraphic& o) {
 }
 
 // The style of the code an object has now; false when the code does not concern it.
-bool StyleInfo(TObjectId id, const TMCGraphic& o, int code, TUndoInfo& info) {
+bool StyleInfo(TObjectId id, const TMCGraphic& o, int code, TUndoInfo& entry) {
   const auto* text = dynamic_cast<const TMCCustomLabel*>(&o);
-  info = TUndoInfo{};
-  info.Object = id;
+  entry = TUndoInfo{};
+  entry.Object = id;
+  entry.Style = std::make_unique<TUndoStyle>();
+  TUndoStyle& info = *entry.Style;
   info.StyleCode = code;
   switch (code) {
     case usFont:
@@ -63,7 +65,7 @@ bool StyleInfo(TObjectId id, const TMCGraphic& o, int code, TUndoInfo& info) {
   }
 }
 
-void ApplyStyle(TMCGraphic& o, const TUndoInfo& info) {
+void ApplyStyle(TMCGraphic& o, const TUndoStyle& info) {
   auto* text = dynamic_cast<TMCCustomLabel*>(&o);
   switch (info.StyleCode) {
     case usFont:
@@ -139,7 +141,7 @@ void TmcDesigner::RecordCreation(TMCGraphic* object) {
   step->Kind = ukCreation;
   TUndoInfo info;
   info.Object = id;
-  step->Infos.push_back(info);
+  step->Infos.push_back(std::move(info));
   PushUndo(std::move(step));
 }
 
@@ -159,7 +161,7 @@ void TmcDesigner::RecordStyle(const std::vector<TMCGraphic*>& objects, int code)
   step->Kind = ukStyle;
   for (TMCGraphic* o : objects) {
     TUndoInfo info;
-    if (const TObjectId id = IdOf(o); id && StyleInfo(id, *o, code, info)) step->Infos.push_back(info);
+    if (const TObjectId id = IdOf(o); id && StyleInfo(id, *o, code, info)) step->Infos.push_back(std::move(info));
   }
   PushUndo(std::move(step));
 }
@@ -228,7 +230,7 @@ std::unique_ptr<TUndoList> TmcDesigner::ApplyStep(TUndoList& step) {
       for (TMCGraphic* o : revived) {
         TUndoInfo info;
         info.Object = IdOf(o);
-        back->Infos.push_back(info);
+        back->Infos.push_back(std::move(info));
       }
       back->GroupList = std::move(groupIds);
       break;
@@ -251,10 +253,10 @@ std::unique_ptr<TUndoList> TmcDesigner::ApplyStep(TUndoList& step) {
       back->Kind = ukStyle;
       for (auto it = step.Infos.rbegin(); it != step.Infos.rend(); ++it) {
         TMCGraphic* o = ObjectById(it->Object);
-        if (!o) continue;
+        if (!o || !it->Style) continue;
         TUndoInfo now;
-        if (StyleInfo(it->Object, *o, it->StyleCode, now)) back->Infos.push_back(now);
-        ApplyStyle(*o, *it);
+        if (StyleInfo(it->Object, *o, it->Style->StyleCode, now)) back->Infos.push_back(std::move(now));
+        ApplyStyle(*o, *it->Style);
       }
       std::reverse(back->Infos.begin(), back->Infos.end());
       ReplaceAllHandles();

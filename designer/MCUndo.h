@@ -34,12 +34,8 @@ enum TUndoStyleCode : int {
   usOutline = 60,
 };
 
-// One object of a step; each part is filled only when the step kind needs it.
-struct TUndoInfo {
-  TObjectId Object = 0;
-  // Geometry (millimetres) before the change.
-  long double Left = 0, Top = 0, Width = 0, Height = 0;
-  // Style before the change.
+// The style part of a step's entry (style steps only).
+struct TUndoStyle {
   int StyleCode = 0;
   TMCFont Font;
   TAlignment Alignment = taLeftJustify;
@@ -48,6 +44,15 @@ struct TUndoInfo {
   mc::TColor Color = 0;  // a text object's background, another object's brush colour
   bool Transparent = false;
   mc::TColor PenColor = 0;
+};
+
+// One object of a step; each part is filled only when the step kind needs it.
+struct TUndoInfo {
+  TObjectId Object = 0;
+  // Geometry (millimetres) before the change.
+  long double Left = 0, Top = 0, Width = 0, Height = 0;
+  // Style before the change.
+  std::unique_ptr<TUndoStyle> Style;
 };
 
 // Objects and groups taken out of the design, kept so that they can be put back exactly
