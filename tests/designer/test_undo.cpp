@@ -27,6 +27,7 @@ class UndoTest : public ::testing::Test {
   TMCGraphic* Rect(long double left, long double top, long double width = 10, long double height = 5) {
     TMCGraphic* o = designer.CreateObject(otRect);
     o->SetObjectBounds(left, top, width, height);
+    o->Brush.Style = bsSolid;  // filled: a click anywhere inside hits it
     o->Show();
     return o;
   }
@@ -620,10 +621,13 @@ TEST_F(RandomEdits, UndoingEveryStepGivesBackTheFirstBytesAndRedoTheLast) {
     if (Edit(rng, false)) ++edits;
   const QByteArray final = Bytes();
   ASSERT_NE(final, original);
-  const size_t steps = designer.UndoList().size();
+  // Steps without any entry (a text style asked of shapes only) are only removed.
+  const auto steps = std::count_if(designer.UndoList().begin(), designer.UndoList().end(),
+                                   [](const auto& step) { return !step->Empty(); });
+  EXPECT_GT(steps, 300);
   while (designer.CanUndo()) designer.Undo();
   EXPECT_EQ(Bytes(), original);
-  EXPECT_EQ(designer.RedoList().size(), steps);
+  EXPECT_EQ(static_cast<long>(designer.RedoList().size()), static_cast<long>(steps));
   while (designer.CanRedo()) designer.Redo();
   EXPECT_EQ(Bytes(), final);
 }
