@@ -2,6 +2,7 @@
 
 #include <QtGui/QPainter>
 #include <algorithm>
+#include <unordered_set>
 
 #include "app/MCUtils.h"
 
@@ -11,6 +12,8 @@ TmcDesigner::TmcDesigner(QObject* parent) : QObject(parent), editing_(std::make_
 
 TmcDesigner::~TmcDesigner() {
   Sheet.Changed = nullptr;
+  undoList_.clear();  // objects waiting in the history go before the designer they know
+  redoList_.clear();
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) delete *it;
 }
 
@@ -78,6 +81,8 @@ void TmcDesigner::SetScrollPosition(int x, int y) {
 
 void TmcDesigner::SetModified(bool value) {
   modified_ = value;
+  // A change of the design's own makes the steps undone so far impossible to do again.
+  if (value && !applyingStep_) ClearRedo();
   Q_EMIT ChangeModified();
 }
 
@@ -96,8 +101,28 @@ void TmcDesigner::SetTextGuides(bool show, int length, mc::TColor color) {
 
 void TmcDesigner::AddObject(std::unique_ptr<TMCGraphic> object) {
   object->Designer = this;
+  const TObjectId id = ++nextObjectId_;
+  idOf_[object.get()] = id;
+  objectOf_[id] = object.get();
   objects_.push_back(object.release());
   Q_EMIT Repaint();
+}
+
+void TmcDesigner::ForgetObjectId(const TMCGraphic* object) {
+  const auto it = idOf_.find(object);
+  if (it == idOf_.end()) return;
+  objectOf_.erase(it->second);
+  idOf_.erase(it);
+}
+
+TObjectId TmcDesigner::IdOf(const TMCGraphic* object) const {
+  const auto it = idOf_.find(object);
+  return it == idOf_.end() ? 0 : it->second;
+}
+
+TMCGraphic* TmcDesigner::ObjectById(TObjectId id) const {
+  const auto it = objectOf_.find(id);
+  return it == objectOf_.end() ? nullptr : it->second;
 }
 
 std::unique_ptr<TMCGraphic> TmcDesigner::TakeObject(TMCGraphic* object) {
@@ -105,7 +130,11 @@ std::unique_ptr<TMCGraphic> TmcDesigner::TakeObject(TMCGraphic* object) {
   if (it == objects_.end()) return nullptr;
   Deselect(object);
   editing_->Forget(object);
-  objects_.erase(it);
+  if (InPlaceEditObject == object) InPlaceEditObject = nullptr;
+  Groups.RemoveObject(object);
+  object->GroupId = 0;
+  ForgetObjectId(object);
+  objects_.erase(std::find(objects_.begin(), objects_.end(), object));
   Q_EMIT Repaint();
   return std::unique_ptr<TMCGraphic>(object);
 }
@@ -121,8 +150,11 @@ void TmcDesigner::DeleteAllObjects() {
   selection_.clear();
   SyncSelectionHandles();
   editing_->Reset();
+  InPlaceEditObject = nullptr;
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) delete *it;
   objects_.clear();
+  idOf_.clear();
+  objectOf_.clear();
   Groups.Clear();
   NextGroupId = 0;
   if (hadSelection) Q_EMIT AfterSelectedChange(0);
@@ -133,6 +165,7 @@ void TmcDesigner::DeleteAllObjects() {
 void TmcDesigner::ClearDesign() {
   Sheet.SetVisible(false);
   DeleteAllObjects();
+  ClearUndo();
   CurrentLabel = 1;
   NewObjectPageId = 10001;
   PageExists.fill(false);
@@ -140,21 +173,47 @@ void TmcDesigner::ClearDesign() {
   Q_EMIT LayoutChanged();
 }
 
+TSelItem TmcDesigner::ItemOf(TMCGraphic* object) const {
+  if (TGroupInfo* g = Groups.OutermostOf(object)) return TSelItem(g);
+  return TSelItem(object);
+}
+
 void TmcDesigner::Select(TMCGraphic* object) {
-  if (!object || IsSelected(object)) return;
-  selection_.push_back(object);
+  if (!object) return;
+  const TSelItem item = ItemOf(object);
+  if (std::find(selection_.begin(), selection_.end(), item) != selection_.end()) return;
+  selection_.push_back(item);
+  SyncSelectionHandles();
+  Q_EMIT AfterSelectedChange(static_cast<int>(selection_.size()));
+  Q_EMIT Repaint();
+}
+
+void TmcDesigner::Select(TGroupInfo* group) {
+  if (!group || Groups.IndexOf(group) < 0) return;
+  const TSelItem item(Groups.OutermostOf(group));
+  if (std::find(selection_.begin(), selection_.end(), item) != selection_.end()) return;
+  selection_.push_back(item);
+  SyncSelectionHandles();
+  Q_EMIT AfterSelectedChange(static_cast<int>(selection_.size()));
+  Q_EMIT Repaint();
+}
+
+void TmcDesigner::RemoveFromSelectionList(const TSelItem& item) {
+  auto it = std::find(selection_.begin(), selection_.end(), item);
+  if (it == selection_.end()) return;
+  selection_.erase(it);
   SyncSelectionHandles();
   Q_EMIT AfterSelectedChange(static_cast<int>(selection_.size()));
   Q_EMIT Repaint();
 }
 
 void TmcDesigner::Deselect(TMCGraphic* object) {
-  auto it = std::find(selection_.begin(), selection_.end(), object);
-  if (it == selection_.end()) return;
-  selection_.erase(it);
-  SyncSelectionHandles();
-  Q_EMIT AfterSelectedChange(static_cast<int>(selection_.size()));
-  Q_EMIT Repaint();
+  if (!object) return;
+  // The object itself first: it may be listed alone while its group is being taken apart.
+  if (std::find(selection_.begin(), selection_.end(), TSelItem(object)) != selection_.end())
+    RemoveFromSelectionList(TSelItem(object));
+  else
+    RemoveFromSelectionList(ItemOf(object));
 }
 
 void TmcDesigner::ClearSelection() {
@@ -166,15 +225,31 @@ void TmcDesigner::ClearSelection() {
 }
 
 void TmcDesigner::SelectAll() {
-  if (selection_.size() == objects_.size()) return;
-  selection_ = objects_;
+  std::vector<TSelItem> items;
+  items.reserve(objects_.size());
+  std::unordered_set<const void*> seen;
+  for (TMCGraphic* o : objects_) {
+    const TSelItem item = ItemOf(o);
+    if (seen.insert(item.Group ? static_cast<const void*>(item.Group) : item.Object).second) items.push_back(item);
+  }
+  if (items == selection_) return;
+  selection_ = std::move(items);
   SyncSelectionHandles();
   Q_EMIT AfterSelectedChange(static_cast<int>(selection_.size()));
   Q_EMIT Repaint();
 }
 
 bool TmcDesigner::IsSelected(const TMCGraphic* object) const {
-  return std::find(selection_.begin(), selection_.end(), object) != selection_.end();
+  if (!object) return false;
+  const TSelItem item = ItemOf(const_cast<TMCGraphic*>(object));
+  return std::find(selection_.begin(), selection_.end(), item) != selection_.end();
+}
+
+bool operator==(const std::vector<TSelItem>& items, const std::vector<TMCGraphic*>& objects) {
+  if (items.size() != objects.size()) return false;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (!(items[i] == objects[i])) return false;
+  return true;
 }
 
 void TmcDesigner::ReportPointer(int x, int y) {

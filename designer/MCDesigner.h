@@ -9,17 +9,44 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "designer/MCClipboard.h"
 #include "designer/MCEditController.h"
 #include "designer/MCGrabHandles.h"
 #include "designer/MCGroups.h"
+#include "designer/MCUndo.h"
 #include "sheet/MCSheet.h"
 #include "objects/MCDataSet.h"
 #include "objects/MCObject.h"
 #include "objects/MCObjectOwner.h"
 #include "objects/MCObjectTypes.h"
+
+class TmcDesigner;
+
+// An entry of the selection: an object that belongs to no group, or an outermost group.
+struct TSelItem {
+  TSelItem() = default;
+  TSelItem(TMCGraphic* object) : Object(object) {}  // NOLINT: an object stands for itself
+  TSelItem(TGroupInfo* group) : Group(group) {}     // NOLINT
+  TMCGraphic* Object = nullptr;
+  TGroupInfo* Group = nullptr;
+  bool IsGroup() const { return Group != nullptr; }
+  friend bool operator==(const TSelItem& a, const TSelItem& b) { return a.Object == b.Object && a.Group == b.Group; }
+  friend bool operator==(const TSelItem& a, const TMCGraphic* b) { return !a.Group && a.Object == b; }
+};
+// A selection of plain objects compared with a list of objects.
+bool operator==(const std::vector<TSelItem>& items, const std::vector<TMCGraphic*>& objects);
+
+// How the designer reaches object streams (written and read by the file layer, which
+// installs these): the selection's stream, the whole design's stream, and reading a stream
+// into the design (false when nothing could be read).
+struct TObjectStreams {
+  std::function<QByteArray(const TmcDesigner&)> WriteSelection;
+  std::function<QByteArray(const TmcDesigner&)> WriteAll;
+  std::function<bool(TmcDesigner&, const QByteArray&, bool selectRead)> ReadObjects;
+};
 
 class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   Q_OBJECT
@@ -88,7 +115,6 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   mc::TColor TextGuideColor = 0xE8E8E8;
   void SetTextGuides(bool show, int length, mc::TColor color);
   TTextGuides TextGuides() const override { return {ShowTextGuides, TextGuideLength, TextGuideColor}; }
-  int MaxUndoLevel = 100;
   int NextGroupId = 0;
   TGroups Groups;  // every group of the design, nested ones included
   // The program's own clipboard (owned by the main window; null when there is none).
@@ -124,9 +150,17 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   void DeleteAllObjects();
   void ClearDesign();
 
-  // --- selection ------------------------------------------------------------
-  const std::vector<TMCGraphic*>& Selection() const { return selection_; }
+  // Every object's id (0 for an object of another designer) and the object of an id (null
+  // when it is not in the design).
+  TObjectId IdOf(const TMCGraphic* object) const;
+  TMCGraphic* ObjectById(TObjectId id) const;
+
+  // --- selection (objects and groups) -----------------------------------------
+  const std::vector<TSelItem>& Selection() const { return selection_; }
+  // An object that belongs to a group selects its outermost group.
   void Select(TMCGraphic* object);
+  void Select(TGroupInfo* group);
+  // Removes the object (or its outermost group) from the selection.
   void Deselect(TMCGraphic* object) override;
   void ClearSelection();
   void SelectAll();
@@ -148,6 +182,59 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
     int Position = 0;
   };
   THandleHit HandleAt(int x, int y) const;
+
+  // --- undo (designer/MCDesignerUndo.cpp) -------------------------------------
+  // The history, oldest first, and the steps undone since the last change, most recent last.
+  const std::vector<std::unique_ptr<TUndoList>>& UndoList() const { return undoList_; }
+  const std::vector<std::unique_ptr<TUndoList>>& RedoList() const { return redoList_; }
+  int MaxUndoLevel() const { return maxUndoLevel_; }
+  // Trims the history at once.
+  void SetMaxUndoLevel(int level);
+  // A step naming one new object.
+  void RecordCreation(TMCGraphic* object);
+  // The millimetre geometry of the objects (the selected objects when none are given),
+  // before they move or change size.
+  void RecordGeometry(const std::vector<TMCGraphic*>& objects);
+  void RecordGeometry();
+  // The style attribute of the code (TUndoStyleCode) of the objects (the selected ones when
+  // none are given), before it changes. Codes 10 to 40 concern text objects only.
+  void RecordStyle(const std::vector<TMCGraphic*>& objects, int code);
+  void RecordStyle(int code);
+  // Takes back the last step; nothing when the history is empty.
+  void Undo();
+  // Does again the last step undone; any new change forgets those steps.
+  void Redo();
+  bool CanUndo() const { return !undoList_.empty(); }
+  bool CanRedo() const { return !redoList_.empty(); }
+  void ClearUndo();
+
+  // --- groups, clipboard, stacking, locking, alignment (MCDesignerCommands.cpp) ---
+  // Two or more selected items become one group, which is then selected.
+  void BindGroup();
+  // One selected group is dissolved; its former members are selected.
+  void ReleaseGroup();
+  // The object streams of the file layer.
+  static TObjectStreams& Streams();
+  void CopySelection();
+  void CutSelection();
+  // Reads the clipboard into the design; the pasted objects keep their places.
+  void Paste(bool selectPasted = true);
+  // The whole design onto the clipboard.
+  void CopyAll();
+  // Deletes the selected items, groups with everything inside them; recorded for undo.
+  void DeleteSelection();
+  void BringToFront();
+  // Sends the selected objects to the bottom, above the label face.
+  void SendToBack();
+  void SetLocked(bool value);
+  // Alignment codes: 11 lefts, 12 horizontal centres, 13 rights, 14 equal horizontal
+  // spacing; 21 tops, 22 vertical centres, 23 bottoms, 24 equal vertical spacing; beyond
+  // these, 31 same width, 32 same height, 33 same size (all to the first object).
+  void AlignSelection(int code);
+  void FitSelectionToLabel();
+  void CenterSelectionOnLabel();
+  // The selection's state as the commands need it.
+  bool SelectionIsOneGroup() const { return selection_.size() == 1 && selection_[0].IsGroup(); }
 
   // --- mouse and keyboard editing (designer/MCEditController.h) ----------------
   TmcEditController& Editing() { return *editing_; }
@@ -200,7 +287,29 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
 
  private:
   std::vector<TMCGraphic*> objects_;
-  std::vector<TMCGraphic*> selection_;
+  std::vector<TSelItem> selection_;
+  // Object ids.
+  TObjectId nextObjectId_ = 0;
+  std::unordered_map<const TMCGraphic*, TObjectId> idOf_;
+  std::unordered_map<TObjectId, TMCGraphic*> objectOf_;
+  void ForgetObjectId(const TMCGraphic* object);
+  // Undo history.
+  std::vector<std::unique_ptr<TUndoList>> undoList_;
+  std::vector<std::unique_ptr<TUndoList>> redoList_;
+  int maxUndoLevel_ = 100;
+  bool applyingStep_ = false;
+  void PushUndo(std::unique_ptr<TUndoList> step);
+  void TrimUndo();
+  void ClearRedo();
+  // Applies a step to the design and answers the step that takes it back.
+  std::unique_ptr<TUndoList> ApplyStep(TUndoList& step);
+  // Takes objects (and the groups given, whole) out of the design into owned storage.
+  std::unique_ptr<TDetachedItems> Detach(const std::vector<TMCGraphic*>& objects, const std::vector<TGroupInfo*>& groups);
+  // Puts them back; answers the objects put back, in stacking order.
+  std::vector<TMCGraphic*> Reattach(TDetachedItems& items, std::vector<TGroupInfo*>* groups = nullptr);
+  // The item an object is selected as: its outermost group, or itself.
+  TSelItem ItemOf(TMCGraphic* object) const;
+  void RemoveFromSelectionList(const TSelItem& item);
   QPainterPath labelRegion_;
   int zoom_ = 100;
   TRulerUnit rulerUnit_ = ruMM;

@@ -2,6 +2,7 @@
 // over the objects.
 #include <QtGui/QPainter>
 #include <algorithm>
+#include <unordered_map>
 
 #include "designer/MCDesigner.h"
 #include "designer/MCEditing.h"
@@ -13,16 +14,27 @@
 void TmcDesigner::SyncSelectionHandles() {
   std::vector<std::unique_ptr<TGrabHandles>> sets;
   sets.reserve(selection_.size());
-  for (TMCGraphic* item : selection_) {
-    auto it = std::find_if(selectionHandles_.begin(), selectionHandles_.end(),
-                           [item](const std::unique_ptr<TGrabHandles>& h) { return h && h->Object() == item; });
-    if (it != selectionHandles_.end()) {
-      sets.push_back(std::move(*it));
+  // The sets kept, by their item.
+  std::unordered_map<const void*, std::unique_ptr<TGrabHandles>> old;
+  old.reserve(selectionHandles_.size());
+  for (auto& h : selectionHandles_) {
+    if (!h) continue;
+    const void* key = h->Group() ? static_cast<const void*>(h->Group()) : h->Object();
+    old.emplace(key, std::move(h));
+  }
+  for (const TSelItem& item : selection_) {
+    const void* key = item.Group ? static_cast<const void*>(item.Group) : item.Object;
+    if (auto it = old.find(key); it != old.end()) {
+      sets.push_back(std::move(it->second));
+      old.erase(it);
       continue;
     }
     auto set = std::make_unique<TGrabHandles>(this);
     set->SetShowMode(smActive);
-    set->SetItem(item);
+    if (item.Group)
+      set->SetItem(item.Group);
+    else
+      set->SetItem(item.Object);
     sets.push_back(std::move(set));
   }
   selectionHandles_ = std::move(sets);
@@ -59,8 +71,17 @@ void TmcDesigner::SelectInRect(const QRect& r, bool partial) {
 }
 
 std::vector<TMCGraphic*> TmcDesigner::SelectedObjects() const {
-  // The selection holds objects; a selected group would add its members here.
-  return selection_;
+  std::vector<TMCGraphic*> out;
+  out.reserve(selection_.size());
+  for (const TSelItem& item : selection_) {
+    if (item.Group) {
+      const std::vector<TMCGraphic*> all = item.Group->AllObjects();
+      out.insert(out.end(), all.begin(), all.end());
+    } else if (item.Object) {
+      out.push_back(item.Object);
+    }
+  }
+  return out;
 }
 
 bool TmcDesigner::PointInSelection(int x, int y) const {

@@ -39,7 +39,7 @@ TMCGraphic* TmcDesigner::CreateObjectInteractive(TObjectType kind, const QRect& 
   ClearSelection();
   Select(object);
   SetModified(true);
-  // The undo history records the creation here once the designer keeps one.
+  RecordCreation(object);
   return object;
 }
 
@@ -63,6 +63,12 @@ void TmcDesigner::SetDataSource(TmcDataSet* dataSource) {
   if (dataSource_ == dataSource) return;
   dataSource_ = dataSource;
   for (TMCGraphic* object : objects_) object->DataSourceChanged();
+  // Objects waiting in the history follow too, so that none keeps a source that goes away.
+  for (const auto* list : {&undoList_, &redoList_})
+    for (const auto& step : *list)
+      if (step->Detached)
+        for (const auto& entry : step->Detached->Objects)
+          if (entry.Object) entry.Object->DataSourceChanged();
 }
 
 bool TmcDesigner::OwnsObject(const TMCGraphic* object) const {

@@ -65,7 +65,7 @@ Qt::CursorShape TmcEditController::CursorAt(int x, int y, Qt::KeyboardModifiers 
   if (hit.Set) return hit.Set->Handle(hit.Position).Cursor();
   if (!Ctrl(shift)) {
     const TMCGraphic* o = d_.ObjectAt(x, y);
-    if (!o && d_.selection_.size() == 1 && d_.PointInSelection(x, y)) o = d_.selection_.front();
+    if (!o && d_.selection_.size() == 1 && d_.PointInSelection(x, y)) o = d_.selection_.front().Object;
     if (o) return o->Locked ? Qt::ForbiddenCursor : Qt::SizeAllCursor;
   }
   return Qt::ArrowCursor;
@@ -155,7 +155,7 @@ void TmcEditController::MouseUpAt(int x, int y, Qt::KeyboardModifiers shift) {
       d_.DrawObjectAt(DragStart, travel ? DragLast : DragStart);
     } else if (Moving) {
       if (travel) {
-        // The undo history records the geometry of DragObjects here once the designer keeps one.
+        d_.RecordGeometry(DragObjects);
         for (TMCGraphic* d : DragObjects) d->EndMove(x, y);
         d_.ReplaceAllHandles();
         d_.SetModified(true);
@@ -241,7 +241,7 @@ void TmcEditController::HandleMouseUp(int x, int y) {
     for (TMCGraphic* d : objects) d->CancelResize();
     return;
   }
-  // The undo history records the geometry of the objects here once the designer keeps one.
+  d_.RecordGeometry(objects);
   for (TMCGraphic* d : objects) d->EndResize(x, y);
   d_.ReplaceAllHandles();
   d_.SetModified(true);
@@ -254,23 +254,22 @@ void TmcEditController::HandleMouseUp(int x, int y) {
 void TmcEditController::MoveSelectionBy(int dx, int dy) {
   if (d_.selection_.empty()) return;
   const std::vector<TMCGraphic*> objects = d_.SelectedObjects();
-  // The undo history records the geometry of the objects here once the designer keeps one.
-  for (TMCGraphic* o : objects) {
-    o->MoveBy(dx, dy);
-    d_.RefreshHandles(o);
-  }
+  d_.RecordGeometry(objects);
+  for (TMCGraphic* o : objects) o->MoveBy(dx, dy);
+  d_.ReplaceAllHandles();
+  Q_EMIT d_.Repaint();
   if (!objects.empty()) d_.SetModified(true);
 }
 
 void TmcEditController::ResizeSelectionBy(int dw, int dh) {
   if (d_.selection_.empty()) return;
   const std::vector<TMCGraphic*> objects = d_.SelectedObjects();
+  d_.RecordGeometry(objects);
   bool changed = false;
-  for (TMCGraphic* o : objects) {
-    if (!o->ResizeBy(dw, dh)) continue;
-    d_.RefreshHandles(o);
-    changed = true;
-  }
+  for (TMCGraphic* o : objects)
+    if (o->ResizeBy(dw, dh)) changed = true;
+  d_.ReplaceAllHandles();
+  Q_EMIT d_.Repaint();
   if (changed) d_.SetModified(true);
 }
 
@@ -304,12 +303,37 @@ bool TmcEditController::KeyDown(int key, Qt::KeyboardModifiers shift) {
     ResizeSelectionBy(edit.DX, edit.DY);
     return true;
   }
-  if (key == Qt::Key_A && Ctrl(shift) && !Shift(shift)) {
-    d_.SelectAll();
+  if (key == Qt::Key_Delete && !Ctrl(shift)) {
+    d_.DeleteSelection();
     return true;
   }
-  // Delete and the clipboard and undo keys belong to the undo history and clipboard.
-  return false;
+  if (!Ctrl(shift)) return false;
+  switch (key) {
+    case Qt::Key_A:
+      if (Shift(shift)) return false;
+      d_.SelectAll();
+      return true;
+    case Qt::Key_C:
+      d_.CopySelection();
+      return true;
+    case Qt::Key_V:
+      d_.Paste(true);
+      return true;
+    case Qt::Key_X:
+      d_.CutSelection();
+      return true;
+    case Qt::Key_Z:
+      if (Shift(shift))
+        d_.Redo();
+      else
+        d_.Undo();
+      return true;
+    case Qt::Key_Y:
+      d_.Redo();
+      return true;
+    default:
+      return false;
+  }
 }
 
 // ---------------------------------------------------------------------------

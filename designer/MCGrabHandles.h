@@ -12,7 +12,8 @@
 class QPainter;
 class TMCGraphic;
 class TmcDesigner;
-struct TMCGroup;
+struct TGroupInfo;
+using TMCGroup = TGroupInfo;
 
 // How a handle looks and whether it may start a resize.
 enum TCHShowMode : std::uint8_t {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "designer/MCDesigner.h"
 #include "files/ObjectRecords.h"
@@ -89,17 +90,6 @@ void ReadGroupRecord(TStreamReader& r, TmcDesigner& d, TGroupIdMap& ids) {
   for (auto& g : made) d.Groups.Add(std::move(g));
 }
 
-std::vector<TMCGraphic*> SelectedObjects(const TmcDesigner& d) {
-  std::vector<TMCGraphic*> out;
-  for (TMCGraphic* o : d.Selection()) {
-    if (const TMCGroup* g = d.Groups.OutermostOf(o))
-      g->CollectObjects(out);
-    else
-      out.push_back(o);
-  }
-  return out;
-}
-
 }  // namespace
 
 void WriteAll(TStreamWriter& w, const TmcDesigner& d) {
@@ -110,14 +100,12 @@ void WriteAll(TStreamWriter& w, const TmcDesigner& d) {
 
 void WriteSelection(TStreamWriter& w, const TmcDesigner& d) {
   w.Int16(kStreamVersion);
-  const std::vector<TMCGraphic*> selected = SelectedObjects(d);
+  const std::vector<TMCGraphic*> selected = d.SelectedObjects();
+  const std::unordered_set<const TMCGraphic*> chosen(selected.begin(), selected.end());
   for (const TMCGraphic* o : d.Objects())
-    if (std::find(selected.begin(), selected.end(), o) != selected.end()) WriteObject(w, *o);
-  std::vector<const TMCGroup*> groups;
-  for (TMCGraphic* o : d.Selection())
-    if (const TMCGroup* g = d.Groups.OutermostOf(o); g && std::find(groups.begin(), groups.end(), g) == groups.end())
-      groups.push_back(g);
-  for (const TMCGroup* g : groups) WriteGroupRecord(w, *g);
+    if (chosen.count(o)) WriteObject(w, *o);
+  for (const TSelItem& item : d.Selection())
+    if (item.Group) WriteGroupRecord(w, *item.Group);
 }
 
 bool ReadObjects(TmcDesigner& d, TStreamReader& r, bool selectRead, bool keepStoredPageIds, bool acceptNewer) {
@@ -161,5 +149,30 @@ bool ReadObjects(TmcDesigner& d, const QByteArray& stream, bool selectRead, bool
   TStreamReader r(stream);
   return ReadObjects(d, r, selectRead, false, acceptNewer);
 }
+
+void InstallObjectStreams() {
+  TObjectStreams& streams = TmcDesigner::Streams();
+  if (streams.ReadObjects) return;
+  streams.WriteSelection = [](const TmcDesigner& d) {
+    QByteArray stream;
+    TStreamWriter w(stream);
+    WriteSelection(w, d);
+    return stream;
+  };
+  streams.WriteAll = [](const TmcDesigner& d) {
+    QByteArray stream;
+    TStreamWriter w(stream);
+    WriteAll(w, d);
+    return stream;
+  };
+  streams.ReadObjects = [](TmcDesigner& d, const QByteArray& stream, bool selectRead) {
+    return ReadObjects(d, stream, selectRead);
+  };
+}
+
+namespace {
+// Every program that reads object streams can also cut, copy and paste through them.
+const bool kStreamsInstalled = (InstallObjectStreams(), true);
+}  // namespace
 
 }  // namespace mc

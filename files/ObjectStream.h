@@ -47,4 +47,8 @@ bool ReadObjects(TmcDesigner& designer, TStreamReader& r, bool selectRead, bool 
                  bool acceptNewer = false);
 bool ReadObjects(TmcDesigner& designer, const QByteArray& stream, bool selectRead, bool acceptNewer = false);
 
+// Lets every designer write and read object streams for its clipboard (done once when the
+// program starts; calling it again does nothing).
+void InstallObjectStreams();
+
 }  // namespace mc

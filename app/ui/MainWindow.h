@@ -176,6 +176,10 @@ class TfmMain : public QMainWindow {
   void UpdateEditCommands(bool open);
   // The select tool becomes the drawing tool without asking the designer.
   void SelectObjectTool();
+  // MainWindowEdit.cpp: the Edit menu, the selection commands of the Design menu and the
+  // designer's popup menus; enabled from the designer's selection, history and clipboard.
+  void CreateSelectionCommands(QMenu* design);
+  void UpdateSelectionCommands();
 
   void UpdateSheetSummary();
   void UpdateRecentMenu();
@@ -218,6 +222,23 @@ class TfmMain : public QMainWindow {
   // One drawing tool per object kind that has objects, in the kind table's order.
   std::vector<QAction*> kindTools_;
   QAction* mcDataCmd_ = nullptr;
+  // Edit menu and the commands on the selection.
+  QAction* editUndoCmd_ = nullptr;
+  QAction* editRedoCmd_ = nullptr;
+  QAction* editCutCmd_ = nullptr;
+  QAction* editCopyCmd_ = nullptr;
+  QAction* editPasteCmd_ = nullptr;
+  QAction* editDeleteCmd_ = nullptr;
+  QAction* bringToFrontCmd_ = nullptr;
+  QAction* sendToBackCmd_ = nullptr;
+  QAction* bindGroupCmd_ = nullptr;
+  QAction* releaseGroupCmd_ = nullptr;
+  QAction* lockCmd_ = nullptr;
+  QAction* fitToLabelCmd_ = nullptr;
+  QAction* centerOnLabelCmd_ = nullptr;
+  std::vector<QAction*> alignCmds_;  // the alignment commands; their data is the code
+  QMenu* popupObject_ = nullptr;
+  QMenu* popupDesigner_ = nullptr;
   // View menu.
   QAction* showPositionWindowCmd_ = nullptr;
   // Database menu: the records and the data files.

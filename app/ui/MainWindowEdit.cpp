@@ -1,15 +1,20 @@
-// The main window's editing commands: "Select All" and the drawing tools (the select tool,
-// one tool per object kind, "Continuous") with their toolbar.
+// The main window's editing commands: the Edit menu (undo, redo, cut, copy, paste,
+// delete, "Select All"), the commands on the selection (stacking, groups, locking,
+// alignment, fitting and centring on the label), the designer's popup menus, and the
+// drawing tools (the select tool, one tool per object kind, "Continuous") with their toolbar.
 #include <QtGui/QAction>
 #include <QtGui/QActionGroup>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
 
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
 #include "designer/MCDesigner.h"
 #include "designer/ui/MCDesignerView.h"
+#include "designer/ui/PositionWindow.h"
+#include "files/ObjectStream.h"
 #include "objects/MCObjectKinds.h"
 
 namespace mc {
@@ -19,6 +24,7 @@ void TfmMain::CreateEditCommands(QMenu* design) {
   connect(selectAllCmd_, &QAction::triggered, designer_, &TmcDesigner::SelectAll);
   design->addSeparator();
   design->addAction(selectAllCmd_);
+  CreateSelectionCommands(design);
 
   drawTools_ = new QActionGroup(this);
   drawTools_->setExclusive(true);
@@ -60,7 +66,151 @@ void TfmMain::CreateEditCommands(QMenu* design) {
   drawingToolbar_->addAction(continuousCmd_);
 }
 
+void TfmMain::CreateSelectionCommands(QMenu* design) {
+  InstallObjectStreams();
+  // The keys reach the designer through its key sink; the menus only show them.
+  auto command = [this](const char* name, const QString& caption, const QKeySequence& key = {}) {
+    QAction* a = MakeCommand(this, name, caption, key);
+    a->setShortcutContext(Qt::WidgetShortcut);
+    return a;
+  };
+  editUndoCmd_ = command("EditUndoCmd", QStringLiteral("Undo(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  editRedoCmd_ = command("EditRedoCmd", QStringLiteral("Redo(&R)"), QKeySequence(Qt::CTRL | Qt::Key_Y));
+  editRedoCmd_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  editCutCmd_ = command("EditCutCmd", QStringLiteral("Cut(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X));
+  editCopyCmd_ = command("EditCopyCmd", QStringLiteral("Copy(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C));
+  editPasteCmd_ = command("EditPasteCmd", QStringLiteral("Paste(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  editDeleteCmd_ = command("EditDeleteCmd", QStringLiteral("Delete(&D)"), QKeySequence(Qt::Key_Delete));
+  connect(editUndoCmd_, &QAction::triggered, designer_, &TmcDesigner::Undo);
+  connect(editRedoCmd_, &QAction::triggered, designer_, &TmcDesigner::Redo);
+  connect(editCutCmd_, &QAction::triggered, designer_, &TmcDesigner::CutSelection);
+  connect(editCopyCmd_, &QAction::triggered, designer_, &TmcDesigner::CopySelection);
+  connect(editPasteCmd_, &QAction::triggered, this, [this] { designer_->Paste(true); });
+  connect(editDeleteCmd_, &QAction::triggered, designer_, &TmcDesigner::DeleteSelection);
+
+  bringToFrontCmd_ = command("BringToFrontCmd", QStringLiteral("Bring to front"));
+  sendToBackCmd_ = command("SendToBackCmd", QStringLiteral("Send to back"));
+  bindGroupCmd_ = command("BindGroupCmd", QStringLiteral("Bind Group"));
+  releaseGroupCmd_ = command("ReleaseGroupCmd", QStringLiteral("Release Group"));
+  lockCmd_ = command("LockCmd", QStringLiteral("Object Lock"));
+  lockCmd_->setCheckable(true);
+  fitToLabelCmd_ = command("FitToLabelCmd", QStringLiteral("Align to label size"));
+  centerOnLabelCmd_ = command("CenterOnLabelCmd", QStringLiteral("Align to label center"));
+  connect(bringToFrontCmd_, &QAction::triggered, designer_, &TmcDesigner::BringToFront);
+  connect(sendToBackCmd_, &QAction::triggered, designer_, &TmcDesigner::SendToBack);
+  connect(bindGroupCmd_, &QAction::triggered, designer_, &TmcDesigner::BindGroup);
+  connect(releaseGroupCmd_, &QAction::triggered, designer_, &TmcDesigner::ReleaseGroup);
+  connect(lockCmd_, &QAction::triggered, this, [this](bool on) { designer_->SetLocked(on); });
+  connect(fitToLabelCmd_, &QAction::triggered, designer_, &TmcDesigner::FitSelectionToLabel);
+  connect(centerOnLabelCmd_, &QAction::triggered, designer_, &TmcDesigner::CenterSelectionOnLabel);
+
+  struct TAlignEntry {
+    const char* Name;
+    const char* Caption;
+    int Code;
+  };
+  static const TAlignEntry kAlign[] = {
+      {"AlignObjHorzLeft", "Horizontal Left", 11},    {"AlignObjHorzCenter", "Horizontal Center", 12},
+      {"AlignObjHorzRight", "Horizontal Right", 13},  {"AlignObjHorzEqual", "Horizontal Equal", 14},
+      {"AlignObjVertTop", "Vertical Top", 21},        {"AlignObjVertCenter", "Vertical Center", 22},
+      {"AlignObjVertBottom", "Vertical Bottom", 23},  {"AlignObjVertEqual", "Vertical Equal", 24},
+      {"AlignObjSameWidth", "Same Width", 31},        {"AlignObjSameHeight", "Same Height", 32},
+      {"AlignObjSameSize", "Same Size", 33},
+  };
+  auto* alignMenu = new QMenu(QStringLiteral("Alignment objet"), this);
+  alignMenu->setObjectName(QStringLiteral("mnAlignment"));
+  for (const TAlignEntry& e : kAlign) {
+    QAction* a = command(e.Name, QLatin1String(e.Caption));
+    a->setData(e.Code);
+    connect(a, &QAction::triggered, this, [this, code = e.Code] { designer_->AlignSelection(code); });
+    alignCmds_.push_back(a);
+    if (e.Code == 21 || e.Code == 31) alignMenu->addSeparator();
+    alignMenu->addAction(a);
+  }
+  positionWindow_->Align = [this](int code) { designer_->AlignSelection(code); };
+  positionWindow_->Undo = [this] { designer_->Undo(); };
+
+  QMenu* edit = new QMenu(QStringLiteral("Edit(&E)"), this);
+  edit->setObjectName(QStringLiteral("mnEdit"));
+  menuBar()->insertMenu(design->menuAction(), edit);
+  edit->addAction(editUndoCmd_);
+  edit->addAction(editRedoCmd_);
+  edit->addSeparator();
+  edit->addAction(editCutCmd_);
+  edit->addAction(editCopyCmd_);
+  edit->addAction(editPasteCmd_);
+  edit->addAction(editDeleteCmd_);
+  edit->addSeparator();
+  edit->addAction(selectAllCmd_);
+
+  design->addSeparator();
+  design->addAction(bringToFrontCmd_);
+  design->addAction(sendToBackCmd_);
+  design->addSeparator();
+  design->addAction(bindGroupCmd_);
+  design->addAction(releaseGroupCmd_);
+  design->addMenu(alignMenu);
+  design->addAction(fitToLabelCmd_);
+  design->addAction(centerOnLabelCmd_);
+  design->addAction(lockCmd_);
+
+  popupObject_ = new QMenu(this);
+  popupObject_->setObjectName(QStringLiteral("PopupObject"));
+  popupObject_->addAction(fitToLabelCmd_);
+  popupObject_->addAction(centerOnLabelCmd_);
+  popupObject_->addSeparator();
+  popupObject_->addAction(editCutCmd_);
+  popupObject_->addAction(editCopyCmd_);
+  popupObject_->addAction(editPasteCmd_);
+  popupObject_->addAction(editDeleteCmd_);
+  popupObject_->addSeparator();
+  popupObject_->addAction(bringToFrontCmd_);
+  popupObject_->addAction(sendToBackCmd_);
+  popupObject_->addSeparator();
+  popupObject_->addAction(bindGroupCmd_);
+  popupObject_->addAction(releaseGroupCmd_);
+  popupObject_->addMenu(alignMenu);
+  popupObject_->addSeparator();
+  QAction* lockItem = MenuAlias(this, lockCmd_, "mnObjectLock", QStringLiteral("Object Lock(&L)"));
+  lockItem->setCheckable(true);
+  connect(lockCmd_, &QAction::changed, lockItem, [this, lockItem] { lockItem->setChecked(lockCmd_->isChecked()); });
+  popupObject_->addAction(lockItem);
+  popupDesigner_ = new QMenu(this);
+  popupDesigner_->setObjectName(QStringLiteral("PopupDesigner"));
+  popupDesigner_->addAction(editUndoCmd_);
+  popupDesigner_->addAction(editRedoCmd_);
+  popupDesigner_->addAction(editPasteCmd_);
+  if (!view_->PopupObject) view_->PopupObject = popupObject_;
+  if (!view_->PopupDesigner) view_->PopupDesigner = popupDesigner_;
+
+  connect(designer_, &TmcDesigner::AfterSelectedChange, this, &TfmMain::UpdateSelectionCommands);
+  connect(designer_, &TmcDesigner::AfterUndoInfoChange, this, &TfmMain::UpdateSelectionCommands);
+  connect(designer_, &TmcDesigner::ChangeClipboard, this, &TfmMain::UpdateSelectionCommands);
+}
+
+void TfmMain::UpdateSelectionCommands() {
+  if (!editUndoCmd_) return;
+  const bool open = designer_->HasDesign();
+  const auto& selection = designer_->Selection();
+  const bool any = open && !selection.empty();
+  editUndoCmd_->setEnabled(open && designer_->CanUndo());
+  editRedoCmd_->setEnabled(open && designer_->CanRedo());
+  editPasteCmd_->setEnabled(open && designer_->Clipboard && !designer_->Clipboard->Empty());
+  for (QAction* a : {editCutCmd_, editCopyCmd_, editDeleteCmd_, bringToFrontCmd_, sendToBackCmd_, fitToLabelCmd_,
+                     centerOnLabelCmd_, lockCmd_})
+    a->setEnabled(any);
+  const TMCGraphic* first = any ? selection.front().Object : nullptr;
+  lockCmd_->setChecked(first && first->Locked);
+  bindGroupCmd_->setEnabled(open && selection.size() > 1);
+  releaseGroupCmd_->setEnabled(open && designer_->SelectionIsOneGroup());
+  for (QAction* a : alignCmds_) {
+    const int code = a->data().toInt();
+    a->setEnabled(open && selection.size() >= (code == 14 || code == 24 ? 3u : 2u));
+  }
+}
+
 void TfmMain::UpdateEditCommands(bool open) {
+  UpdateSelectionCommands();
   selectAllCmd_->setEnabled(open);
   continuousCmd_->setEnabled(open);
   for (QAction* a : kindTools_) a->setEnabled(open);

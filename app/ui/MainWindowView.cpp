@@ -71,7 +71,7 @@ void TfmMain::UpdateSheetSummary() {
 
 void TfmMain::ApplyEnvironment() {
   designer_->SetClipToLabel(Env.ClippingScreenEnabled);
-  designer_->MaxUndoLevel = Env.MaxUndoLevel;
+  designer_->SetMaxUndoLevel(Env.MaxUndoLevel);
   designer_->SetTextGuides(Env.ShowTextBorder, Env.TextBorderLength, static_cast<TColor>(Env.TextBorderColor));
   designer_->SetShowRuler(Env.ShowRuler);
   basicToolbar_->setVisible(Env.ShowBasicToolbar);

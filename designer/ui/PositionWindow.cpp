@@ -158,8 +158,8 @@ void TfmPosition::ClearPosition() {
 
 void TfmPosition::Refresh() {
   const auto& selection = designer_->Selection();
-  if (selection.size() == 1 && selection.front()) {
-    const TMCGraphic* o = selection.front();
+  if (selection.size() == 1 && selection.front().Object) {
+    const TMCGraphic* o = selection.front().Object;
     const bool inch = designer_->RulerUnit() == ruInch;
     auto unit = [inch](long double mm) { return inch ? mm / 25.4L : mm; };
     SetField(EditX, FormatLength(unit(o->FLeft)), true);

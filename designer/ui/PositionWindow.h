@@ -27,8 +27,8 @@ class TfmPosition : public QWidget {
   std::array<QToolButton*, 8> AlignButtons{};
   QToolButton* AlignButton(int code) const;
 
-  // The designer's alignment, called with a button's code; without it the buttons stay
-  // disabled.
+  // The alignment a button's code calls (the main window hands in the designer's
+  // AlignSelection); without one the buttons stay disabled.
   std::function<void(int code)> Align;
   // Undo in the designer (Ctrl+Z in this window).
   std::function<void()> Undo;

@@ -402,7 +402,8 @@ TEST_F(DesignFileTest, GroupsSurviveAndPasteTwiceGivesTwoGroups) {
   }
   // The two pasted groups got distinct ids.
   EXPECT_NE(e.Groups.TopLevel()[0]->Id, e.Groups.TopLevel()[1]->Id);
-  EXPECT_EQ(e.Selection().size(), 5u);  // the second paste is selected
+  EXPECT_EQ(e.SelectedObjects().size(), 5u);  // the second paste is selected
+  EXPECT_EQ(e.Selection().size(), 3u);        // its group as one item, and two objects
 }
 
 TEST_F(DesignFileTest, FailedSaveKeepsTheOldFile) {
