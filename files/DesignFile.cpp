@@ -262,12 +262,9 @@ TDesignReadResult LoadFromFile(TmcDesigner& d, const QString& fileName, bool acc
   if (head.size() >= 32 && head.left(32) == QByteArray(kLegacyHeader, 32)) {
     f.close();
     result.Result = TDesignRead::Legacy;
-    if (!g_legacyReader) {
-      result.Error = QStringLiteral("Designs of the older format (5.0) cannot be opened by this version.");
-      return result;
-    }
     result.DesignReplaced = true;
-    const bool ok = g_legacyReader(d, fileName);
+    const bool ok = g_legacyReader ? g_legacyReader(d, fileName)
+                                   : ReadLegacyDesign(d, fileName, &result.Error, &result.Warning);
     if (ok) Q_EMIT d.AfterLoadFromFile();
     d.LegacyLoaded = true;
     result.Result = ok ? TDesignRead::Ok : TDesignRead::Damaged;

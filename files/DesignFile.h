@@ -31,6 +31,9 @@ struct TDesignReadResult {
   int Version = 0;
   int Layout = 1;
   QString Error;
+  // The design was read but not whole (an older design whose records stop early): what the
+  // user should know about it.
+  QString Warning;
   // The designer's previous design was cleared (the read got past the header).
   bool DesignReplaced = false;
   // NewerVersion came from the object stream: the sheet has been read, the objects not.
@@ -56,6 +59,18 @@ TDesignReadResult LoadFromFile(TmcDesigner& designer, const QString& fileName, b
 // failed save keeps the old file; targets that are not regular files are refused. Clears the
 // modified flag on success.
 bool SaveToFile(TmcDesigner& designer, const QString& fileName);
+
+// Reads an older "5.0" design into the designer, replacing its design (LoadFromFile calls it
+// for files with the older header). False with error when the file cannot be read or its data
+// or sheet section is damaged; damage among the objects keeps the objects before it and sets
+// warning.
+bool ReadLegacyDesign(TmcDesigner& designer, const QString& fileName, QString* error = nullptr,
+                      QString* warning = nullptr);
+
+// Clip files: the selection's object stream in a file of its own. Saving leaves the design's
+// modified state alone; loading adds the objects (with new group ids) and marks it modified.
+bool SaveClipFile(const TmcDesigner& designer, const QString& fileName, QString* error = nullptr);
+bool LoadClipFile(TmcDesigner& designer, const QString& fileName, bool selectRead, QString* error = nullptr);
 
 // Legacy "5.0" designs are read by another reader; it registers itself here.
 using TLegacyReader = bool (*)(TmcDesigner& designer, const QString& fileName);

@@ -244,6 +244,13 @@ bool TfmMain::ReadDesignFile(const QString& fileName, bool fromRecentList) {
   if (r.Result == TDesignRead::Ok) {
     if (reconnect) ReconnectDesignData();
     AfterOpened(fileName);
+    if (designer_->LegacyLoaded) {
+      // A design of the older format is saved in the current one: under a new name, so that
+      // the older file stays as it was.
+      DesignFileName.clear();
+      UpdateTitle();
+    }
+    if (!r.Warning.isEmpty()) Messages().Warning(r.Warning);
     return true;
   }
   if (!r.Error.isEmpty())
