@@ -32,6 +32,7 @@
 
 #include "app/Folders.h"
 #include "app/Messages.h"
+#include "data/ForeignData.h"
 #include "data/MemberColumns.h"
 #include "data/ui/DataFileWindows.h"
 #include "data/ui/MemberGrid.h"
