@@ -521,7 +521,7 @@ void TfmInputData::Activate() {
   MemberGrid->GridModel()->SetReadOnly(book_->ReadOnly());
   ReadOnlyNote->setVisible(book_->ReadOnly());
   // An empty file gets its first group before anything else.
-  while (book_->Groups().isEmpty() && !book_->ReadOnly()) {
+  for (int attempt = 0; book_->Groups().isEmpty() && !book_->ReadOnly() && attempt < 100; ++attempt) {
     TfrmAddGroup dialog(false, this);
     if (ExecDataDialog(dialog) != QDialog::Accepted) continue;
     try {

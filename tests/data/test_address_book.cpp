@@ -156,7 +156,7 @@ TEST_F(AddressBookTest, SearchFindsQuotesAndWildcardsAsThemselves) {
       {"\"", false, TmcSearchMark::smSelect, 1, 3},       // a double quote too
       {"%", false, TmcSearchMark::smSelect, 1, 4},        // a wildcard is a character
       {"'; DROP TABLE TB_MEMBER; --", true, TmcSearchMark::smSelect, 0, 4},
-      {"BRIEN", false, TmcSearchMark::smInvert, 2, 3},   // without regard to case
+      {"BRIEN", false, TmcSearchMark::smInvert, 2, 4},   // without regard to case: one off, one on
       {"", true, TmcSearchMark::smDeselect, 5, 0},
   };
   for (const TCase& c : cases) {

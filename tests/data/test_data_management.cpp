@@ -15,6 +15,8 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTableWidget>
 #include <deque>
+#include <functional>
+#include <map>
 
 #include "app/Folders.h"
 #include "app/Settings.h"
