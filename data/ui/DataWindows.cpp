@@ -3,6 +3,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -421,6 +422,15 @@ TfmInputData::TfmInputData(TfmDM& dm, const TmcDataWindowRequest& request, QWidg
   MemberGrid = new TmcMemberGrid(splitter);
   MemberGrid->setObjectName(QStringLiteral("dgMember"));
   MemberGrid->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  // The grid menu: "Initialize Field Alignment" sorts by Member_No again.
+  auto* initialize = new QAction(QStringLiteral("Initialize Field Alignment"), MemberGrid);
+  initialize->setObjectName(QStringLiteral("InitializeAlignmentCmd"));
+  MemberGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+  MemberGrid->addAction(initialize);
+  connect(initialize, &QAction::triggered, this, [this] {
+    if (book_->Members().Active())
+      Guarded([&] { book_->Members().SetIndexFieldNames(QString(kMemberNoColumn)); });
+  });
   splitter->addWidget(GroupGrid);
   splitter->addWidget(MemberGrid);
   splitter->setChildrenCollapsible(false);
