@@ -226,7 +226,7 @@ bool TfrmMemberProperty::StoreEditors() {
 
 void TfrmMemberProperty::accept() {
   if (!StoreEditors()) return;
-  if (Continuous->isVisible() && Continuous->isChecked()) {
+  if (!Continuous->isHidden() && Continuous->isChecked()) {
     try {
       book_.AppendMember();
       if (addressForm_ && book_.Members().FieldIndex(QStringLiteral("존칭")) >= 0)
