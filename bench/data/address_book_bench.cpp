@@ -14,12 +14,12 @@
 
 namespace {
 
-void Time(const char* what, const std::function<QString()>& run) {
+void Time(const char* what, const std::function<QString()>& run, bool goal = true) {
   QElapsedTimer t;
   t.start();
   const QString note = run();
   const double ms = t.nsecsElapsed() / 1e6;
-  std::printf("%-44s %9.1f ms  %s%s\n", what, ms, ms < 1000 ? "" : "(over 1 s) ", qPrintable(note));
+  std::printf("%-44s %9.1f ms  %s%s\n", what, ms, !goal || ms < 1000 ? "" : "(over 1 s) ", qPrintable(note));
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
                             QStringLiteral("%1 Teheran-ro, Gangnam-gu, Seoul").arg(n), n % 90, false);
     transaction.Commit();
     return QStringLiteral("%1 members").arg(n);
-  });
+  }, false);
 
   mc::TmcAddressBook book(&dm.connData1);
   Time("opening the book on the largest group", [&] {
