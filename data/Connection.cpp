@@ -264,6 +264,16 @@ int TmcConnection::Execute(const QString& jetStatement, const QVariantList& para
   return affected;
 }
 
+bool TmcConnection::ProbeWritable() {
+  if (!open_ || connectionString_.Reader != TDataReader::drSqlite || connectionString_.ReadOnly) return false;
+  QSqlQuery q(Database());
+  q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+  const bool ok = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+  if (ok) q.exec(QStringLiteral("ROLLBACK"));
+  q.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+  return ok;
+}
+
 void TmcConnection::BeginTransaction() {
   RequireSqlite();
   QSqlDatabase db = Database();

@@ -97,6 +97,12 @@ class TmcConnection : public QObject {
   // TDatabaseError. Answers the rows the last translated statement changed.
   int Execute(const QString& jetStatement, const QVariantList& parameters = {});
 
+  // Whether the file can be written now: a write lock is taken and released at once,
+  // without waiting for another program that holds the file. False for readers other than
+  // SQLite and for read-only connections.
+  bool ProbeWritable();
+  bool ReadOnly() const { return connectionString_.ReadOnly; }
+
   // Transactions on the open connection.
   void BeginTransaction();
   void Commit();

@@ -2,11 +2,14 @@
 // book (converting foreign files first), converting, creating, changing the member columns.
 #include <QtCore/QFileInfo>
 #include <QtSql/QSqlQuery>
+#include <algorithm>
 
 #include "app/Folders.h"
 #include "app/Messages.h"
 #include "data/Conversion.h"
 #include "data/DataFiles.h"
+#include "data/FieldDefinitions.h"
+#include "data/MemberColumns.h"
 #include "data/ForeignData.h"
 #include "data/UDM.h"
 
@@ -27,7 +30,13 @@ TmcDataFileUi DefaultUi() {
     return true;
   };
   ui.RunConversion = [](TmcConverter& converter) { return RunConversionWithMessages(converter); };
-  ui.ShowDataWindow = [](TfmDM&, bool) { return TmcDataWindowResult(); };
+  ui.ShowDataWindow = [](TfmDM&, const TmcDataWindowRequest& request) {
+    TmcDataWindowResult result;
+    result.RangeKind = request.RangeKind;
+    result.Group = std::max(0, request.Group);
+    result.IndexFields = request.IndexFields;
+    return result;
+  };
   return ui;
 }
 
@@ -172,9 +181,30 @@ void TfmDM::OpenAddressBook(const QString& path) {
 }
 
 void TfmDM::ShowDataWindowAndOpen(bool alwaysManagement) {
-  const bool simple = !alwaysManagement && HasCategoryTable();
-  const TmcDataWindowResult result = DataFileUi().ShowDataWindow(*this, simple);
+  TmcDataWindowRequest request;
+  request.OpenedByFileCommand = true;
+  request.SimpleFormat = !alwaysManagement && HasCategoryTable();
+  request.RangeKind = RangeKind;
+  request.Group = -1;
+  request.IndexFields = MemberIndexFields;
+  const TmcDataWindowResult result = DataFileUi().ShowDataWindow(*this, request);
   if (!result.GoOnToLabelling) return;
+  RangeKind = result.RangeKind;
+  MemberIndexFields = result.IndexFields;
+  tbActiveMember.OpenActiveMembers(RangeKind, result.Group, MemberIndexFields);
+}
+
+void TfmDM::ShowCurrentData() {
+  if (!connData1.Connected()) return;
+  tbActiveMember.CheckBrowseMode();
+  TmcDataWindowRequest request;
+  request.OpenedByFileCommand = false;
+  request.SimpleFormat = SimpleFormat;
+  request.RangeKind = RangeKind;
+  request.Group = tbActiveMember.Active() && tbActiveMember.RecNo() > 0 ? tbActiveMember.CurrentGroupNo() : -1;
+  request.IndexFields = MemberIndexFields;
+  const TmcDataWindowResult result = DataFileUi().ShowDataWindow(*this, request);
+  if (!connData1.Connected()) return;
   RangeKind = result.RangeKind;
   MemberIndexFields = result.IndexFields;
   tbActiveMember.OpenActiveMembers(RangeKind, result.Group, MemberIndexFields);
@@ -193,9 +223,39 @@ bool TfmDM::ModifyMemberTable(const TmcFieldList* add, const TmcFieldList* drop)
   const bool adding = add && add->Count() > 0;
   const bool dropping = drop && drop->Count() > 0;
   if (!adding && !dropping) return true;
+  if (connData1.ConnectionString().ReadOnly)
+    throw TDatabaseError(QStringLiteral("The data file %1 is open for reading only: its structure cannot be changed.")
+                             .arg(connData1.FileName()));
+  // Names are checked before anything runs.
+  const QList<TmcFieldDef> columns = connData1.Fields(QStringLiteral("TB_MEMBER"));
+  auto exists = [&](const QString& name) {
+    for (const TmcFieldDef& c : columns)
+      if (c.Name.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  };
+  for (int i = 0; adding && i < add->Count(); ++i) {
+    const QString name = add->Names(i);
+    const QString why = CheckUserFieldName(name);
+    if (!why.isEmpty()) throw TDatabaseError(why);
+    if (name != name.trimmed() || IsSystemColumn(name) || exists(name))
+      throw TDatabaseError(QStringLiteral("The field %1 cannot be added.").arg(name));
+  }
+  for (int i = 0; dropping && i < drop->Count(); ++i) {
+    const QString name = drop->Names(i);
+    if (!CheckUserFieldName(name).isEmpty() || IsSystemColumn(name) || !exists(name))
+      throw TDatabaseError(QStringLiteral("The field %1 cannot be removed.").arg(name));
+  }
+  const bool wasOpen = tbActiveMember.Active();
   tbActiveMember.Close();
-  if (adding) ExecuteSql(connData1, QStringLiteral("ALTER TABLE TB_MEMBER ADD ") + FieldDefinitionText(add));
-  if (dropping) ExecuteSql(connData1, QStringLiteral("ALTER TABLE TB_MEMBER DROP ") + FieldNameText(drop));
+  try {
+    TmcTransaction transaction(connData1);
+    if (adding) ExecuteSql(connData1, QStringLiteral("ALTER TABLE TB_MEMBER ADD ") + FieldDefinitionText(add));
+    if (dropping) ExecuteSql(connData1, QStringLiteral("ALTER TABLE TB_MEMBER DROP ") + FieldNameText(drop));
+    transaction.Commit();
+  } catch (const TDatabaseError&) {
+    if (wasOpen) tbActiveMember.OpenActiveMembers(RangeKind, group, MemberIndexFields);
+    throw;
+  }
   tbActiveMember.OpenActiveMembers(RangeKind, group, MemberIndexFields);
   return true;
 }

@@ -208,7 +208,29 @@ bool TfmDM::OpenDataConnection(TmcConnection& connection, const QString& path) {
     return false;
   }
   connection.Close();
-  connection.Open(BuildConnectionString(path));
+  TmcConnectionString settings = BuildConnectionString(path);
+  if (settings.Reader != TDataReader::drSqlite) {
+    connection.Open(settings);
+    return true;
+  }
+  // A data file that cannot be written opens for reading only: nothing typed can then be
+  // lost to a refused write halfway through.
+  bool readOnly = !QFileInfo(path).isWritable();
+  if (!readOnly) {
+    connection.Open(settings);
+    if (connection.IsOwnFormat() && !connection.ProbeWritable()) {
+      readOnly = true;
+      connection.Close();
+    }
+  }
+  if (readOnly) {
+    settings.ReadOnly = true;
+    connection.Open(settings);
+    if (connection.IsOwnFormat())
+      Messages().Information(QStringLiteral("The file ") + path +
+                             QStringLiteral(" can not be written (it is read-only or in use by another program).") +
+                             QStringLiteral("\r\n") + QStringLiteral("It is opened for reading only."));
+  }
   return true;
 }
 

@@ -89,12 +89,22 @@ struct TmcReopenOutcome {
 
 class TmcConverter;
 
-// What the data management window answers when it closes after an open or a new command.
+// What the data management window is told when it opens.
+struct TmcDataWindowRequest {
+  bool OpenedByFileCommand = true;  // New, Open or a conversion; false for "Current Data(&E)..."
+  bool SimpleFormat = false;        // the file is in the simple address format
+  int RangeKind = 3;                // the main window's RangeKind
+  int Group = -1;                   // the group to show first; -1 none
+  QString IndexFields;              // the main window's MemberIndexFields
+};
+
+// What the data management window answers when it closes.
 struct TmcDataWindowResult {
-  bool GoOnToLabelling = true;
+  bool GoOnToLabelling = true;  // false: the user left without labelling (the data file is closed)
   int RangeKind = 3;
   int Group = 0;
   QString IndexFields;
+  bool RangeChosen = false;  // the range was set while the window was open
 };
 
 class TfmDM;
@@ -113,9 +123,9 @@ struct TmcDataFileUi {
   // The conversion window "Data Conversion": runs the converter and answers its success.
   // Default: RunConversionWithMessages.
   std::function<bool(TmcConverter& converter)> RunConversion;
-  // The data management window shown after opening or creating a file. Default: go on to
-  // labelling with all members.
-  std::function<TmcDataWindowResult(TfmDM& dm, bool simpleFormat)> ShowDataWindow;
+  // The data management window, shown after opening or creating a file and for "Current
+  // Data(&E)...". Default: go on to labelling with the range handed in.
+  std::function<TmcDataWindowResult(TfmDM& dm, const TmcDataWindowRequest& request)> ShowDataWindow;
 };
 TmcDataFileUi& DataFileUi();
 
@@ -168,7 +178,9 @@ class TfmDM : public QObject {
   static TmcConnectionString BuildConnectionString(const QString& path);
 
   // (Re)opens a connection on a file. A missing file: error "There is no <path> file." and
-  // false. An error while opening raises TDatabaseError.
+  // false. An error while opening raises TDatabaseError. A data file that cannot be
+  // written (read-only, or locked by another program) opens for reading only, with an
+  // information message.
   bool OpenDataConnection(TmcConnection& connection, const QString& path);
 
   // Runs one statement (Jet dialect); errors raise TDatabaseError.
@@ -199,8 +211,15 @@ class TfmDM : public QObject {
                        const QString& sourcePath);
   // Creates a new data file with the fields of the list and shows the data window.
   bool NewDataFile(const QString& path, const TmcFieldList& fields);
-  // Adds and drops member columns, then re-opens the member range.
+  // Adds and drops member columns (all in one transaction: nothing changes when one
+  // fails), then re-opens the member range. Field names are checked first; a name that
+  // cannot be used, a system column or a column to drop that does not exist raises
+  // TDatabaseError, as does a file open for reading only.
   bool ModifyMemberTable(const TmcFieldList* add, const TmcFieldList* drop);
+  // "Current Data(&E)...": shows the data management window on the group of the current
+  // member with MemberIndexFields and RangeKind; afterwards both take the window's values
+  // and the member range opens again.
+  void ShowCurrentData();
 
   // The file on the connection lacks TB_GROUP or TB_MEMBER (or is read by a foreign reader).
   bool IsForeignFile(TmcConnection& connection);

@@ -128,6 +128,13 @@ class TfmMain : public QMainWindow {
   void DataSaveAs();
   void DataSaveAsText();
   void DataRandomRecord();
+  // "Current Data(&E)...", "Modify Structure..." and "Compression/Recovery..."; the
+  // structure window and the compaction file dialog run through these seams.
+  void DataCurrent();
+  void DataModifyStructure();
+  void DataCompress();
+  std::function<bool(QDialog& structure)> ShowStructureWindow;
+  std::function<QString(const QString& title, const QString& start, const QString& filter)> ChooseCompactFile;
   const TRecentFiles& RecentDataFiles() const { return recentData_; }
   void EnvironmentOptions();
   // Hands the settings to the designer and the window (after start and the options dialog).
@@ -252,6 +259,9 @@ class TfmMain : public QMainWindow {
   QAction* dataSaveAsCmd_ = nullptr;      // "Save as(&A)..."
   QAction* dataSaveAsTextCmd_ = nullptr;  // "Save As Text(Excel) File(&X)..."
   QAction* dataRandomCmd_ = nullptr;      // "Random Record(&S)..."
+  QAction* dataCurrentCmd_ = nullptr;     // "Current Data(&E)..."
+  QAction* dataStructureCmd_ = nullptr;   // "Modify Structure..."
+  QAction* dataCompressCmd_ = nullptr;    // "Compression/Recovery..."
 
   TmcDesigner* designer_ = nullptr;
   TmcDesignerView* view_ = nullptr;

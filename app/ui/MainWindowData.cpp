@@ -18,8 +18,10 @@
 #include "data/DataCommands.h"
 #include "data/Conversion.h"
 #include "data/DataFiles.h"
+#include "data/MemberColumns.h"
 #include "data/ForeignData.h"
 #include "data/ui/DataFileWindows.h"
+#include "data/ui/DataWindows.h"
 #include "data/ui/MemberGrid.h"
 #include "designer/MCDesigner.h"
 
@@ -70,6 +72,16 @@ void TfmMain::CreateDataCommands() {
   database->addSeparator();
   database->addAction(dataSaveAsCmd_);
   database->addAction(dataSaveAsTextCmd_);
+  dataCurrentCmd_ = MakeCommand(this, "DataCurrentCmd", QStringLiteral("Current Data(&E)..."));
+  dataStructureCmd_ = MakeCommand(this, "DataModifyStructureCmd", QStringLiteral("Modify Structure..."));
+  dataCompressCmd_ = MakeCommand(this, "DataCompressCmd", QStringLiteral("Compression/Recovery..."));
+  database->addSeparator();
+  database->addAction(dataCurrentCmd_);
+  database->addAction(dataStructureCmd_);
+  database->addAction(dataCompressCmd_);
+  connect(dataCurrentCmd_, &QAction::triggered, this, &TfmMain::DataCurrent);
+  connect(dataStructureCmd_, &QAction::triggered, this, &TfmMain::DataModifyStructure);
+  connect(dataCompressCmd_, &QAction::triggered, this, &TfmMain::DataCompress);
   connect(dataRandomCmd_, &QAction::triggered, this, &TfmMain::DataRandomRecord);
   connect(dataOpenCmd_, &QAction::triggered, this, &TfmMain::DataOpen);
   connect(dataNewCmd_, &QAction::triggered, this, &TfmMain::DataNew);
@@ -93,11 +105,16 @@ void TfmMain::CreateDataCommands() {
     if (QFileInfo(start).isFile() || !QFileInfo(start).fileName().isEmpty()) dialog.selectFile(start);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
   };
+  InstallDataManagementWindow(this);
   AskNewFields = [this](TmcFieldList& fields) {
-    TfrmNewFields dialog(this);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    TfrmCreateDatabase dialog(dm_->connKalBrix, 0, this);
+    if (ExecDataDialog(dialog) != QDialog::Accepted) return false;
     for (int i = 0; i < dialog.Fields().Count(); ++i) fields.Add(*dialog.Fields().Items(i));
     return true;
+  };
+  ShowStructureWindow = [](QDialog& structure) { return ExecDataDialog(structure) == QDialog::Accepted; };
+  ChooseCompactFile = [this](const QString& title, const QString& start, const QString& filter) {
+    return QFileDialog::getOpenFileName(this, title, start, QtFileFilter(filter));
   };
   ShowDataSearch = [](QDialog& search) { search.exec(); };
   UpdateDataFileCommands();
@@ -169,6 +186,8 @@ void TfmMain::UpdateDataFileCommands() {
   dataCloseCmd_->setEnabled(c.CloseFile);
   dataSaveAsCmd_->setEnabled(c.SaveAs);
   dataSaveAsTextCmd_->setEnabled(c.SaveAsText);
+  dataCurrentCmd_->setEnabled(c.CurrentData);
+  dataStructureCmd_->setEnabled(c.ModifyStructure);
 }
 
 void TfmMain::UpdateRecentDataMenu() {
@@ -275,6 +294,40 @@ void TfmMain::DataRandomRecord() {
   if (!dm_->tbActiveMember.Active()) return;
   TfrmDataSearch search(dm_->tbActiveMember, this);
   ShowDataSearch(search);
+}
+
+void TfmMain::DataCurrent() {
+  if (!dm_->connData1.Connected()) return;
+  try {
+    dm_->ShowCurrentData();
+  } catch (const TDatabaseError& e) {
+    Messages().Error(e.Text());
+  }
+  if (designer_->HasDesign() && dm_->tbActiveMember.Active()) designer_->SetModified(true);
+  UpdateCommands();
+}
+
+void TfmMain::DataModifyStructure() {
+  TmcMemberTable& members = dm_->tbActiveMember;
+  if (!members.Active()) return;
+  QStringList fields;
+  for (const TmcFieldDef& f : members.Fields())
+    if (!IsSystemColumn(f.Name)) fields << f.Name;
+  TfrmModifyStructure window(fields, this);
+  if (!ShowStructureWindow(window)) return;
+  try {
+    dm_->ModifyMemberTable(&window.Change().ToAdd(), &window.Change().ToRemove());
+  } catch (const TDatabaseError& e) {
+    Messages().Error(e.Text());
+  }
+  UpdateCommands();
+}
+
+void TfmMain::DataCompress() {
+  const QString name = ChooseCompactFile(QStringLiteral("Open"), Env.AddressFolder, kMdbFilter);
+  if (name.isEmpty()) return;
+  CompactDataFileWithWindow(*dm_, name, this);
+  UpdateCommands();
 }
 
 }  // namespace mc

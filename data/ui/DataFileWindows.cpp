@@ -369,34 +369,6 @@ bool TfrmDataSearch::Find() {
   return table_.Locate(FieldNames->currentText(), Keyword->text().trimmed(), loPartialKey);
 }
 
-// --- New file fields ------------------------------------------------------------------------
-
-TfrmNewFields::TfrmNewFields(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("frmNewFields"));
-  setWindowTitle(QStringLiteral("New"));
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("One field a line: name, type (Label, Integer, Real, Currency, "
-                                              "Date/Time, Memo, Yes/No), size")));
-  Lines = new QPlainTextEdit;
-  Lines->setPlainText(QStringLiteral("Name, Label, 30\nAddress, Label, 100\nZip, Label, 10"));
-  layout->addWidget(Lines);
-  auto* buttons = new QDialogButtonBox;
-  buttons->addButton(QStringLiteral("Create"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-  layout->addWidget(buttons);
-  connect(buttons, &QDialogButtonBox::accepted, this, &TfrmNewFields::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-}
-
-void TfrmNewFields::accept() {
-  const QString error = ParseFieldLines(Lines->toPlainText(), fields_);
-  if (!error.isEmpty()) {
-    Messages().Information(error);
-    return;
-  }
-  QDialog::accept();
-}
-
 // --- CSV export -----------------------------------------------------------------------------
 
 std::function<QString(const QString&, const QString&, const QString&)>& ExportSaveDialog() {

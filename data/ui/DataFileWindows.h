@@ -1,7 +1,7 @@
 #pragma once
 // The windows of opening and converting data files: the table chooser "Select Converted
-// File", the conversion window "Data Conversion", the record search "Data Search" and the
-// simple field list of a new file; InstallDataFileWindows makes the data module use them.
+// File", the conversion window "Data Conversion" and the record search "Data Search";
+// InstallDataFileWindows makes the data module use them.
 #include <QtWidgets/QDialog>
 #include <functional>
 
@@ -110,19 +110,6 @@ class TfrmDataSearch : public QDialog {
 
  private:
   TmcMemberTable& table_;
-};
-
-// The fields of a new data file typed one per line ("name, type, size").
-class TfrmNewFields : public QDialog {
-  Q_OBJECT
- public:
-  explicit TfrmNewFields(QWidget* parent = nullptr);
-  QPlainTextEdit* Lines = nullptr;
-  TmcFieldList& Fields() { return fields_; }
-  void accept() override;
-
- private:
-  TmcFieldList fields_;
 };
 
 // Writes the rows of a data grid to a CSV file: only the program's member grid is accepted

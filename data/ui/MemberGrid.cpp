@@ -40,8 +40,17 @@ TmcMemberGridModel::TmcMemberGridModel(TmcMemberTable* table, QObject* parent)
   });
 }
 
+void TmcMemberGridModel::SetCheckField(const QString& name, std::function<void(int row)> toggle) {
+  beginResetModel();
+  checkName_ = name;
+  toggle_ = std::move(toggle);
+  RebuildColumns();
+  endResetModel();
+}
+
 void TmcMemberGridModel::RebuildColumns() {
   columns_.clear();
+  checkField_ = table_ && !checkName_.isEmpty() ? table_->FieldIndex(checkName_) : -1;
   if (!table_ || !table_->Active()) return;
   const QList<TmcFieldDef>& fields = table_->Fields();
   for (int i = 0; i < fields.size(); ++i)
@@ -79,11 +88,22 @@ int TmcMemberGridModel::SortColumn() const {
 }
 
 QVariant TmcMemberGridModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole) return QVariant();
+  if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole && role != Qt::CheckStateRole)
+    return QVariant();
   if (!table_ || !index.isValid() || resetDepth_ > 0) return QVariant();
   const int field = FieldOfColumn(index.column());
   if (field < 0) return QVariant();
   const bool current = index.row() == table_->RecNo() - 1 && table_->State() == TmcTableState::dsEdit;
+  if (field == checkField_) {
+    if (role != Qt::CheckStateRole) return QVariant();
+    try {
+      const QVariant v = current ? table_->Value(field) : table_->ValueAt(index.row(), field);
+      return v.toBool() ? Qt::Checked : Qt::Unchecked;
+    } catch (const TDatabaseError&) {
+      return QVariant();
+    }
+  }
+  if (role == Qt::CheckStateRole) return QVariant();
   try {
     switch (role) {
       case Qt::DisplayRole:
@@ -115,7 +135,8 @@ Qt::ItemFlags TmcMemberGridModel::flags(const QModelIndex& index) const {
   if (!index.isValid() || !table_) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
   const int field = FieldOfColumn(index.column());
-  if (field >= 0) {
+  if (field >= 0 && field == checkField_) return readOnly_ ? f : f | Qt::ItemIsUserCheckable;
+  if (field >= 0 && !readOnly_) {
     const TmcFieldType t = table_->Fields()[field].Type;
     if (t != TmcFieldType::ftAutoInc && t != TmcFieldType::ftBlob && t != TmcFieldType::ftBytes)
       f |= Qt::ItemIsEditable;
@@ -124,9 +145,29 @@ Qt::ItemFlags TmcMemberGridModel::flags(const QModelIndex& index) const {
 }
 
 bool TmcMemberGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::EditRole || !table_ || !index.isValid()) return false;
+  if (!table_ || !index.isValid() || readOnly_) return false;
   const int field = FieldOfColumn(index.column());
   if (field < 0) return false;
+  if (field == checkField_) {
+    if (role != Qt::CheckStateRole) return false;
+    try {
+      if (toggle_) {
+        toggle_(index.row());
+      } else {
+        if (table_->RecNo() != index.row() + 1) table_->SetRecNo(index.row() + 1);
+        table_->Edit();
+        table_->SetValue(field, value.toInt() == Qt::Checked);
+        table_->Post();
+      }
+      Q_EMIT dataChanged(index, index);
+      return true;
+    } catch (const TDatabaseError& e) {
+      table_->Cancel();
+      Messages().Error(e.Text());
+      return false;
+    }
+  }
+  if (role != Qt::EditRole) return false;
   try {
     if (table_->RecNo() != index.row() + 1) table_->SetRecNo(index.row() + 1);
     if (table_->DisplayText(field) == value.toString()) return true;  // nothing changed

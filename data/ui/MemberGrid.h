@@ -5,6 +5,7 @@
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QPointer>
 #include <QtWidgets/QTableView>
+#include <functional>
 
 #include "data/MemberTable.h"
 
@@ -34,11 +35,22 @@ class TmcMemberGridModel : public QAbstractTableModel {
   // The column of the table's first index field; -1 when it is not shown.
   int SortColumn() const;
 
+  // Shows a yes/no field as a check box; a click on it calls toggle (row) instead of editing.
+  void SetCheckField(const QString& name, std::function<void(int row)> toggle);
+  int CheckField() const { return checkField_; }
+  // Nothing can be edited (the file is open for reading only).
+  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  bool ReadOnly() const { return readOnly_; }
+
  private:
   void RebuildColumns();
   QPointer<TmcMemberTable> table_;
   QList<int> columns_;
   int resetDepth_ = 0;
+  QString checkName_;
+  int checkField_ = -1;
+  std::function<void(int)> toggle_;
+  bool readOnly_ = false;
 };
 
 class TmcMemberGrid : public QTableView {

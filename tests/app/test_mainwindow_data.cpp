@@ -34,6 +34,13 @@ class MainWindowData : public ::testing::Test {
     auto w = std::make_unique<TfmMain>();
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    // The data management window goes on to labelling with the range it was given.
+    DataFileUi().ShowDataWindow = [](TfmDM&, const TmcDataWindowRequest& request) {
+      TmcDataWindowResult result;
+      result.RangeKind = request.RangeKind;
+      result.IndexFields = request.IndexFields;
+      return result;
+    };
     // The conversion window runs for real; the dialogs answer from the test.
     DataFileUi().ChooseTarget = [](const QString&, const QString& proposed, auto&&...) { return proposed; };
     DataFileUi().ChooseTable = [](TmcConnection& source, const QString& type, QString& table, TmcFieldList& fields) {
