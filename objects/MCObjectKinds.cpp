@@ -1,5 +1,6 @@
 #include "objects/MCObjectKinds.h"
 
+#include "objects/MCImage.h"
 #include "objects/MCLabel.h"
 #include "objects/MCShapes.h"
 #include "objects/MCWordArt.h"
@@ -36,10 +37,12 @@ std::vector<TMCObjectKind> BuildKinds() {
        s("Gradient Property"), false, Make<TMCGradRect>()},
       {otTable, otTable, s("Table"), s("MCTableCmd"), s("Table"), 116, {80, 40}, s("Table Property"), false,
        Make<TMCTable>()},
+      {otClipArt, otImage, s("Clipart"), s("MCClipartCmd"), s("Clipart"), 110, {30, 20}, s("Image Property"),
+       false, Make<TMCImage>(otClipArt)},
+      {otImage, otImage, s("Image"), s("MCImageCmd"), s("Image"), 111, {50, 50}, s("Image Property"), false,
+       Make<TMCImage>(otImage)},
       // Kinds whose objects are still to come: their tools select them, a click sizes them.
       {otBarcode, otBarcode, s("Barcode"), {}, {}, 107, {30, 20}, {}, false, {}},
-      {otClipArt, otImage, s("Clipart"), {}, {}, 110, {30, 20}, {}, false, {}},
-      {otImage, otImage, s("Image"), {}, {}, 111, {50, 50}, {}, false, {}},
       {otZipBarcode, otZipBarcode, QStringLiteral("우편번호 바코드"), {}, {}, 112, {69.1, 4.3}, {}, false, {}},
       {ot2DBarcode, ot2DBarcode, s("2D Barcode"), {}, {}, 130, {30, 20}, {}, false, {}},
   };
