@@ -158,6 +158,14 @@ struct TPictureLoader {
         result.Error = mc::kDamaged;
         return result;
       }
+      // A bitmap header's size is believed only as far as the cap.
+      if (format == QLatin1String("BMP") && bytes.size() >= 26) {
+        const QSize stated(std::abs(mc::I32(bytes, 18)), std::abs(mc::I32(bytes, 22)));
+        if (!mc::SizeAllowed(stated) && !stated.isEmpty()) {
+          result.Error = mc::TooLarge(stated);
+          return result;
+        }
+      }
     }
     if (!DecodeInto(*d, error)) {
       result.Error = error;
