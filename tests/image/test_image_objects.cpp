@@ -11,6 +11,11 @@
 #include <QtCore/QProcess>
 #include <QtCore/QtEndian>
 #include <QtGui/QPainter>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QTabWidget>
 
 #include "PictureFixtures.h"
 #include "app/Editors.h"
@@ -20,6 +25,7 @@
 #include "files/ObjectStream.h"
 #include "objects/MCImage.h"
 #include "objects/MCShapes.h"
+#include "objects/ui/ImagePropertyDialog.h"
 #include "support/DesignerSupport.h"
 #include "support/PrintSupport.h"
 #include "support/TestSupport.h"
@@ -196,6 +202,42 @@ TEST_F(ImageObjects, TheOpenPictureDialogStartsInTheClipArtFolderForClipArt) {
   objtest::Create<TMCImage>(designer, otImage)->Edit(emCreate);
   TMCImage::ClipArtFolder.clear();
   EXPECT_EQ(folders, (QStringList{tmp.Path(), QString()}));
+}
+
+TEST_F(ImageObjects, ThePropertyDialogShowsTheJpegPageOnlyForJpegs) {
+  auto* bmp = NewImage(Bmp(10, 10, Qt::red), smStretch);
+  TfmImageProperty plain(*bmp);
+  EXPECT_EQ(plain.windowTitle(), QStringLiteral("Image property"));
+  EXPECT_EQ(plain.Pages->indexOf(plain.JpegPage), -1);
+  EXPECT_EQ(plain.SizeModes->checkedId(), smStretch);
+
+  auto* jpg = NewImage(Jpeg(64, 32, Qt::red), smStretch, QRect(0, 0, 100, 100));
+  TfmImageProperty dialog(*jpg);
+  EXPECT_GE(dialog.Pages->indexOf(dialog.JpegPage), 0);
+  EXPECT_FALSE(dialog.ProgressiveBox->isEnabled());  // not progressively encoded
+  EXPECT_EQ(dialog.ScaleBox->itemText(3), QStringLiteral("1:8"));
+  EXPECT_EQ(dialog.ColorSpaceBox->itemText(0), QStringLiteral("Couleur"));
+  dialog.ScaleBox->setCurrentIndex(1);
+  dialog.ColorSpaceBox->setCurrentIndex(1);
+  dialog.PerformanceBox->setCurrentIndex(1);
+  dialog.SizeModes->button(smOriginal)->click();
+  designer.SetModified(false);
+  dialog.ApplyToObject();
+  EXPECT_EQ(jpg->Picture().JpegOptions(), (TJpegOptions{0, 1, true, 1, false}));
+  EXPECT_EQ(jpg->SizeMode(), smOriginal);
+  EXPECT_EQ(jpg->BoundsRect(), QRect(0, 0, 32, 16));  // the picture at 1:2, zoom 100
+  EXPECT_TRUE(designer.Modified());
+
+  // Another file replaces the picture; a bitmap has no JPEG page.
+  EXPECT_TRUE(dialog.ChangeImageFile(WriteFile(tmp, QStringLiteral("b.bmp"), Bmp(4, 4, Qt::red))));
+  EXPECT_EQ(dialog.Pages->indexOf(dialog.JpegPage), -1);
+  EXPECT_FALSE(dialog.ChangeImageFile(WriteFile(tmp, QStringLiteral("c.bmp"), QByteArray("BMxx"))));
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(dialog.ChosenPicture().Kind(), pkBitmap);
+
+  auto* progressive = NewImage(Jpeg(16, 16, Qt::red, true), smStretch);
+  TfmImageProperty third(*progressive);
+  EXPECT_TRUE(third.ProgressiveBox->isEnabled());
 }
 
 // --- resizing -------------------------------------------------------------------------
