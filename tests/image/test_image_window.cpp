@@ -78,10 +78,10 @@ TEST_F(ImageWindowTest, DroppedPictureFilesBecomeImages) {
 TEST_F(ImageWindowTest, TheClipArtToolNeedsAnExistingClipArtFolder) {
   TfmMain w;
   ASSERT_TRUE(w.StartWithDefaultSheet());
-  QAction* tool = FindAction(&w, "MCClipartCmd");
+  QAction* tool = FindAction(w, "MCClipartCmd");
   ASSERT_NE(tool, nullptr);
   EXPECT_EQ(tool->text(), QStringLiteral("Clipart"));
-  ASSERT_NE(FindAction(&w, "MCImageCmd"), nullptr);
+  ASSERT_NE(FindAction(w, "MCImageCmd"), nullptr);
 
   // A chosen folder that has gone: the message, and the select tool instead.
   w.Env.ClipArtDirGubun = caFolder;
