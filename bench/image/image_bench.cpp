@@ -100,7 +100,7 @@ void OnePictureOnManyLabels(benchmark::State& state, const QByteArray& bytes) {
       for (const auto& o : preview.Page(n).Objects)
         if (const auto* g = dynamic_cast<const TmcGraphicObject*>(o.get()))
           keys.insert(g->IsBitmap ? g->Bitmap.cacheKey()
-                                   : reinterpret_cast<qint64>(g->Metafile.data_ptr().data()));
+                                   : reinterpret_cast<qint64>(g->Metafile.data()));
     distinct = keys.size();
     QFile f(pdf);
     f.open(QIODevice::ReadOnly);
