@@ -5,6 +5,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtGui/QAction>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 
 #include "PictureFixtures.h"
@@ -99,6 +100,44 @@ TEST_F(ImageWindowTest, TheClipArtToolNeedsAnExistingClipArtFolder) {
   EXPECT_EQ(w.Designer()->DrawObjectType, otClipArt);
   EXPECT_EQ(TMCImage::ClipArtFolder, tmp.File(QStringLiteral("art/")));
   EXPECT_EQ(boxes.boxes.size(), 1u);
+}
+
+}  // namespace
+
+#include "objects/ui/MCImageListBox.h"
+
+namespace {
+
+TEST_F(ImageWindowTest, TheImageListBoxDrawsPicturesIconsAndText) {
+  TmcImageListBox list;
+  list.addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+  EXPECT_EQ(list.sizeHintForRow(0), 20);
+  const QString file = Write(QStringLiteral("pic.bmp"), picturetest::Bmp(10, 10, Qt::blue));
+  list.OnGetImageFile = [&](int i) { return i == 0 ? file : QString(); };
+  QImage canvas(100, 20, QImage::Format_RGB32);
+  auto draw = [&](int index, bool selected) {
+    canvas.fill(Qt::white);
+    QPainter p(&canvas);
+    list.DrawItem(p, index, canvas.rect(), selected, false);
+  };
+  // A picture stretched inside the item less the offset.
+  draw(0, false);
+  EXPECT_EQ(canvas.pixel(50, 10) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_NE(canvas.pixel(1, 1) & 0xFFFFFF, 0x0000FFu);
+  // No file: the text on the list's colour; selected: the bar colour and the bar font's red.
+  draw(1, false);
+  EXPECT_EQ(canvas.pixel(90, 10) & 0xFFFFFF, QColor(0xD7, 0xE9, 0xD6).rgb() & 0xFFFFFF);
+  draw(1, true);
+  bool red = false;
+  for (int x = 0; x < 40 && !red; ++x)
+    for (int y = 0; y < 20 && !red; ++y) red = qRed(canvas.pixel(x, y)) > 180 && qGreen(canvas.pixel(x, y)) < 120;
+  EXPECT_TRUE(red);
+  // Odd and even colours.
+  list.OddEvenColors = true;
+  draw(1, false);
+  EXPECT_EQ(canvas.pixel(90, 10) & 0xFFFFFF, 0xD1D1D1u);
+  draw(2, false);
+  EXPECT_EQ(canvas.pixel(90, 10) & 0xFFFFFF, 0xE1E1E1u);
 }
 
 }  // namespace
