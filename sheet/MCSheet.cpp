@@ -1,10 +1,10 @@
 #include "sheet/MCSheet.h"
 
-#include "image/MCPicture.h"
-
 #include <QtCore/QFileInfo>
 #include <QtGui/QPainter>
 #include <stdexcept>
+
+#include "image/MCPicture.h"
 
 long double TmcSheetInfo::LabelWidth() const {
   return (SheetWidth - LeftMargin - RightMargin - (LabelRows - 1) * DistRows) / LabelRows;
