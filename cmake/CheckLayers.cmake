@@ -65,17 +65,21 @@ list(APPEND TESSARY_FORBIDDEN_EDGES
 tessary_forbid_all_but(app app)
 list(APPEND TESSARY_FORBIDDEN_EDGES
   app app/ui)
+# The picture layer (tessary_image) sits as low as the symbols: it sees only app.
+tessary_forbid_all_but(image app image)
+list(APPEND TESSARY_FORBIDDEN_EDGES
+  image app/ui)
 
 # The layers of the document: app <- page <- objects <- designer <- files <- print <- windows.
 # The sheet model stands beside the page layer; objects see their owner only through
 # objects/MCObjectOwner.h, never the designer.
 tessary_forbid_all_but(page app page)
-tessary_forbid_all_but(sheet app sheet)
-tessary_forbid_all_but(objects app page sheet barcode objects)
-tessary_forbid_all_but(objects/ui app page sheet barcode objects)
-tessary_forbid_all_but(designer app page sheet objects designer)
-tessary_forbid_all_but(files app page sheet objects designer files)
-tessary_forbid_all_but(print app page sheet objects designer files print)
+tessary_forbid_all_but(sheet app image sheet)
+tessary_forbid_all_but(objects app image page sheet barcode objects)
+tessary_forbid_all_but(objects/ui app image page sheet barcode objects)
+tessary_forbid_all_but(designer app image page sheet objects designer)
+tessary_forbid_all_but(files app image page sheet objects designer files)
+tessary_forbid_all_but(print app image page sheet objects designer files print)
 list(APPEND TESSARY_FORBIDDEN_EDGES
   page app/ui  sheet app/ui  objects app/ui  designer app/ui  files app/ui  print app/ui
   objects designer/ui  objects/ui designer/ui)

@@ -134,6 +134,12 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   // The user drew r (client pixels) with a tool: create, ask the object (emCreate),
   // place, show, select. nullptr (and nothing changed) when the object refused.
   TMCGraphic* CreateObjectInteractive(TObjectType kind, const QRect& r);
+  // Inserts a picture file as an image object with size mode `mode` at (x, y) client pixels,
+  // placed in a width x height mm rectangle (negative: the image default size; a negative x
+  // or y: 10), sized by its picture, shown and selected. nullptr (after the error box) when
+  // the file is no picture. (designer/MCDesignerImages.cpp)
+  TMCGraphic* AddImageFromFile(const QString& fileName, int mode, long double width, long double height, int x,
+                               int y);
   // A drawing tool was dragged from start to end (client pixels; equal for a click, which
   // gives the kind's default size): creates the DrawObjectType object there, starts
   // in-place editing of a new text label, and returns to the select tool in single draw mode.

@@ -52,6 +52,8 @@ class TStreamReader {
   qsizetype Pos() const { return pos_; }
   qsizetype Remaining() const { return data_.size() - pos_; }
   bool AtEnd() const { return pos_ >= data_.size(); }
+  // The whole stream (for records whose length their own content tells).
+  const QByteArray& Data() const { return data_; }
 
  private:
   const char* Need(qsizetype count);

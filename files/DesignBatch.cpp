@@ -11,6 +11,7 @@
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
 #include "files/ObjectRecords.h"
+#include "objects/MCImage.h"
 #include "objects/MCObject.h"
 
 namespace mc {
@@ -102,15 +103,25 @@ int Dump(const QString& fileName) {
   for (const TMCGraphic* o : d.Objects()) {
     TJsonFieldWriter fields;
     WriteObjectFields(fields, *o);
-    objects.append(QJsonObject{{"kind", QLatin1String(kKindNames[std::min<int>(o->ObjectKind, otNone)])},
-                               {"tag", int(RecordTag(*o))},
-                               {"left", D(o->FLeft)},
-                               {"top", D(o->FTop)},
-                               {"width", D(o->FWidth)},
-                               {"height", D(o->FHeight)},
-                               {"groupId", o->GroupId},
-                               {"pageId", o->PageId},
-                               {"record", fields.Fields}});
+    QJsonObject entry{{"kind", QLatin1String(kKindNames[std::min<int>(o->ObjectKind, otNone)])},
+                      {"tag", int(RecordTag(*o))},
+                      {"left", D(o->FLeft)},
+                      {"top", D(o->FTop)},
+                      {"width", D(o->FWidth)},
+                      {"height", D(o->FHeight)},
+                      {"groupId", o->GroupId},
+                      {"pageId", o->PageId},
+                      {"record", fields.Fields}};
+    if (const auto* image = dynamic_cast<const TMCImage*>(o)) {
+      const TMCPicture& p = image->Picture();
+      entry.insert("image", QJsonObject{{"pictureKind", int(p.Kind())},
+                                        {"format", p.Format()},
+                                        {"sizeMode", image->SizeMode()},
+                                        {"dataLength", int(p.Data().size())},
+                                        {"pixelWidth", p.Width()},
+                                        {"pixelHeight", p.Height()}});
+    }
+    objects.append(entry);
   }
   QJsonArray groups;
   for (int i = 0; i < d.Groups.Count(); ++i) {

@@ -5,6 +5,7 @@
 #include "designer/MCDesigner.h"
 #include "files/ObjectStream.h"
 #include "objects/MCBarcode.h"
+#include "objects/MCImage.h"
 #include "objects/MCLabel.h"
 #include "objects/MCObject.h"
 #include "objects/MCObjectKinds.h"
@@ -456,6 +457,99 @@ void Read2DBarcode(TStreamReader& r, TMC2DBarcode& o) {
   }
   o.ApplySettings(s);
 }
+// --- images: kind, size mode, clip-art flag, then the picture by kind ---------------
+
+void WriteImage(TFieldWriter& w, const TMCImage& o) {
+  const TMCPicture& p = o.Picture();
+  const TPictureKind kind = p.Kind();
+  w.Byte("PictureKind", kind);
+  w.Int32("SizeMode", o.SizeMode());
+  w.Bool("ClipArt", o.ClipArt());
+  const QByteArray data = p.Data();
+  switch (kind) {
+    case pkNone:
+      break;
+    case pkBitmap:
+    case pkIcon:
+      w.Bytes("Picture", data);  // self-delimiting
+      break;
+    case pkJPEG: {
+      w.Int32("PictureLength", static_cast<std::int32_t>(data.size()));
+      w.Bytes("Picture", data);
+      const TJpegOptions j = p.JpegOptions();
+      w.Byte("Jpeg.PixelFormat", j.PixelFormat);
+      w.Byte("Jpeg.Scale", j.Scale);
+      w.Bool("Jpeg.Grayscale", j.Grayscale);
+      w.Byte("Jpeg.Performance", j.Performance);
+      w.Bool("Jpeg.ProgressiveDisplay", j.ProgressiveDisplay);
+      break;
+    }
+    default:
+      w.Int32("PictureLength", static_cast<std::int32_t>(data.size()));
+      w.Bytes("Picture", data);
+      break;
+  }
+}
+
+TJpegOptions ReadJpegOptions(TStreamReader& r) {
+  TJpegOptions j;
+  j.PixelFormat = r.Byte() ? 1 : 0;
+  j.Scale = std::min<std::uint8_t>(r.Byte(), 3);
+  j.Grayscale = r.Bool();
+  j.Performance = r.Byte() ? 1 : 0;
+  j.ProgressiveDisplay = r.Bool();
+  return j;
+}
+
+// The bytes of a self-delimiting picture (bitmap, icon) at the reader's position.
+QByteArray ReadSelfDelimited(TStreamReader& r, TPictureKind kind) {
+  const qsizetype n = TMCPicture::SelfDelimitedLength(r.Data(), r.Pos(), kind);
+  if (n < 0) throw TReadError("The file is damaged: a picture does not end inside the file.");
+  return r.Bytes(n);
+}
+
+// A picture whose data cannot be shown leaves the image empty, in original size mode; the
+// rest of the design still loads.
+void TakePicture(TMCImage& o, const QByteArray& data, TPictureKind kind, const TJpegOptions& jpeg) {
+  TMCPicture::TLoad load = TMCPicture::FromData(data, kind, jpeg);
+  if (load.Ok()) {
+    o.SetPicture(load.Picture);
+  } else {
+    o.SetPicture(TMCPicture());
+    o.SetSizeMode(smOriginal);
+  }
+}
+
+void ReadImage(TStreamReader& r, TMCImage& o, const TRecordContext& c) {
+  const std::uint8_t kind = r.Byte();
+  o.SetSizeMode(r.Int32());
+  const bool old = c.Version <= 130;
+  o.SetClipArt(old && c.Version < 120 ? false : r.Bool());
+  o.KindCaption = o.ClipArt() ? QStringLiteral("ClipArt") : QStringLiteral("Image");
+  if (kind > pkGIF) throw TReadError("The file is damaged: an image holds a picture of an unknown kind.");
+  const auto k = static_cast<TPictureKind>(kind);
+  if (k == pkNone) return;
+  QByteArray data;
+  TJpegOptions jpeg;
+  if (old) {
+    const qsizetype end = c.PictureEnd;
+    if (end < r.Pos() || end > r.Data().size())
+      throw TReadError("The file is damaged: an image's picture ends outside the file.");
+    if (k == pkBitmap || k == pkIcon) {
+      data = ReadSelfDelimited(r, k);
+    } else {
+      data = r.Bytes(end - r.Pos());
+      r.Seek(end);
+      if (k == pkJPEG) jpeg = ReadJpegOptions(r);
+    }
+  } else if (k == pkBitmap || k == pkIcon) {
+    data = ReadSelfDelimited(r, k);
+  } else {
+    data = r.Bytes(r.Count());
+    if (k == pkJPEG) jpeg = ReadJpegOptions(r);
+  }
+  TakePicture(o, data, k, jpeg);
+}
 
 // The fields of each record tag after the common header, one reader beside one writer.
 // A kind that stores nothing of its own has neither.
@@ -492,6 +586,7 @@ constexpr TRecordFields kRecordFields[] = {
     {otBarcode, WriteAs<TMCBarcode, WriteBarcode>, ReadAs<TMCBarcode, ReadBarcode>},
     {otZipBarcode, WriteAs<TMCZipBarcode, WriteZipBarcode>, ReadPlain<TMCZipBarcode, ReadZipBarcode>},
     {ot2DBarcode, WriteAs<TMC2DBarcode, Write2DBarcode>, ReadPlain<TMC2DBarcode, Read2DBarcode>},
+    {otImage, WriteAs<TMCImage, WriteImage>, ReadAs<TMCImage, ReadImage>},
 };
 
 const TRecordFields* FieldsOfTag(std::uint8_t tag) {
@@ -530,12 +625,15 @@ TMCGraphic* ReadObjectRecord(TStreamReader& r, std::uint8_t tag, const TRecordCo
   TMCGraphic* o = c.Designer->CreateObject(static_cast<TObjectType>(tag));
   if (!o) throw TReadError("The file holds an object of an unknown kind " + std::to_string(tag) + ".");
   try {
+    TRecordContext context = c;
+    // Old image records name where their picture ends before the common header.
+    if (tag == otImage && c.Version <= 130) context.PictureEnd = r.Int32();
     auto* text = dynamic_cast<TMCCustomLabel*>(o);
     if (text) text->Loading = true;
-    const THeaderBounds b = ReadHeader(r, *o, c);
+    const THeaderBounds b = ReadHeader(r, *o, context);
     if (!IsTextTag(tag)) o->SetObjectBounds(b.Left, b.Top, b.Width, b.Height);
     const TRecordFields* f = FieldsOfTag(tag);
-    if (f && f->Read) f->Read(r, *o, c);
+    if (f && f->Read) f->Read(r, *o, context);
     if (text) text->Loading = false;
     if (IsTextTag(tag)) o->SetObjectBounds(b.Left, b.Top, b.Width, b.Height);
   } catch (...) {

@@ -17,6 +17,8 @@ struct TRecordContext {
   int Version = 220;       // version word of the stream being read
   TmcDesigner* Designer = nullptr;
   TGroupIdMap* GroupIds = nullptr;  // null: stored group ids are kept
+  // Image records of old streams: the stream position where the picture data ends.
+  qsizetype PictureEnd = -1;
 };
 
 // The tag an object is stored under (arrows, clip art and rounded rectangles use their class's tag).

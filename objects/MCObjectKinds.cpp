@@ -1,6 +1,7 @@
 #include "objects/MCObjectKinds.h"
 
 #include "objects/MCBarcode.h"
+#include "objects/MCImage.h"
 #include "objects/MCLabel.h"
 #include "objects/MCShapes.h"
 #include "objects/MCWordArt.h"
@@ -39,13 +40,14 @@ std::vector<TMCObjectKind> BuildKinds() {
        Make<TMCTable>()},
       {otBarcode, otBarcode, s("Barcode"), s("MCBarcodeCmd"), s("Barcode"), 107, {30, 20}, s("Barcode Property"),
        false, Make<TMCBarcode>()},
+      {otClipArt, otImage, s("Clipart"), s("MCClipartCmd"), s("Clipart"), 110, {30, 20}, s("Image Property"),
+       false, Make<TMCImage>(otClipArt)},
+      {otImage, otImage, s("Image"), s("MCImageCmd"), s("Image"), 111, {50, 50}, s("Image Property"), false,
+       Make<TMCImage>(otImage)},
       {otZipBarcode, otZipBarcode, QStringLiteral("우편번호 바코드"), s("MCZipBarcodeCmd"), s("Zip Barcode"), 112,
        {69.1, 4.3}, QStringLiteral("우편번호 바코드 등록정보"), false, Make<TMCZipBarcode>(), true},
       {ot2DBarcode, ot2DBarcode, s("2D Barcode"), s("MC2DBarcodeCmd"), s("2D Barcode"), 130, {30, 20},
        QStringLiteral("2D 바코드 등록정보"), false, Make<TMC2DBarcode>(), true},
-      // Kinds whose objects are still to come: their tools select them, a click sizes them.
-      {otClipArt, otImage, s("Clipart"), {}, {}, 110, {30, 20}, {}, false, {}},
-      {otImage, otImage, s("Image"), {}, {}, 111, {50, 50}, {}, false, {}},
   };
 }
 

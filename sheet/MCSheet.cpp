@@ -1,9 +1,10 @@
 #include "sheet/MCSheet.h"
 
 #include <QtCore/QFileInfo>
-#include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <stdexcept>
+
+#include "image/MCPicture.h"
 
 long double TmcSheetInfo::LabelWidth() const {
   return (SheetWidth - LeftMargin - RightMargin - (LabelRows - 1) * DistRows) / LabelRows;
@@ -126,10 +127,8 @@ QString LandscapePicturePath(const QString& portraitPath) {
 namespace {
 // A picture that cannot be read (not a picture, damaged, too large) is treated as a missing
 // one: the label shows its colour and the design stays usable.
-QImage LoadPicture(const QString& path) {
-  QImageReader reader(path);
-  return reader.read();
-}
+// Any picture the picture layer reads serves (bitmaps, icons, metafiles, JPEG, GIF).
+QImage LoadPicture(const QString& path) { return TMCPicture::FromFile(path).Picture.Image(); }
 }  // namespace
 
 void LayoutSheetShape(TMCSheet& s, const TmcSheetInfo& r, bool landscape) {

@@ -20,6 +20,7 @@
 #include "catalog/ui/fmSelectSheet.h"
 #include "designer/MCDesigner.h"
 #include "designer/ui/MCDesignerView.h"
+#include "objects/MCImage.h"
 #include "designer/ui/MCRuler.h"
 #include "designer/ui/PositionWindow.h"
 
@@ -128,6 +129,7 @@ void TfmMain::LoadEnvironment() {
   DesignFolder = Env.DesignFolder;
   designer_->TempFolder = Env.TempFolder;
   designer_->ClipArtFolder = Env.ClipArtFolder;
+  TMCImage::ClipArtFolder = Env.ClipArtFolder;
   ApplyEnvironment();
 }
 

@@ -15,6 +15,8 @@
 #include "designer/ui/MCDesignerView.h"
 #include "designer/ui/PositionWindow.h"
 #include "files/ObjectStream.h"
+#include "app/ui/ClipArtPathDialog.h"
+#include "objects/MCImage.h"
 #include "objects/MCObjectKinds.h"
 
 namespace mc {
@@ -231,7 +233,18 @@ void TfmMain::DrawToolSelected(QAction* tool) {
   // Mirroring the designer leaves the focus alone: a new text label is being edited in place.
   if (!toolChangeHandling_) return;
   view_->setFocus();
-  designer_->SetDrawObjectType(ToolKind(tool->data().toInt()));
+  const TObjectType kind = ToolKind(tool->data().toInt());
+  if (kind == otClipArt) {
+    // The clip-art tool needs its folder; without one the select tool is chosen instead.
+    if (!EnsureClipArtFolder(Env, this)) {
+      designer_->SetDrawObjectType(otNone);
+      SelectObjectTool();
+      return;
+    }
+    designer_->ClipArtFolder = Env.ClipArtFolder;
+    TMCImage::ClipArtFolder = Env.ClipArtFolder;
+  }
+  designer_->SetDrawObjectType(kind);
 }
 
 }  // namespace mc

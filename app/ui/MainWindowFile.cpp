@@ -2,6 +2,7 @@
 // designs, close, save and save as; the start of the program on a sheet; dropped files.
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
+#include <QtGui/QCursor>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMenu>
@@ -17,6 +18,8 @@
 #include "files/DesignFile.h"
 #include "catalog/ui/fmSelectSheet.h"
 #include "designer/MCDesigner.h"
+#include "designer/ui/MCDesignerView.h"
+#include "objects/MCImage.h"
 #include "designer/ui/PositionWindow.h"
 
 namespace mc {
@@ -347,7 +350,12 @@ void TfmMain::DroppedFile(const QString& fileName) {
     Messages().Information(QStringLiteral("There is no current design. Please select a label sheet first."));
     return;
   }
-  // Pictures become image objects once image objects exist; other files are ignored.
+  // Pictures become image objects where the pointer is; other files are ignored.
+  static const QStringList pictures{QStringLiteral("BMP"), QStringLiteral("JPG"), QStringLiteral("GIF"),
+                                    QStringLiteral("ICO"), QStringLiteral("EMF"), QStringLiteral("WMF")};
+  if (!pictures.contains(ext)) return;
+  const QPoint at = view_->viewport()->mapFromGlobal(QCursor::pos());
+  designer_->AddImageFromFile(fileName, smProportion, -1, -1, at.x(), at.y());
 }
 
 }  // namespace mc

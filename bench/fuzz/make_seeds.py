@@ -137,3 +137,100 @@ for name, records in bad.items():
     with open(os.path.join(fixtures, name), "wb") as f:
         f.write(header(220) + sheet(220) + stream(220, records))
 print(len(bad), "fixtures")
+
+
+# --- image records: every picture kind, and the old form of versions up to 130 ---------------
+
+def bmp(w, h, bgr=(0, 0, 255)):
+    row = bytes(bgr) * w
+    row += b"\0" * ((4 - len(row) % 4) % 4)
+    pixels = row * h
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return b"BM" + struct.pack("<IHHI", 14 + 40 + len(pixels), 0, 0, 54) + info + pixels
+
+
+def ico(w, h):
+    mask_row = ((w + 31) // 32) * 4
+    dib = struct.pack("<IiiHHIIiiII", 40, w, 2 * h, 1, 32, 0, 0, 0, 0, 0, 0)
+    dib += b"\0\0\xff\xff" * (w * h) + b"\0" * (mask_row * h)
+    return struct.pack("<HHHBBBBHHII", 0, 1, 1, w, h, 0, 0, 1, 32, len(dib), 22) + dib
+
+
+def gif():
+    return (b"GIF89a" + struct.pack("<HHBBB", 1, 1, 0x80, 0, 0) + b"\xff\x00\xff\x00\x00\x00" +
+            b"\x2c" + struct.pack("<HHHHB", 0, 0, 1, 1, 0) + b"\x02\x02\x44\x01\x00\x3b")
+
+
+def wmf_body(w, h):
+    recs = struct.pack("<IHhh", 5, 0x020B, 0, 0) + struct.pack("<IHhh", 5, 0x020C, h, w)
+    recs += struct.pack("<IHHIH", 7, 0x02FC, 0, 0xFF0000, 0) + struct.pack("<IHH", 4, 0x012D, 0)
+    recs += struct.pack("<IHhhhh", 7, 0x041B, h, w, 0, 0) + struct.pack("<IH", 3, 0)
+    head = struct.pack("<HHHIHIH", 1, 9, 0x0300, (18 + len(recs)) // 2, 1, 7, 0)
+    return head + recs
+
+
+def placeable_wmf(w, h, inch):
+    head = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, w, h, inch, 0)
+    checksum = 0
+    for i in range(0, 20, 2):
+        checksum ^= struct.unpack_from("<H", head, i)[0]
+    return head + struct.pack("<H", checksum) + wmf_body(w, h)
+
+
+def emf(w, h):
+    recs = struct.pack("<IIIIII", 39, 24, 1, 0, 0x00FF00, 0) + struct.pack("<III", 37, 12, 1)
+    recs += struct.pack("<IIiiii", 43, 24, 0, 0, w // 10, h // 10) + struct.pack("<IIIII", 14, 20, 0, 16, 20)
+    head = struct.pack("<II", 1, 88) + struct.pack("<iiii", 0, 0, w // 10 - 1, h // 10 - 1)
+    head += struct.pack("<iiii", 0, 0, w, h) + struct.pack("<II", 0x464D4520, 0x10000)
+    head += struct.pack("<IIHHIII", 88 + len(recs), 5, 2, 0, 0, 0, 0) + struct.pack("<iiii", 1000, 1000, 100, 100)
+    return head + recs
+
+
+def image(version, kind, data, options=b""):
+    body = bytes([kind]) + struct.pack("<i", 1) + b"\0"
+    if kind in (1, 2):
+        body += data
+    elif kind != 0:
+        body += struct.pack("<i", len(data)) + data + options
+    return bytes([9]) + common(version) + body
+
+
+def old_image(version, start, kind, data, options=b""):
+    # start: the stream position of the record's tag byte.
+    head = common(version) + bytes([kind]) + struct.pack("<i", 2) + (b"\1" if version >= 120 else b"")
+    end = start + 1 + 4 + len(head) + len(data)
+    return bytes([9]) + struct.pack("<i", end) + head + data + options
+
+
+def jpeg():
+    # ImageMagick makes the one JPEG of the seeds when it is installed.
+    import shutil
+    import subprocess
+    if not shutil.which("convert"):
+        return None
+    return subprocess.run(["convert", "-size", "8x8", "xc:orange", "-interlace", "JPEG", "jpg:-"],
+                          capture_output=True, check=True).stdout
+
+
+image_seeds = {
+    "images220.dgn": [image(220, 0, b""), image(220, 1, bmp(3, 2)), image(220, 2, ico(16, 16)),
+                      image(220, 3, placeable_wmf(1000, 500, 1000)), image(220, 3, wmf_body(300, 200)),
+                      image(220, 3, emf(2540, 1270)), image(220, 5, gif())],
+    "image-bmp-lying220.dgn": [image(220, 1, bmp(2, 2)[:18] + struct.pack("<ii", 100000, 100000) + bmp(2, 2)[26:])],
+    "image-metafiles220.dgn": [image(220, 3, placeable_wmf(2000, 2000, 1440)), image(220, 3, emf(5000, 3000))],
+}
+if jpeg():
+    image_seeds["image-jpeg220.dgn"] = [image(220, 4, jpeg(), bytes([0, 1, 0, 1, 1]))]
+for name, records in image_seeds.items():
+    with open(os.path.join(here, "seeds", name), "wb") as f:
+        f.write(header(220) + sheet(220) + stream(220, records))
+prefix = header(130) + sheet(130)
+records = []
+pos = len(prefix) + 2
+for kind, data in ((1, bmp(4, 4)), (3, placeable_wmf(1000, 1000, 1000)), (2, ico(16, 16))):
+    r = old_image(130, pos, kind, data)
+    records.append(r)
+    pos += len(r)
+with open(os.path.join(here, "seeds", "images130.dgn"), "wb") as f:
+    f.write(prefix + stream(130, records))
+print(len(image_seeds) + 1, "image seeds")

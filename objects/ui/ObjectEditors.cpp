@@ -11,6 +11,7 @@
 #include "objects/MCWordArt.h"
 #include "objects/ui/BarcodeDialogs.h"
 #include "objects/ui/GradientPropertyDialog.h"
+#include "objects/ui/ImagePropertyDialog.h"
 #include "objects/ui/MCMemoBox.h"
 #include "objects/ui/ShapePropertyDialog.h"
 #include "objects/ui/TablePropertyDialog.h"
@@ -63,6 +64,18 @@ void ApplyChosenFont(TMCFont& font, const QString& shownFamily, const QFont& cho
 void RegisterObjectEditors() {
   RegisterBarcodeEditors();
   auto& registry = mc::EditorRegistry();
+  registry.Register(QStringLiteral("Image Property"), [](mc::TEditable& target, int) {
+    auto* image = dynamic_cast<TMCImage*>(&target);
+    if (!image) return false;
+    TfmImageProperty dialog(*image, DialogParent());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.ApplyToObject();
+    return true;
+  });
+  registry.Register(QStringLiteral("Open Picture"), [](mc::TEditable& target, int) {
+    auto* request = dynamic_cast<TPictureFileRequest*>(&target);
+    return request && RunOpenPictureDialog(*request, DialogParent());
+  });
   registry.Register(QStringLiteral("Text Property"), [](mc::TEditable& target, int mode) {
     auto* label = dynamic_cast<TMCLabel*>(&target);
     if (!label) return false;

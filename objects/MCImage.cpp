@@ -1,0 +1,180 @@
+#include "objects/MCImage.h"
+
+#include <QtGui/QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "app/Messages.h"
+#include "objects/MCObjectOwner.h"
+#include "objects/MCObjectPrint.h"
+#include "page/mcTypes.h"
+
+namespace {
+// The width the outline is drawn with, in pixels (0 for a clear pen).
+int OutlinePixels(const TMCGraphic& o) {
+  if (o.Pen.Style == psClear) return 0;
+  if (o.Pen.Style == psSolid || o.Pen.Style == psInsideFrame) return std::max(0, o.PenWidthPixels());
+  return 1;
+}
+}  // namespace
+
+TMCImage::TMCImage(TObjectType kind) : TMCGraphic(kind == otClipArt ? otClipArt : otImage) {
+  clipArt_ = kind == otClipArt;
+  KindCaption = clipArt_ ? QStringLiteral("Clipart") : QStringLiteral("Image");
+  Brush.Style = bsClear;
+}
+
+void TMCImage::SetPicture(const TMCPicture& picture) {
+  picture_ = picture;
+  Repaint();
+}
+
+bool TMCImage::LoadFromFile(const QString& fileName, QString* error) {
+  TMCPicture::TLoad load = TMCPicture::FromFile(fileName);
+  if (!load.Ok()) {
+    if (error) *error = load.Error;
+    return false;
+  }
+  SetPicture(load.Picture);
+  return true;
+}
+
+QRect TMCImage::SizedRect(const QRect& r) const {
+  const int pw = picture_.Width(), ph = picture_.Height();
+  if (picture_.IsNull() || pw <= 0 || ph <= 0) return r;
+  switch (sizeMode_) {
+    case smOriginal:
+      return QRect(r.x(), r.y(), static_cast<int>(mc::Round(pw * Zoom() / 100.0L)),
+                   static_cast<int>(mc::Round(ph * Zoom() / 100.0L)));
+    case smProportion: {
+      const int rw = r.width(), rh = r.height();
+      int w = static_cast<int>(std::trunc(static_cast<long double>(pw) * rh / ph));
+      int h = rh;
+      if (rw < w) {
+        w = rw;
+        h = static_cast<int>(std::trunc(static_cast<long double>(ph) * rw / pw));
+      }
+      return QRect(r.x(), r.y(), w, h);
+    }
+    default:
+      return r;
+  }
+}
+
+void TMCImage::SetBoundsRect(const QRect& r) { TMCGraphic::SetBoundsRect(SizedRect(r.normalized())); }
+
+bool TMCImage::Edit(int mode) {
+  if (mode == emCreate) {
+    TPictureFileRequest request;
+    request.StartFolder = clipArt_ ? ClipArtFolder : QString();
+    if (!mc::Editors().Edit(request, emCreate) || request.FileName.isEmpty()) return false;
+    QString error;
+    if (!LoadFromFile(request.FileName, &error)) {
+      mc::Messages().Error(error);
+      return false;
+    }
+    return Edit(emInPlace);
+  }
+  const bool confirmed = mc::Editors().Edit(*this, mode);
+  return confirmed || mode == emProperties;
+}
+
+void TMCImage::ApplyProperties(const TMCPicture& picture, std::int32_t sizeMode) {
+  const QRect current = BoundsRect();
+  picture_ = picture;
+  sizeMode_ = sizeMode;
+  SetBoundsRect(current);
+  RefreshHandles();
+  MarkModified();
+}
+
+bool TMCImage::ResizeBy(int dw, int dh) {
+  if (Locked || sizeMode_ == smOriginal) return false;
+  if (sizeMode_ == smProportion && (dw == 0) != (dh == 0)) {
+    const int pw = picture_.Width(), ph = picture_.Height();
+    if (pw < 1 || ph < 1) return false;
+    const QRect b = BoundsRect();
+    int w, h;
+    if (dw != 0) {
+      w = b.width() + dw;
+      h = static_cast<int>(std::trunc(static_cast<long double>(w) * ph / pw));
+    } else {
+      h = b.height() + dh;
+      w = static_cast<int>(std::trunc(static_cast<long double>(h) * pw / ph));
+    }
+    if (w < 11 || h < 11) return false;
+    FWidth = PixelsToMm(w);
+    FHeight = PixelsToMm(h);
+    UpdateBounds();
+    return true;
+  }
+  return TMCGraphic::ResizeBy(dw, dh);
+}
+
+void TMCImage::BeginResize(int x, int y, int handle) {
+  resizing_ = false;
+  if (sizeMode_ != smProportion && sizeMode_ != smStretch) return;
+  handle_ = handle;
+  resizing_ = true;
+  TMCGraphic::BeginResize(x, y, handle);
+}
+
+bool TMCImage::ResizePoint(int& x, int& y) const {
+  if (sizeMode_ == smStretch) return true;
+  if (sizeMode_ != smProportion) return false;
+  if (handle_ != 1 && handle_ != 3 && handle_ != 6 && handle_ != 8) return false;
+  const QRect b = BoundsRect();
+  if (b.width() <= 0) return false;
+  const QPoint start = DragStart();
+  const long double d = static_cast<long double>(x - start.x()) / b.width();
+  x = start.x() + static_cast<int>(std::trunc(d * b.width()));
+  const int dy = static_cast<int>(std::trunc(d * b.height()));
+  y = (handle_ == 1 || handle_ == 8) ? start.y() + dy : start.y() - dy;
+  return true;
+}
+
+void TMCImage::ResizeTrack(int x, int y) {
+  if (!resizing_ || !ResizePoint(x, y)) return;
+  TMCGraphic::ResizeTrack(x, y);
+}
+
+void TMCImage::EndResize(int x, int y) {
+  if (!resizing_) return;
+  resizing_ = false;
+  if (!ResizePoint(x, y)) {
+    CancelResize();
+    return;
+  }
+  TMCGraphic::EndResize(x, y);
+}
+
+void TMCImage::FitToLabel() {
+  sizeMode_ = smStretch;
+  TMCGraphic::FitToLabel();
+}
+
+void TMCImage::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+                     long double clipAdjustY) {
+  TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
+  if (picture_.IsNull()) return;
+  TmcClipShape outer, inner;
+  LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
+  const long double x1 = x + FLeft, y1 = y + FTop, x2 = x1 + FWidth, y2 = y1 + FHeight;
+  if (picture_.IsMetafile())
+    canvas.LabelStretchDraw(picture_.Vector(), ucMillimeters, x1, y1, x2, y2, outer, inner, false);
+  else
+    canvas.LabelStretchDraw(picture_.Image(), ucMillimeters, x1, y1, x2, y2, outer, inner, false);
+}
+
+void TMCImage::PaintControl(QPainter& painter, const QRect& client) {
+  if (picture_.IsNull()) return;
+  // The picture covers the rectangle inset by half the outline, as the shapes' figures do.
+  const int p = OutlinePixels(*this);
+  const int a = p / 2, e = p > 0 ? 1 : 0;
+  const QRect r = RectLTRB(a, a, client.width() - p + a + e, client.height() - p + a + e);
+  if (r.width() <= 0 || r.height() <= 0) return;
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  picture_.Draw(painter, r);
+  painter.restore();
+}
