@@ -53,6 +53,17 @@ void ApplyPenAndFill(TMCGraphic& o, const TLegacyPen& pen, const TLegacyFill& fi
   }
 }
 
+// The symbol fields both barcode records carry, over a barcode's settings.
+TMCBarcodeSettings SymbolSettings(TMCBarcodeSettings s, const TLegacyRecord& r) {
+  s.BarFont = FontOf(r.Font, s.BarFont.Color, s.BarFont);
+  if (const int index = LegacySymbology(r.OldSymbology); index >= 0) s.Symbology = static_cast<std::uint8_t>(index);
+  s.ShowText = r.ShowText;
+  s.BarLinesColor = r.BarLinesColor;
+  s.BarBackColor = r.BarBackColor;
+  s.BarcodeText = FromAnsi(r.BarcodeText);
+  return s;
+}
+
 // Packed bitmap data as a BMP file: the file header the data lacks, with the pixels found
 // after the info header and the colour table.
 QByteArray BmpOfPackedBitmap(const QByteArray& dib) {
@@ -137,14 +148,8 @@ struct TConverter {
         if (r.Barcode) {
           auto* o = static_cast<TMCBarcode*>(Create(otBarcode));
           Place(*o, r);
-          TMCBarcodeSettings s = o->Settings;
+          TMCBarcodeSettings s = SymbolSettings(o->Settings, r);
           s.DataGubun = dgField;
-          s.BarFont = FontOf(r.Font, s.BarFont.Color, s.BarFont);
-          if (const int index = LegacySymbology(r.OldSymbology); index >= 0) s.Symbology = static_cast<std::uint8_t>(index);
-          s.ShowText = r.ShowText;
-          s.BarLinesColor = r.BarLinesColor;
-          s.BarBackColor = r.BarBackColor;
-          s.BarcodeText = FromAnsi(r.BarcodeText);
           s.DataField = FromAnsi(r.FieldName);
           o->ApplySettings(s);
           return {o, nullptr};
@@ -165,13 +170,7 @@ struct TConverter {
         auto* o = static_cast<TMCBarcode*>(Create(otBarcode));
         Place(*o, r);
         o->Brush.Color = r.BackColor;
-        TMCBarcodeSettings s = o->Settings;
-        s.BarFont = FontOf(r.Font, s.BarFont.Color, s.BarFont);
-        if (const int index = LegacySymbology(r.OldSymbology); index >= 0) s.Symbology = static_cast<std::uint8_t>(index);
-        s.ShowText = r.ShowText;
-        s.BarLinesColor = r.BarLinesColor;
-        s.BarBackColor = r.BarBackColor;
-        s.BarcodeText = FromAnsi(r.BarcodeText);
+        TMCBarcodeSettings s = SymbolSettings(o->Settings, r);
         s.DataGubun = dgFixed;
         s.DataField.clear();
         o->ApplySettings(s);

@@ -85,6 +85,19 @@ std::vector<QPoint> ReadPoints(TStreamReader& r, std::int32_t n) {
   return points;
 }
 
+// The symbol part of both barcode bodies: symbology, readable text, colours and the text.
+void ReadSymbolFields(TStreamReader& r, TLegacyRecord& o) {
+  o.OldSymbology = r.Int32();
+  r.Skip(12);
+  o.ShowText = r.Int32() == 0;
+  r.Skip(24);
+  o.BarLinesColor = ReadColor(r);
+  r.Skip(1);
+  o.BarBackColor = ReadColor(r);
+  r.Skip(1 + 4);
+  o.BarcodeText = FixedText(r, 48);
+}
+
 void ReadBody(TStreamReader& r, TLegacyRecord& o) {
   switch (o.Kind) {
     case 1: {
@@ -94,15 +107,7 @@ void ReadBody(TStreamReader& r, TLegacyRecord& o) {
       o.Barcode = r.Int32() == 1;
       if (o.Barcode) {
         o.Font = ReadFont(r);
-        o.OldSymbology = r.Int32();
-        r.Skip(12);
-        o.ShowText = r.Int32() == 0;
-        r.Skip(24);
-        o.BarLinesColor = ReadColor(r);
-        r.Skip(1);
-        o.BarBackColor = ReadColor(r);
-        r.Skip(1 + 4);
-        o.BarcodeText = FixedText(r, 48);
+        ReadSymbolFields(r, o);
         r.Skip(116);
       } else {
         o.Font = ReadFont(r);
@@ -140,15 +145,7 @@ void ReadBody(TStreamReader& r, TLegacyRecord& o) {
       o.Font = ReadFont(r);
       o.BackColor = ReadColor(r);
       r.Skip(1);
-      o.OldSymbology = r.Int32();
-      r.Skip(12);
-      o.ShowText = r.Int32() == 0;
-      r.Skip(24);
-      o.BarLinesColor = ReadColor(r);
-      r.Skip(1);
-      o.BarBackColor = ReadColor(r);
-      r.Skip(1 + 4);
-      o.BarcodeText = FixedText(r, 48);
+      ReadSymbolFields(r, o);
       r.Skip(96);
       if (length < 0) throw TReadError("a barcode text has a negative length");
       r.Skip(length + 1);

@@ -63,6 +63,9 @@ class TfmMain : public QMainWindow {
   std::function<std::optional<SheetChoice>()> ChooseSheet;
   std::function<QString(const QString& start)> ChooseOpenFile;
   std::function<QString(const QString& start)> ChooseSaveFile;
+  // The clip-file dialogs ("Save Clip File...", "Open Clip File..."); empty: cancelled.
+  std::function<QString()> ChooseClipSaveFile;
+  std::function<QString()> ChooseClipOpenFile;
 
   // Document commands.
   void FileNew();
@@ -236,6 +239,8 @@ class TfmMain : public QMainWindow {
   QAction* editCopyCmd_ = nullptr;
   QAction* editPasteCmd_ = nullptr;
   QAction* editDeleteCmd_ = nullptr;
+  QAction* editClipToFileCmd_ = nullptr;
+  QAction* editFileToClipCmd_ = nullptr;
   QAction* bringToFrontCmd_ = nullptr;
   QAction* sendToBackCmd_ = nullptr;
   QAction* bindGroupCmd_ = nullptr;

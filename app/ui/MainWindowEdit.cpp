@@ -1,21 +1,24 @@
 // The main window's editing commands: the Edit menu (undo, redo, cut, copy, paste,
-// delete, "Select All"), the commands on the selection (stacking, groups, locking,
+// delete, "Select All", the clip files), the commands on the selection (stacking, groups, locking,
 // alignment, fitting and centring on the label), the designer's popup menus, and the
 // drawing tools (the select tool, one tool per object kind, "Continuous") with their toolbar.
 #include <QtGui/QAction>
 #include <QtGui/QActionGroup>
 #include <QtGui/QKeySequence>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
 
+#include "app/Messages.h"
+#include "app/ui/ClipArtPathDialog.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
 #include "designer/MCDesigner.h"
 #include "designer/ui/MCDesignerView.h"
 #include "designer/ui/PositionWindow.h"
+#include "files/DesignFile.h"
 #include "files/ObjectStream.h"
-#include "app/ui/ClipArtPathDialog.h"
 #include "objects/MCImage.h"
 #include "objects/MCObjectKinds.h"
 
@@ -90,6 +93,34 @@ void TfmMain::CreateSelectionCommands(QMenu* design) {
   connect(editPasteCmd_, &QAction::triggered, this, [this] { designer_->Paste(true); });
   connect(editDeleteCmd_, &QAction::triggered, designer_, &TmcDesigner::DeleteSelection);
 
+  // Clip files: the selection's objects in a file of their own, added to any design later.
+  editClipToFileCmd_ = MakeCommand(this, "EditClipToFile", QStringLiteral("Save Clip File..."));
+  editFileToClipCmd_ = MakeCommand(this, "EditFileToClip", QStringLiteral("Open Clip File..."));
+  static const QString clipFilter = QStringLiteral("Kalbrix Design Clip File(*.clp)");
+  ChooseClipSaveFile = [this] {
+    QFileDialog dialog(this, QStringLiteral("Save"), QString(), clipFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("clp"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+  };
+  ChooseClipOpenFile = [this] {
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(), clipFilter);
+  };
+  connect(editClipToFileCmd_, &QAction::triggered, this, [this] {
+    const QString file = ChooseClipSaveFile();
+    if (file.isEmpty()) return;
+    QString error;
+    if (!SaveClipFile(*designer_, file, &error)) Messages().Error(error);
+  });
+  connect(editFileToClipCmd_, &QAction::triggered, this, [this] {
+    const QString file = ChooseClipOpenFile();
+    if (file.isEmpty()) return;
+    QString error;
+    if (!LoadClipFile(*designer_, file, true, &error) && !error.isEmpty()) Messages().Error(error);
+    UpdateCommands();
+  });
+
   bringToFrontCmd_ = command("BringToFrontCmd", QStringLiteral("Bring to front"));
   sendToBackCmd_ = command("SendToBackCmd", QStringLiteral("Send to back"));
   bindGroupCmd_ = command("BindGroupCmd", QStringLiteral("Bind Group"));
@@ -144,6 +175,9 @@ void TfmMain::CreateSelectionCommands(QMenu* design) {
   edit->addAction(editDeleteCmd_);
   edit->addSeparator();
   edit->addAction(selectAllCmd_);
+  edit->addSeparator();
+  edit->addAction(editClipToFileCmd_);
+  edit->addAction(editFileToClipCmd_);
 
   design->addSeparator();
   design->addAction(bringToFrontCmd_);
@@ -199,8 +233,9 @@ void TfmMain::UpdateSelectionCommands() {
   editRedoCmd_->setEnabled(open && designer_->CanRedo());
   editPasteCmd_->setEnabled(open && designer_->Clipboard && !designer_->Clipboard->Empty());
   for (QAction* a : {editCutCmd_, editCopyCmd_, editDeleteCmd_, bringToFrontCmd_, sendToBackCmd_, fitToLabelCmd_,
-                     centerOnLabelCmd_, lockCmd_})
+                     centerOnLabelCmd_, lockCmd_, editClipToFileCmd_})
     a->setEnabled(any);
+  editFileToClipCmd_->setEnabled(open);
   const TMCGraphic* first = any ? selection.front().Object : nullptr;
   lockCmd_->setChecked(first && first->Locked);
   bindGroupCmd_->setEnabled(open && selection.size() > 1);

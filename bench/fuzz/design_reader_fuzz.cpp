@@ -6,17 +6,14 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
-#include <QtGui/QImage>
-#include <QtGui/QPainter>
 #include <cstdint>
 #include <memory>
 
 #include "app/Messages.h"
+#include "FuzzPaint.h"
 #include "app/MCUtils.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
-#include "page/mcPreview.h"
-#include "print/mcPrintEngine.h"
 
 namespace {
 struct TFuzzEnvironment {
@@ -45,16 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   (void)mc::ReadDesign(designer, bytes);
   // What was read must be writable again.
-  (void)mc::DesignFileBytes(designer);
-  QImage screen(160, 120, QImage::Format_RGB32);
-  {
-    QPainter painter(&screen);
-    designer.Paint(painter);
-  }
-  TmcPrintSettings settings;
-  TmcPreview preview;
-  TmcPrintEngine engine(designer, settings);
-  engine.PrintToPreview(preview, true, false, true);
-  if (preview.PageCount() > 0) (void)preview.PageImage(0, 12);
+  WritePaintAndPrint(designer);
   return 0;
 }

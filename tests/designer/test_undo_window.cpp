@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -174,3 +175,34 @@ TEST_F(EditCommands, LockStackingAndTheLabelCommandsFollowTheSelection) {
 }
 
 }  // namespace
+
+TEST_F(EditCommands, ClipFilesSaveTheSelectionAndAddItBackSelected) {
+  QTemporaryDir dir;
+  const QString clip = dir.filePath("two.clp");
+  w->ChooseClipSaveFile = [&] { return clip; };
+  w->ChooseClipOpenFile = [&] { return clip; };
+  EXPECT_EQ(Command("EditClipToFile")->text(), "Save Clip File...");
+  EXPECT_EQ(Command("EditFileToClip")->text(), "Open Clip File...");
+  TMCGraphic* a = Rect(5, 5);
+  TMCGraphic* b = Rect(20, 9);
+  EXPECT_FALSE(Command("EditClipToFile")->isEnabled());
+  EXPECT_TRUE(Command("EditFileToClip")->isEnabled());
+  d->Select(a);
+  d->Select(b);
+  Command("BindGroupCmd")->trigger();
+  d->SetModified(false);
+  ASSERT_TRUE(Command("EditClipToFile")->isEnabled());
+  Command("EditClipToFile")->trigger();
+  EXPECT_FALSE(d->Modified());
+  ASSERT_TRUE(QFile::exists(clip));
+  Command("EditFileToClip")->trigger();
+  Command("EditFileToClip")->trigger();
+  EXPECT_EQ(d->ObjectCount(), 6);
+  EXPECT_EQ(d->Groups.Count(), 3);  // the original and two independent copies
+  EXPECT_TRUE(d->Modified());
+  // The second load's objects are the ones selected.
+  const auto selected = d->SelectedObjects();
+  ASSERT_EQ(selected.size(), 2u);
+  for (TMCGraphic* o : selected) EXPECT_TRUE(o == d->Objects()[4] || o == d->Objects()[5]);
+  EXPECT_TRUE(boxes.boxes.empty());
+}

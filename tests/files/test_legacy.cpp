@@ -174,7 +174,12 @@ TEST_F(LegacyDesignTest, PicturesDecodeOrShowAsNone) {
   ASSERT_EQ(images.size(), 3u);
   EXPECT_EQ(images[0]->SizeMode(), 2);
   EXPECT_EQ(images[0]->Picture().Size(), QSize(2, 2));
-  EXPECT_EQ(images[0]->Picture().Image().pixelColor(0, 0), QColor(Qt::white));  // top row, first pixel
+  // Rows are stored bottom-up: blue and white on top, red and green below.
+  const QImage pixels = images[0]->Picture().Image();
+  EXPECT_EQ(pixels.pixelColor(0, 0), QColor(Qt::blue));
+  EXPECT_EQ(pixels.pixelColor(1, 0), QColor(Qt::white));
+  EXPECT_EQ(pixels.pixelColor(0, 1), QColor(Qt::red));
+  EXPECT_EQ(pixels.pixelColor(1, 1), QColor(Qt::green));
   EXPECT_EQ(images[2]->SizeMode(), 0);
   EXPECT_TRUE(images[2]->Picture().IsNull());
 }
