@@ -16,6 +16,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "designer/MCDesigner.h"
+#include "print/ui/DialogButtons.h"
 #include "print/ui/MCPvSheetView.h"
 
 namespace mc {
@@ -185,13 +186,7 @@ TfmPrintRange::TfmPrintRange(QWidget* parent) : QDialog(parent) {
   cbLabelLayout->setObjectName(QStringLiteral("cbLabelLayout"));
   cbLabelLayout->setToolTip(QStringLiteral("Print data included outlines of each label"));
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("btOK"));
-  ok->setDefault(true);
-  buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btCancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
 
   auto* right = new QVBoxLayout;
   right->addWidget(repetition);

@@ -17,6 +17,7 @@
 #include "app/Messages.h"
 #include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
+#include "print/ui/DialogButtons.h"
 #include "print/ui/fmPreview.h"
 #include "print/ui/mcPreviewView.h"
 
@@ -122,13 +123,7 @@ TfmSetMargin::TfmSetMargin(QWidget* parent)
 
   btTestPrint = new QPushButton(QStringLiteral("Test Print"), this);
   btTestPrint->setObjectName(QStringLiteral("btTestPrint"));
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("btOK"));
-  ok->setDefault(true);
-  buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("btCancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
 
   auto* left = new QVBoxLayout;
   left->addLayout(profiles);
