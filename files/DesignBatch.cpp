@@ -10,6 +10,7 @@
 #include "app/Folders.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
+#include "files/LegacyDesign.h"
 #include "files/ObjectRecords.h"
 #include "objects/MCImage.h"
 #include "objects/MCObject.h"
@@ -76,6 +77,16 @@ int ReadForBatch(TmcDesigner& d, const QString& fileName, int* version = nullptr
   const QByteArray bytes = f.readAll();
   d.TempFolder = TempFolder();
   d.ForcedDesignMode = 1;
+  if (IsLegacyDesign(bytes)) {
+    // An older design: converted into the current model (--resave writes it in the current format).
+    QString error, warning;
+    if (!ReadLegacyDesign(d, fileName, &error, &warning)) {
+      err << error << Qt::endl;
+      return 2;
+    }
+    if (!warning.isEmpty()) err << warning << Qt::endl;
+    return 0;
+  }
   TDesignReadResult r = ReadDesign(d, bytes);
   if (r.Result == TDesignRead::NewerVersion) {
     // Newer versions are read on; the question goes to stderr.

@@ -9,6 +9,7 @@
 #include <QtCore/QSaveFile>
 
 #include "designer/MCDesigner.h"
+#include "files/LegacyDesign.h"
 #include "files/ObjectStream.h"
 
 namespace mc {
@@ -190,6 +191,12 @@ TDesignReadResult ReadDesign(TmcDesigner& d, const QByteArray& bytes, bool accep
   }
   if (bytes.left(7).toUpper() != "KALBRIX") {
     result.Result = TDesignRead::NotDesign;
+    return result;
+  }
+  if (IsLegacyDesign(bytes)) {
+    // Older designs are converted from their file (ReadLegacyDesign), never read as this format.
+    result.Result = TDesignRead::Legacy;
+    result.Error = QStringLiteral("This is a design of the older format (5.0); it is read from its file.");
     return result;
   }
   if (bytes.size() >= 50 && !acceptNewer) {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
 #include "designer/MCDesigner.h"
@@ -219,6 +223,27 @@ TEST_F(LegacyDesignTest, ConvertedDesignSavesInTheCurrentFormat) {
   EXPECT_EQ(again.ObjectCount(), 3);
   EXPECT_EQ(again.Groups.Count(), 2);
   EXPECT_NEAR(double(again.LabelWidth()), 99.1, 1e-9);
+}
+
+// The batch program dumps and resaves older designs like current ones.
+TEST_F(LegacyDesignTest, BatchDumpAndResaveReadOlderDesigns) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath("polylines.dgn");
+  QProcess p;
+  p.start(test::BuildFolder() + "tessary-batch", {"--resave", Fixture("polylines.dgn"), out});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  p.start(test::BuildFolder() + "tessary-batch", {"--dump", out});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QJsonObject dump = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+  EXPECT_EQ(dump["objects"].toArray().size(), 7);
+  // The older file itself reports the damage it holds and dumps what came before it.
+  p.start(test::BuildFolder() + "tessary-batch", {"--dump", Fixture("damaged.dgn")});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0);
+  EXPECT_TRUE(p.readAllStandardError().contains("the objects before it were read"));
+  EXPECT_EQ(QJsonDocument::fromJson(p.readAllStandardOutput()).object()["objects"].toArray().size(), 1);
 }
 
 TEST_F(LegacyDesignTest, ClipFileLoadedTwiceGivesTwoIndependentGroups) {
