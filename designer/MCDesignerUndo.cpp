@@ -288,7 +288,8 @@ std::unique_ptr<TDetachedItems> TmcDesigner::Detach(const std::vector<TMCGraphic
     // A group that stays loses the group taken out of it.
     if (g->ParentGroup && !groupSet.count(g->ParentGroup)) {
       std::erase(g->ParentGroup->Groups, g);
-      std::erase_if(g->ParentGroup->Joined, [g](const TGroupMember& m) { return m.Group == g; });
+      TGroupInfo* const taken = g;  // a structured binding cannot be captured by every compiler
+      std::erase_if(g->ParentGroup->Joined, [taken](const TGroupMember& m) { return m.Group == taken; });
       g->ParentGroup = nullptr;
     }
   }
