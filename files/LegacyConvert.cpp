@@ -29,7 +29,8 @@ void Place(TMCGraphic& o, const TLegacyRecord& r) {
 
 TMCFont FontOf(const TLegacyFont& f, TColor color, const TMCFont& base) {
   TMCFont font = base;
-  font.Size = f.PointSize();
+  // Sizes are stored in a byte: a hostile height must not become a font no renderer can draw.
+  font.Size = std::clamp(f.PointSize(), 1, 255);
   if (f.Weight == 700) font.Style |= fsBold;
   if (f.Weight == 400) font.Style &= ~fsBold;
   font.Style = f.Italic ? (font.Style | fsItalic) : (font.Style & ~fsItalic);

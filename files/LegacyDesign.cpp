@@ -198,6 +198,19 @@ void ReadBody(TStreamReader& r, TLegacyRecord& o) {
   }
 }
 
+// No program writes objects beyond 10 m or with an inverted box; such values would only make
+// drawings no renderer can handle.
+void CheckPlacement(const TLegacyRecord& o) {
+  constexpr std::int32_t kLimit = 100000;  // 10 m in tenths of a millimetre
+  auto inside = [](std::int32_t v) { return v >= -kLimit && v <= kLimit; };
+  if (!inside(o.Left) || !inside(o.Top) || !inside(o.Right) || !inside(o.Bottom))
+    throw TReadError("an object lies outside any sheet");
+  for (const QPoint& p : o.Points)
+    if (!inside(p.x()) || !inside(p.y())) throw TReadError("a line point lies outside any sheet");
+  const bool placedFromHead = o.Kind != 4 && o.Kind != 9 && o.Kind != 5 && o.Kind != 99;
+  if (placedFromHead && (o.Right < o.Left || o.Bottom < o.Top)) throw TReadError("an object has a negative size");
+}
+
 }  // namespace
 
 int TLegacyFont::PointSize() const {
@@ -273,6 +286,7 @@ TLegacyDesign ParseLegacyDesign(const QByteArray& bytes) {
       o.Bottom = r.Int32();
       o.Kind = r.Int32();
       ReadBody(r, o);
+      CheckPlacement(o);
     } catch (const TReadError& e) {
       design.StoppedAt = QStringLiteral("the object record at byte %1 is damaged (%2); the objects before it were read.")
                              .arg(at)

@@ -189,7 +189,9 @@ TEST_F(LegacyDesignTest, PicturesDecodeOrShowAsNone) {
 }
 
 TEST_F(LegacyDesignTest, DamagedObjectsKeepWhatCameBeforeAndSaySo) {
-  for (const char* name : {"damaged.dgn", "unknown-kind.dgn"}) {
+  // The last one, found by the fuzzer, holds a barcode with a negative box 327 m down the
+  // sheet: reading stops there instead of handing the renderer a symbol it cannot draw.
+  for (const char* name : {"damaged.dgn", "unknown-kind.dgn", "fuzz-negative-barcode-box.dgn"}) {
     SCOPED_TRACE(name);
     const auto r = Load(name);
     ASSERT_TRUE(r.Ok());
