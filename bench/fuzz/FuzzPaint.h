@@ -2,13 +2,37 @@
 // What the design fuzz targets do with whatever they read: write it again, paint it on a
 // small screen image and print it once into a preview page drawn at a low resolution, so
 // that hostile values reach the writing, painting and printing of every object kind.
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <memory>
+
+#include "app/MCUtils.h"
+#include "app/Messages.h"
 
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
 #include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
+
+// What every design fuzz target runs in: an offscreen application at 96 pixels per inch,
+// scripted message boxes (Yes to every question) and a private temporary folder.
+struct TDesignFuzzEnvironment {
+  TDesignFuzzEnvironment() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "design_fuzz";
+    static char* argv[] = {name, nullptr};
+    app = std::make_unique<QGuiApplication>(argc, argv);
+    mc::SetPixelsPerInch(96);
+    mc::SetMessages(&boxes);
+    boxes.DefaultAnswer = mc::ycYes;
+  }
+  std::unique_ptr<QGuiApplication> app;
+  mc::TScriptedMessages boxes;
+  QTemporaryDir temp;
+};
 
 inline void WritePaintAndPrint(TmcDesigner& designer) {
   (void)mc::DesignFileBytes(designer);

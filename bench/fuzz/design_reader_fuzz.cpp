@@ -15,26 +15,9 @@
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
 
-namespace {
-struct TFuzzEnvironment {
-  TFuzzEnvironment() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "design_reader_fuzz";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
-    mc::SetPixelsPerInch(96);
-    mc::SetMessages(&boxes);
-    boxes.DefaultAnswer = mc::ycYes;  // read on into newer versions
-  }
-  std::unique_ptr<QGuiApplication> app;
-  mc::TScriptedMessages boxes;
-  QTemporaryDir temp;
-};
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  static TFuzzEnvironment env;
+  static TDesignFuzzEnvironment env;
   env.boxes.boxes.clear();
   TmcDesigner designer;
   designer.TempFolder = env.temp.path() + QLatin1Char('/');

@@ -14,25 +14,9 @@
 #include "files/DesignFile.h"
 #include "files/LegacyDesign.h"
 
-namespace {
-struct TFuzzEnvironment {
-  TFuzzEnvironment() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "legacy_fuzz";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QGuiApplication>(argc, argv);
-    mc::SetPixelsPerInch(96);
-    mc::SetMessages(&boxes);
-  }
-  std::unique_ptr<QGuiApplication> app;
-  mc::TScriptedMessages boxes;
-  QTemporaryDir temp;
-};
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  static TFuzzEnvironment env;
+  static TDesignFuzzEnvironment env;
   env.boxes.boxes.clear();
   QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   if (!mc::IsLegacyDesign(bytes)) bytes.prepend(QByteArray(mc::kLegacyDesignHeader, 32) + QByteArray(5, '\0'));
