@@ -1,5 +1,7 @@
 #include "barcode/Datamatrix.h"
 
+#include <QtCore/QList>
+
 #include <QtGui/QColor>
 #include <QtGui/QPainter>
 
@@ -107,7 +109,7 @@ void TDatamatrix::paintBarcode(QPainter& canvas) {
   Prepare();
   const QColor back = mc::ToQColor(FBackColor);
   const QColor bar = mc::ToQColor(FBarColor);
-  canvas.fillRect(QRect(FOffsetX, FOffsetY, FWidth, FHeight), back);
+  if (FWidth > 0 && FHeight > 0) canvas.fillRect(QRect(FOffsetX, FOffsetY, FWidth, FHeight), back);
   const int x0 = FMargin + FOffsetX;
   const int y0 = FMargin + FOffsetY;
   const mc::datamatrix::TModuleGrid& g = FResult.Grid;
@@ -118,6 +120,9 @@ void TDatamatrix::paintBarcode(QPainter& canvas) {
   }
   const int pd = FPixelsDot;
   canvas.fillRect(QRect(x0, y0, g.Cols * pd, g.Rows * pd), back);
+  // The runs of dark modules of each row, painted in one call: a page or a PDF then holds one
+  // path instead of one filled rectangle per run.
+  QList<QRect> runs;
   for (int r = 0; r < g.Rows; ++r) {
     const std::uint8_t* row = g.Modules.data() + static_cast<std::size_t>(r) * g.Cols;
     for (int c = 0; c < g.Cols;) {
@@ -127,10 +132,15 @@ void TDatamatrix::paintBarcode(QPainter& canvas) {
       }
       int e = c + 1;
       while (e < g.Cols && row[e]) ++e;
-      canvas.fillRect(QRect(x0 + c * pd, y0 + r * pd, (e - c) * pd, pd), bar);
+      runs.append(QRect(x0 + c * pd, y0 + r * pd, (e - c) * pd, pd));
       c = e;
     }
   }
+  canvas.save();
+  canvas.setPen(Qt::NoPen);
+  canvas.setBrush(bar);
+  canvas.drawRects(runs);
+  canvas.restore();
   FCurrentX = x0 + g.Cols * pd;
   FCurrentY = y0 + g.Rows * pd;
 }

@@ -155,7 +155,12 @@ struct TZintJob {
 
 TLinearSymbol RunZint(const TZintJob& job, const TLinearOptions& o) {
   TLinearSymbol s;
-  std::unique_ptr<zint_symbol, TZintDeleter> z(ZBarcode_Create());
+  // One symbol per thread, reset to libzint's defaults for each job: creating one costs more
+  // than encoding a short text (a large block to allocate and clear), which a merge does per label.
+  static thread_local const std::unique_ptr<zint_symbol, TZintDeleter> defaults(ZBarcode_Create());
+  static thread_local const std::unique_ptr<zint_symbol, TZintDeleter> z(ZBarcode_Create());
+  ZBarcode_Clear(z.get());  // frees the last job's outputs
+  *z = *defaults;
   z->symbology = job.Symbology;
   z->input_mode = job.InputMode;
   z->option_2 = job.Option2;
@@ -433,11 +438,15 @@ void PaintLinear(QPainter& painter, const TLinearSymbol& symbol, const QRectF& t
   const double sx = w / symbol.Width, sy = h / symbol.Height;
   painter.setPen(Qt::NoPen);
   painter.setBrush(style.BarColor);
-  // One call for all bars: a picture then holds one record instead of one per bar.
+  // One call for all bars, in the symbol's own units (whole modules): a page or a PDF then
+  // holds one short path instead of a filled rectangle per bar.
   QList<QRectF> bars;
   bars.reserve(static_cast<qsizetype>(symbol.Bars.size()));
-  for (const TLinearBar& b : symbol.Bars) bars.append(QRectF(b.X * sx, b.Y * sy, b.Width * sx, b.Height * sy));
+  for (const TLinearBar& b : symbol.Bars) bars.append(QRectF(b.X, b.Y, b.Width, b.Height));
+  painter.save();
+  painter.scale(sx, sy);
   painter.drawRects(bars);
+  painter.restore();
   if (!symbol.Texts.empty()) {
     painter.setPen(style.BarColor);
     for (const TLinearText& t : symbol.Texts) {

@@ -16,9 +16,43 @@ namespace mc {
 
 namespace {
 const QString kNoMetafile = QStringLiteral("The metafile is damaged or is not a metafile this program can read.");
+
+quint32 U32At(const QByteArray& b, qsizetype at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + at;
+  return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+quint16 U16At(const QByteArray& b, qsizetype at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + at;
+  return quint16(p[0] | p[1] << 8);
+}
+
+}  // namespace
+
+bool WmfRecordsSound(const QByteArray& wmf) {
+  qsizetype at = 0;
+  const qsizetype n = wmf.size();
+  if (n >= 22 && U32At(wmf, 0) == 0x9AC6CDD7u) at = 22;  // placeable header
+  if (n - at < 18) return false;
+  const quint16 type = U16At(wmf, at), headerWords = U16At(wmf, at + 2);
+  if ((type != 1 && type != 2) || headerWords != 9) return false;
+  at += 18;
+  // Every record states its size in words (at least its own six bytes) and must end within
+  // the file; the end-of-file record closes the chain. libwmf trusts these sizes and never
+  // comes back from a chain that does not add up.
+  while (n - at >= 6) {
+    const quint32 words = U32At(wmf, at);
+    if (words < 3 || words > quint32((n - at) / 2)) return false;
+    if (U16At(wmf, at + 4) == 0) return true;
+    at += qsizetype(words) * 2;
+  }
+  return false;
 }
 
 QByteArray WmfToSvg(const QByteArray& wmf, QString& error) {
+  if (!WmfRecordsSound(wmf)) {
+    error = kNoMetafile;
+    return {};
+  }
   wmfAPI* api = nullptr;
   wmfAPI_Options options{};
   options.function = wmf_svg_function;

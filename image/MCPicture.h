@@ -138,6 +138,9 @@ QByteArray EncodeJpeg(const QImage& image, int quality, bool progressive = false
 
 // Metafiles to SVG (libwmf, libemf2svg); empty with error set on failure.
 QByteArray WmfToSvg(const QByteArray& wmf, QString& error);
+// Whether a WMF's header and record chain add up: each record's size within the file, down to
+// the end-of-file record. WmfToSvg refuses the others.
+bool WmfRecordsSound(const QByteArray& wmf);
 QByteArray EmfToSvg(const QByteArray& emf, QString& error);
 
 // The pixel size of a metafile's frame at 96 pixels per inch, read from its header (invalid

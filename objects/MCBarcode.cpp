@@ -51,11 +51,66 @@ void DrawPicture(QPainter& painter, const QPicture& picture, const QRectF& r) {
   painter.restore();
 }
 
-void PrintPictureAt(TMCGraphic& o, TmcCanvas& canvas, const QPicture& picture, long double x, long double y,
-                    const TmcClipShape& outer, const TmcClipShape& inner) {
+void PrintArtAt(TMCGraphic& o, TmcCanvas& canvas, std::shared_ptr<const TmcVectorArt> art, long double x,
+                long double y, const TmcClipShape& outer, const TmcClipShape& inner) {
   const long double x1 = x + o.FLeft, y1 = y + o.FTop;
-  canvas.LabelStretchDraw(picture, ucMillimeters, x1, y1, x1 + o.FWidth, y1 + o.FHeight, outer, inner, false);
+  canvas.LabelStretchDraw(std::move(art), ucMillimeters, x1, y1, x1 + o.FWidth, y1 + o.FHeight, outer, inner, false);
 }
+
+// A linear symbol painted from its bars and texts.
+class LinearArt final : public TmcVectorArt {
+ public:
+  LinearArt(mc::linear::TLinearSymbol symbol, mc::linear::TLinearStyle style, QSize size)
+      : symbol_(std::move(symbol)), style_(std::move(style)), size_(size) {}
+  QSizeF Size() const override { return size_; }
+  void Paint(QPainter& painter) const override {
+    mc::linear::PaintLinear(painter, symbol_, QRectF(QPointF(0, 0), QSizeF(size_)), style_);
+  }
+
+ private:
+  mc::linear::TLinearSymbol symbol_;
+  mc::linear::TLinearStyle style_;
+  QSize size_;
+};
+
+// A recorded picture (symbols whose components encode again on every painting are recorded
+// once instead).
+class PictureArt final : public TmcVectorArt {
+ public:
+  explicit PictureArt(QPicture picture) : picture_(std::move(picture)) {}
+  QSizeF Size() const override { return picture_.boundingRect().size(); }
+  void Paint(QPainter& painter) const override { DrawPicture(painter, picture_, QRectF(QPointF(0, 0), Size())); }
+  const QPicture& Picture() const { return picture_; }
+
+ private:
+  QPicture picture_;
+};
+
+// A symbol component that keeps its encoded symbol, painted over its background of size
+// (clipped to it when the size is a fixed one).
+template <typename C>
+class ComponentArt final : public TmcVectorArt {
+ public:
+  ComponentArt(C component, QColor back, QSize size, bool clip)
+      : component_(std::move(component)), back_(back), size_(size), clip_(clip) {}
+  QSizeF Size() const override { return size_; }
+  void Paint(QPainter& painter) const override {
+    const QRect all(QPoint(0, 0), size_);
+    painter.fillRect(all, back_);
+    if (clip_) {
+      painter.save();
+      painter.setClipRect(all, Qt::IntersectClip);
+    }
+    component_.paintBarcode(painter);
+    if (clip_) painter.restore();
+  }
+
+ private:
+  mutable C component_;
+  QColor back_;
+  QSize size_;
+  bool clip_;
+};
 
 }  // namespace
 
@@ -231,28 +286,27 @@ bool TMCBarcode::CopyStyle(const TMCGraphic& source, int mask) {
   return true;
 }
 
-const QPicture* TMCBarcode::PrintPicture(const QString& text) {
+const std::shared_ptr<const TmcVectorArt>& TMCBarcode::PrintArt(const QString& text) {
   if (!printValid_ || text != printText_) {
-    const mc::linear::TLinearSymbol symbol = Encode(text);
-    printOk_ = symbol.Ok();
-    printPicture_ = printOk_ ? mc::linear::LinearPicture(
-                                   symbol, Style(), mc::linear::PreviewSize(Settings.Symbology, Settings.BarAngle))
-                             : QPicture();
+    mc::linear::TLinearSymbol symbol = Encode(text);
+    printArt_ = symbol.Ok() ? std::make_shared<const LinearArt>(
+                                  std::move(symbol), Style(), mc::linear::PreviewSize(Settings.Symbology, Settings.BarAngle))
+                            : nullptr;
     printText_ = text;
     printValid_ = true;
   }
-  return printOk_ ? &printPicture_ : nullptr;
+  return printArt_;
 }
 
 void TMCBarcode::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
                        long double clipAdjustY) {
   TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
-  const QPicture* picture = PrintPicture(PrintText());
+  std::shared_ptr<const TmcVectorArt> art = PrintArt(PrintText());
   if (Settings.DataGubun == dgSerial && AdvanceAfterPrint) StepCounter();
-  if (!picture) return;
+  if (!art) return;
   TmcClipShape outer, inner;
   LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
-  PrintPictureAt(*this, canvas, *picture, x, y, outer, inner);
+  PrintArtAt(*this, canvas, std::move(art), x, y, outer, inner);
 }
 
 void TMCBarcode::StepCounter() {
@@ -484,31 +538,32 @@ void TMC2DBarcode::ApplySettings(const TMC2DSettings& settings) {
 
 namespace {
 
-// The picture of a symbol component: the background over (right edge + left margin) x
+// The drawing of a symbol component: the background over (right edge + left margin) x
 // (bottom edge + top margin) of the symbol, or over fixed when it is not empty, and the
 // modules on it. extent answers the symbol's right and bottom edge (or why there is none)
-// before anything is painted into the picture; paint paints the modules.
-template <typename Extent, typename Paint>
-QPicture ComponentPicture(Extent extent, Paint paint, const QColor& back, int marginX, int marginY, QSize fixed,
-                          QString* error) {
+// before anything is painted. Components that keep their encoded symbol (keep = true) are kept
+// as they are and paint on every drawing; the others are recorded once.
+template <typename C, typename Extent>
+std::shared_ptr<const TmcVectorArt> ComponentDrawing(C& c, Extent extent, bool keep, const QColor& back, int marginX,
+                                                     int marginY, QSize fixed, QString* error) {
   QPoint edge;
   const QString why = extent(edge);
   if (error) *error = why;
-  if (!why.isEmpty()) return QPicture();
+  if (!why.isEmpty()) return nullptr;
   const QSize size = fixed.isEmpty() ? QSize(edge.x() + marginX, edge.y() + marginY) : fixed;
   if (size.width() <= 0 || size.height() <= 0) {
     if (error) *error = QStringLiteral("There is no data to encode");
-    return QPicture();
+    return nullptr;
   }
+  auto art = std::make_shared<const ComponentArt<C>>(std::move(c), back, size, !fixed.isEmpty());
+  if (keep) return art;
   QPicture picture;
   {
     QPainter p(&picture);
-    p.fillRect(QRect(QPoint(0, 0), size), back);
-    p.setClipRect(QRect(QPoint(0, 0), size));
-    paint(p);
+    art->Paint(p);
   }
   picture.setBoundingRect(QRect(QPoint(0, 0), size));
-  return picture;
+  return std::make_shared<const PictureArt>(std::move(picture));
 }
 
 // The extent of a component learnt by painting it once on a scratch image.
@@ -524,13 +579,26 @@ QString ScratchExtent(C& c, QPoint& edge) {
 }  // namespace
 
 QPicture TMC2DBarcode::RenderText(const QString& text, QString* error) const {
+  const std::shared_ptr<const TmcVectorArt> art = RenderArt(text, error);
+  if (!art) return QPicture();
+  if (const auto* recorded = dynamic_cast<const PictureArt*>(art.get())) return recorded->Picture();
+  QPicture picture;
+  {
+    QPainter p(&picture);
+    art->Paint(p);
+  }
+  picture.setBoundingRect(QRect(QPoint(0, 0), art->Size().toSize()));
+  return picture;
+}
+
+std::shared_ptr<const TmcVectorArt> TMC2DBarcode::RenderArt(const QString& text, QString* error) const {
   const TMC2DSettings& s = Settings;
   QSize fixed;
   if (!s.FitSize[std::min<int>(s.Kind, 3)])
     fixed = QSize(std::max(1, mc::MmToDevice(FWidth, 96)), std::max(1, mc::MmToDevice(FHeight, 96)));
   if (text.isEmpty()) {
     if (error) *error = QStringLiteral("There is no data to encode");
-    return QPicture();
+    return nullptr;
   }
   switch (s.Kind) {
     case 1: {
@@ -546,8 +614,8 @@ QPicture TMC2DBarcode::RenderText(const QString& text, QString* error) const {
       c.BackColor = mc::ToQColor(o.BackColor);
       c.BarColor = mc::ToQColor(o.BarColor);
       c.Width = c.Height = 0;
-      return ComponentPicture([&](QPoint& e) { return ScratchExtent(c, e); }, [&](QPainter& p) { c.paintBarcode(p); },
-                              c.BackColor, c.LeftMargin, c.TopMargin, fixed, error);
+      return ComponentDrawing(c, [&](QPoint& e) { return ScratchExtent(c, e); }, false, c.BackColor, c.LeftMargin,
+                              c.TopMargin, fixed, error);
     }
     case 2: {
       const TJDatamatrix& o = s.Datamatrix;
@@ -563,14 +631,15 @@ QPicture TMC2DBarcode::RenderText(const QString& text, QString* error) const {
       c.SetWidth(0);
       c.SetHeight(0);
       // The grid tells the extent without painting: the symbol is encoded once.
-      return ComponentPicture(
+      return ComponentDrawing(
+          c,
           [&](QPoint& e) {
             c.Prepare();
             if (c.Grid().Empty()) return c.LastError().isEmpty() ? QStringLiteral("The text cannot be encoded") : c.LastError();
             e = {c.Margin() + c.Grid().Cols * c.PixelsDot(), c.Margin() + c.Grid().Rows * c.PixelsDot()};
             return QString();
           },
-          [&](QPainter& p) { c.paintBarcode(p); }, mc::ToQColor(o.BackColor), c.Margin(), c.Margin(), fixed, error);
+          true, mc::ToQColor(o.BackColor), c.Margin(), c.Margin(), fixed, error);
     }
     case 3: {
       const TJMaxicode& o = s.Maxicode;
@@ -589,8 +658,8 @@ QPicture TMC2DBarcode::RenderText(const QString& text, QString* error) const {
       c.setBackColor(mc::ToQColor(o.BackColor));
       c.setBarColor(mc::ToQColor(o.BarColor));
       c.setSize(1, 1);
-      return ComponentPicture([&](QPoint& e) { return ScratchExtent(c, e); }, [&](QPainter& p) { c.paintBarcode(p); },
-                              c.BackColor(), c.LeftMargin(), c.TopMargin(), fixed, error);
+      return ComponentDrawing(c, [&](QPoint& e) { return ScratchExtent(c, e); }, false, c.BackColor(), c.LeftMargin(),
+                              c.TopMargin(), fixed, error);
     }
     default: {
       const TJP417& o = s.PDF417;
@@ -608,8 +677,8 @@ QPicture TMC2DBarcode::RenderText(const QString& text, QString* error) const {
       c.BackColor = mc::ToQColor(o.BackColor);
       c.BarColor = mc::ToQColor(o.BarColor);
       c.Width = c.Height = 0;
-      return ComponentPicture([&](QPoint& e) { return ScratchExtent(c, e); }, [&](QPainter& p) { c.paintBarcode(p); },
-                              c.BackColor, c.LeftMargin, c.TopMargin, fixed, error);
+      return ComponentDrawing(c, [&](QPoint& e) { return ScratchExtent(c, e); }, false, c.BackColor, c.LeftMargin,
+                              c.TopMargin, fixed, error);
     }
   }
 }
@@ -640,14 +709,14 @@ void TMC2DBarcode::Print(TmcCanvas& canvas, long double x, long double y, long d
   TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
   const QString text = PrintText();
   if (!printValid_ || text != printText_) {
-    printPicture_ = RenderText(text, nullptr);
+    printArt_ = RenderArt(text, nullptr);
     printText_ = text;
     printValid_ = true;
   }
-  if (printPicture_.isNull()) return;
+  if (!printArt_) return;
   TmcClipShape outer, inner;
   LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
-  PrintPictureAt(*this, canvas, printPicture_, x, y, outer, inner);
+  PrintArtAt(*this, canvas, printArt_, x, y, outer, inner);
 }
 
 void TMC2DBarcode::PaintControl(QPainter& painter, const QRect& client) {

@@ -11,6 +11,7 @@
 #include "objects/MCObject.h"
 
 class TmcFieldDataLink;
+class TmcVectorArt;
 
 
 // Content source of linear and postal barcodes.
@@ -100,15 +101,15 @@ class TMCBarcode : public TMCGraphic {
   void Rebind();
   void RecordChanged();
   void Ensure() const;
-  // The picture for a print text, from the last one when the text is the same.
-  const QPicture* PrintPicture(const QString& text);
+  // The drawing for a print text, the last one when the text is the same; null when the text
+  // cannot be encoded.
+  const std::shared_ptr<const TmcVectorArt>& PrintArt(const QString& text);
   mutable QPicture FPicture;
   mutable QString FRenderError;
   mutable bool stale_ = false;
   std::unique_ptr<TmcFieldDataLink> link_;
   QString printText_;
-  QPicture printPicture_;
-  bool printOk_ = false;
+  std::shared_ptr<const TmcVectorArt> printArt_;
   bool printValid_ = false;
 };
 
@@ -248,6 +249,8 @@ class TMC2DBarcode : public TMCGraphic {
   void Render();
   // The picture of a text with the object's settings; error receives why no symbol was made.
   QPicture RenderText(const QString& text, QString* error) const;
+  // The same as a drawing kept by printed pages; null when no symbol was made.
+  std::shared_ptr<const TmcVectorArt> RenderArt(const QString& text, QString* error) const;
 
   TmcFieldDataLink& DataLink() const { return *link_; }
   QStringList SelectableColumns() const;
@@ -271,6 +274,6 @@ class TMC2DBarcode : public TMCGraphic {
   mutable bool stale_ = true;
   std::unique_ptr<TmcFieldDataLink> link_;
   QString printText_;
-  QPicture printPicture_;
+  std::shared_ptr<const TmcVectorArt> printArt_;
   bool printValid_ = false;
 };

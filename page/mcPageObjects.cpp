@@ -452,6 +452,9 @@ void TmcGraphicObject::Dump(QJsonObject& json) const {
   if (IsBitmap) {
     json[QStringLiteral("pictureWidth")] = Bitmap.width();
     json[QStringLiteral("pictureHeight")] = Bitmap.height();
+  } else if (Art) {
+    json[QStringLiteral("pictureWidth")] = qRound(Art->Size().width());
+    json[QStringLiteral("pictureHeight")] = qRound(Art->Size().height());
   } else {
     const QRect r = Metafile.boundingRect();
     json[QStringLiteral("pictureWidth")] = r.width();
@@ -781,6 +784,16 @@ void TmcGraphicObject::Draw(QPainter& canvas, int ppi, const TmcPreview& preview
   if (b.Width() <= 0 || b.Height() <= 0) return;
   if (IsBitmap) {
     canvas.drawImage(b.Rect(), Bitmap);
+    return;
+  }
+  if (Art) {
+    const QSizeF size = Art->Size();
+    if (size.width() <= 0 || size.height() <= 0) return;
+    canvas.save();
+    canvas.translate(b.x1, b.y1);
+    canvas.scale(b.Width() / size.width(), b.Height() / size.height());
+    Art->Paint(canvas);
+    canvas.restore();
     return;
   }
   const QRect br = Metafile.boundingRect();

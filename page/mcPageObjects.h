@@ -219,8 +219,9 @@ class TmcGraphicObject : public TmcBaseObject {
   std::int32_t X2 = 0, Y2 = 0;
   QImage Bitmap;     // shared with the recorder and with every other label of the run
   QPicture Metafile;
-  std::uint8_t IsBitmap = 1;  // 1 the picture is a bitmap, 0 a metafile
-  bool HasPicture() const { return IsBitmap ? !Bitmap.isNull() : !Metafile.isNull(); }
+  std::shared_ptr<const TmcVectorArt> Art;  // drawn instead of Metafile when set
+  std::uint8_t IsBitmap = 1;  // 1 the picture is a bitmap, 0 a metafile or vector drawing
+  bool HasPicture() const { return IsBitmap ? !Bitmap.isNull() : Art || !Metafile.isNull(); }
   void Draw(QPainter& canvas, int ppi, const TmcPreview& preview, QPoint offset) const override;
   const char* ClassName() const override { return "TmcGraphicObject"; }
   void Dump(QJsonObject& json) const override;

@@ -294,6 +294,17 @@ void TmcCanvas::LabelStretchDraw(const QPicture& graphic, TmcUnitCode units, lon
   Append(std::move(o));
 }
 
+void TmcCanvas::LabelStretchDraw(std::shared_ptr<const TmcVectorArt> art, TmcUnitCode units, long double x1,
+                                 long double y1, long double x2, long double y2, const TmcClipShape& outerClip,
+                                 const TmcClipShape& innerClip, bool cuttingLine) {
+  auto o = MakeGraphic(units, x1, y1, x2, y2);
+  o->Art = std::move(art);
+  o->IsBitmap = 0;
+  o->Clips = ShareClips(outerClip, innerClip);
+  o->CuttingLine = cuttingLine;
+  Append(std::move(o));
+}
+
 void TmcCanvas::LabelWordArt(const QString& text, const TWordArtStyle& art, long double x1, long double y1,
                              long double x2, long double y2, TmcUnitCode units, const TmcClipShape& outerClip,
                              const TmcClipShape& innerClip) {

@@ -8,6 +8,7 @@
 // converts (round half to even) and appends one page object per call to the preview's
 // current page. Nothing is drawn while recording: page drawing (mcPreview.h) happens
 // when a page is shown, printed or written to a file.
+#include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtGui/QFont>
 #include <QtGui/QImage>
@@ -167,6 +168,17 @@ struct TmcTableList {
 
 // The recording canvas of a preview. Every producer sets Brush, Font, Pen and PenWidth
 // before recording; the canvas keeps them as the last caller left them.
+// A drawing a page keeps as the code that paints it (a barcode symbol from its bars or
+// modules) instead of a recorded picture: nothing to record, check or decode per label, and
+// vector on every device. Paint draws within (0, 0)-Size() in its own units; the page stretches
+// that over the object's box. Shared between the labels that show the same drawing.
+class TmcVectorArt {
+ public:
+  virtual ~TmcVectorArt() = default;
+  virtual QSizeF Size() const = 0;
+  virtual void Paint(QPainter& painter) const = 0;
+};
+
 class TmcCanvas {
  public:
   explicit TmcCanvas(TmcPreview& preview);
@@ -247,6 +259,9 @@ class TmcCanvas {
                         bool cuttingLine);
   void LabelStretchDraw(const QPicture& graphic, TmcUnitCode units, long double x1, long double y1, long double x2,
                         long double y2, const TmcClipShape& outerClip, const TmcClipShape& innerClip,
+                        bool cuttingLine);
+  void LabelStretchDraw(std::shared_ptr<const TmcVectorArt> art, TmcUnitCode units, long double x1, long double y1,
+                        long double x2, long double y2, const TmcClipShape& outerClip, const TmcClipShape& innerClip,
                         bool cuttingLine);
 
  private:

@@ -103,6 +103,11 @@ void Run(benchmark::State& state, bool writePdf) {
         bytes = all.size();
         images = CountImages(all);
       }
+      // BARCODE_BENCH_KEEP=file keeps a copy of the PDF to look at.
+      if (const QByteArray keep = qgetenv("BARCODE_BENCH_KEEP"); !keep.isEmpty()) {
+        QFile::remove(QString::fromLocal8Bit(keep));
+        QFile::copy(pdf, QString::fromLocal8Bit(keep));
+      }
     }
     cpu += ProcessCpu() - c0;
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -182,4 +184,41 @@ TEST(DataPrint, TheWalkDetachesTheControlsAndAutoSizedFieldsMeasureWhatTheyPrint
   }
   EXPECT_EQ(texts, names);
   EXPECT_EQ(lines, std::vector<int>({1, 2, 1, 3, 1}));
+}
+
+// The seeds of the merge fuzz target, merged as the target does: a sound data file prints one
+// label per member; a member table that is a view (here an endless recursive one) is refused
+// with a message instead of hanging the run.
+TEST(DataPrint, TheMergeFuzzSeedsPrintOrEndWithACause) {
+  test::TDataUser user;
+  TScopedMessages boxes;
+  const QString design = user.Temp.File("merge.dgn");
+  test::SaveMergeDesign(design);
+  const QDir seeds(QDir::currentPath() + "/../../bench/fuzz/seeds-merge");
+  struct Case {
+    const char* file;
+    int labels;  // -1: refused
+  };
+  for (const Case& c : {Case{"members-a.mdb", 3}, Case{"members-b.mdb", 60}, Case{"members-trigger.mdb", 3},
+                        Case{"members-view.mdb", -1}}) {
+    SCOPED_TRACE(c.file);
+    const QString data = user.Temp.File(c.file);
+    ASSERT_TRUE(QFile::copy(seeds.filePath(c.file), data));
+    QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
+    QProcess p;
+    p.start(test::BuildFolder() + "tessary-batch",
+            {design, "--data", data, "--unit", "data", "--all", "--dump-pages", "-o", user.Temp.File("pages.json")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    if (c.labels < 0) {
+      EXPECT_NE(p.exitCode(), 0);
+      EXPECT_FALSE(err.trimmed().isEmpty());
+      continue;
+    }
+    ASSERT_EQ(p.exitCode(), 0) << err.toStdString();
+    QFile json(user.Temp.File("pages.json"));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    EXPECT_EQ(PageTexts(json.readAll()).size(), c.labels);
+  }
 }

@@ -18,6 +18,7 @@
 #include "app/Messages.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
+#include "bench/fuzz/EditProgram.h"
 #include "files/ObjectRecords.h"
 #include "files/ObjectStream.h"
 #include "objects/MCLabel.h"
@@ -686,6 +687,34 @@ TEST_F(DesignFileTest, FuzzSeedsAllRead) {
     d.ForcedDesignMode = 1;
     const TDesignReadResult r = ReadDesign(d, f.readAll());
     EXPECT_EQ(r.Result, TDesignRead::Ok) << name.toStdString() << " " << r.Error.toStdString();
+  }
+}
+
+// The seeds of the editing fuzz target: their edits run on their designs, and what is left
+// writes and reads back whole.
+TEST_F(DesignFileTest, EditSeedsReplay) {
+  const QDir seeds(QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/seeds-edit"));
+  const QStringList files = seeds.entryList(QDir::Files);
+  ASSERT_FALSE(files.isEmpty());
+  for (const QString& name : files) {
+    SCOPED_TRACE(name.toStdString());
+    QFile f(seeds.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray input = f.readAll();
+    const mc::fuzz::TEditProgram program =
+        mc::fuzz::SplitEditProgram(reinterpret_cast<const std::uint8_t*>(input.constData()), input.size());
+    EXPECT_FALSE(program.Edits.empty());
+    TmcDesigner d;
+    d.TempFolder = dir.Path();
+    d.ForcedDesignMode = 1;
+    boxes.DefaultAnswer = ycYes;
+    ASSERT_TRUE(ReadDesign(d, program.Design).Ok());
+    mc::fuzz::RunEdits(d, program);
+    TmcDesigner again;
+    again.TempFolder = dir.Path();
+    again.ForcedDesignMode = 1;
+    ASSERT_TRUE(ReadDesign(again, DesignFileBytes(d)).Ok());
+    EXPECT_EQ(again.ObjectCount(), d.ObjectCount());
   }
 }
 

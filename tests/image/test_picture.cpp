@@ -220,6 +220,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"TruncatedIcon", Ico(16, 16, Qt::red).left(100), "damaged"},
                       BadCase{"TruncatedGif", Gif(Qt::red).left(14), "damaged"},
                       BadCase{"TruncatedWmf", PlaceableWmf(100, 100, 1000, Qt::red).left(40), "metafile"},
+                      // A record of size 0 never moves the metafile player on; a chain without
+                      // its end record runs off the data.
+                      BadCase{"WmfRecordOfSizeZero", PlainWmf(300, 200, Qt::red).replace(18, 4, QByteArray(4, '\0')),
+                              "metafile"},
+                      BadCase{"WmfWithoutEndRecord", PlainWmf(300, 200, Qt::red).chopped(6), "metafile"},
+                      BadCase{"WmfRecordPastTheEnd",
+                              PlainWmf(300, 200, Qt::red).replace(18, 4, QByteArray("\xFF\xFF\x00\x00", 4)), "metafile"},
                       BadCase{"GarbageEmf", Emf(2540, 2540, Qt::red).left(88) + QByteArray(64, '\xEE'), "metafile"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return info.param.name; });
 
