@@ -7,7 +7,9 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
@@ -16,6 +18,8 @@
 #include "objects/MCImage.h"
 #include "objects/MCLabel.h"
 #include "objects/MCShapes.h"
+#include "page/mcPreview.h"
+#include "print/mcPrintEngine.h"
 #include "support/TestSupport.h"
 
 using namespace mc;
@@ -286,4 +290,43 @@ TEST(LegacyParser, FontSizesAndSymbologies) {
   EXPECT_EQ(LegacySymbology(38), 16);
   EXPECT_EQ(LegacySymbology(39), -1);
   EXPECT_EQ(LegacySymbology(-1), -1);
+}
+
+// An older design printed to PDF: the ink of its first label lies where the file's tenths of
+// millimetres put it. The sheet's margins are 4.7 mm left and 15.1 mm top; the lines of the
+// polylines and the triangle span 5..60 mm across and 5..32 mm down the label, 0.5 mm wide.
+TEST_F(LegacyDesignTest, APrintedOlderDesignPutsEveryObjectWhereItsTenthsSay) {
+  const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+  if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm is not installed";
+  ASSERT_TRUE(Load("polylines.dgn").Ok());
+  QTemporaryDir dir;
+  TmcPrintSettings settings;  // one label, at the first position
+  TmcPreview preview;
+  preview.Header.Visible = preview.Footer.Visible = false;
+  TmcPrintEngine engine(d, settings);
+  engine.PrintToPreview(preview, false, false, false);
+  const QString pdf = dir.filePath("old.pdf");
+  ASSERT_TRUE(preview.SavePdf(pdf));
+  constexpr int kDpi = 254;  // 10 pixels a millimetre
+  QProcess p;
+  p.start(pdftoppm, {"-r", QString::number(kDpi), "-png", "-singlefile", pdf, dir.filePath("page")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QImage page(dir.filePath("page.png"));
+  ASSERT_FALSE(page.isNull());
+  // The ink inside the first label (4.7..103.8 mm across, 15.1..53.2 mm down).
+  QRect ink;
+  for (int y = 151; y < 532; ++y)
+    for (int x = 47; x < 1038; ++x)
+      if (qGray(page.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(ink.isEmpty());
+  // In tenths of a millimetre on the page; 0.5 mm of slack for the pen's half width and the
+  // rasteriser.
+  EXPECT_NEAR(ink.left(), 47 + 50, 5);
+  EXPECT_NEAR(ink.right(), 47 + 600, 5);
+  EXPECT_NEAR(ink.top(), 151 + 50, 5);
+  EXPECT_NEAR(ink.bottom(), 151 + 320, 5);
+  // The corners of the closed four-point line: (10, 10) and (30, 25) mm on the label.
+  EXPECT_LT(qGray(page.pixel(47 + 100, 151 + 100)), 128);
+  EXPECT_LT(qGray(page.pixel(47 + 300, 151 + 250)), 128);
+  EXPECT_GT(qGray(page.pixel(47 + 200, 151 + 175)), 128);  // its inside is paper
 }
