@@ -19,6 +19,7 @@ namespace mc {
 namespace {
 
 constexpr size_t kBindSize = 256 * 1024;  // longest memo read whole
+constexpr size_t kMaxBlob = 64u << 20;     // largest OLE object or binary value taken
 
 // An open database handle.
 class TMdb {
@@ -149,7 +150,6 @@ class TAccessRows : public TmcRowReader {
     buffers_.resize(n);
     lengths_.assign(n, 0);
     for (int i = 0; i < n; ++i) {
-      if (fields_[i].Type == TmcFieldType::ftBlob) continue;
       buffers_[i].resize(kBindSize + 16);
       mdb_bind_column(table_.Def(), i + 1, buffers_[i].data(), &lengths_[i]);
     }
@@ -161,6 +161,12 @@ class TAccessRows : public TmcRowReader {
     ++row_;
     values.resize(fields_.size());
     for (int i = 0; i < fields_.size(); ++i) {
+      if (fields_[i].Type == TmcFieldType::ftBlob) {
+        // Fixed binary values lie on the row's page, OLE objects are read after them (reading
+        // one may bring other pages in).
+        values[i] = table_.Column(i)->col_type == MDB_OLE ? QVariant() : Blob(i);
+        continue;
+      }
       if (buffers_[i].isEmpty() || lengths_[i] <= 0) {
         values[i] = QVariant();
         continue;
@@ -169,6 +175,8 @@ class TAccessRows : public TmcRowReader {
       const QString text = QString::fromUtf8(buffers_[i].constData(), static_cast<int>(qstrnlen(buffers_[i].constData(), len)));
       values[i] = Convert(fields_[i], text);
     }
+    for (int i = 0; i < fields_.size(); ++i)
+      if (fields_[i].Type == TmcFieldType::ftBlob && table_.Column(i)->col_type == MDB_OLE) values[i] = Blob(i);
     return true;
   }
   qint64 Row() const override { return row_; }
@@ -198,6 +206,30 @@ class TAccessRows : public TmcRowReader {
       default:
         return text;
     }
+  }
+
+  // An OLE object or binary value, whole: its bytes as they are stored (an OLE object keeps
+  // its OLE wrapping; the program stores it and does not interpret it). Null when empty.
+  QVariant Blob(int i) const {
+    MdbColumn* col = table_.Column(i);
+    if (col->cur_value_len <= 0) return QVariant();
+    if (col->col_type == MDB_OLE) {
+      size_t size = 0;
+      void* bytes = mdb_ole_read_full(mdb_.Handle(), col, &size);
+      if (!bytes) return QVariant();
+      QByteArray value(static_cast<const char*>(bytes), static_cast<qsizetype>(std::min<size_t>(size, kMaxBlob)));
+      std::free(bytes);
+      if (size > kMaxBlob)
+        throw TDatabaseError(QStringLiteral("%1, row %2: an object is larger than %3 MB.")
+                                 .arg(fileName_)
+                                 .arg(row_)
+                                 .arg(kMaxBlob >> 20));
+      return value;
+    }
+    // Fixed binary columns: the bytes of the row's page.
+    const int start = col->cur_value_start, len = col->cur_value_len;
+    if (start < 0 || len > mdb_.Handle()->fmt->pg_size - start) return QVariant();
+    return QByteArray(reinterpret_cast<const char*>(mdb_.Handle()->pg_buf) + start, len);
   }
 
   QString fileName_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QFile>
 
 #include <QtCore/QtEndian>
@@ -592,6 +593,28 @@ TEST(AccessReader, RealDatabasesListTablesAndReadEveryRow) {
       EXPECT_FALSE(file->Fields(t).isEmpty()) << t.toStdString();
       EXPECT_EQ(ReadAll(*file, t).size(), file->RecordCount(t)) << name.toStdString() << " " << t.toStdString();
     }
+  }
+}
+
+// OLE object columns come whole: the employees' photos of the sample database are bitmaps in
+// their OLE wrapping, each some 21 KB.
+TEST(AccessReader, OleObjectsAreReadWhole) {
+  const QString path = test::SharedFolder() + "fixtures/access/nwind.mdb";
+  if (!QFileInfo::exists(path)) GTEST_SKIP() << "no " << path.toStdString();
+  auto file = OpenForeignFile(path, TDataReader::drAccess);
+  const QList<TmcFieldDef> fields = file->Fields("Employees");
+  qsizetype photo = -1;
+  for (qsizetype i = 0; i < fields.size(); ++i)
+    if (fields[i].Name == "Photo") photo = i;
+  ASSERT_GE(photo, 0);
+  EXPECT_EQ(fields[photo].Type, TmcFieldType::ftBlob);
+  const auto rows = ReadAll(*file, "Employees");
+  ASSERT_EQ(rows.size(), 9);
+  for (const QVariantList& row : rows) {
+    const QByteArray bytes = row[photo].toByteArray();
+    EXPECT_GT(bytes.size(), 20000);
+    EXPECT_TRUE(bytes.contains("Bitmap Image"));
+    EXPECT_TRUE(bytes.contains("BM"));  // the bitmap file inside the wrapping
   }
 }
 
