@@ -120,8 +120,8 @@ void TDatamatrix::paintBarcode(QPainter& canvas) {
   }
   const int pd = FPixelsDot;
   canvas.fillRect(QRect(x0, y0, g.Cols * pd, g.Rows * pd), back);
-  // The runs of dark modules of each row, painted in one call: a page or a PDF then holds one
-  // path instead of one filled rectangle per run.
+  // The runs of dark modules of each row, in modules, painted in one call: a page or a PDF
+  // then holds one short path instead of one filled rectangle per run.
   QList<QRect> runs;
   for (int r = 0; r < g.Rows; ++r) {
     const std::uint8_t* row = g.Modules.data() + static_cast<std::size_t>(r) * g.Cols;
@@ -132,11 +132,13 @@ void TDatamatrix::paintBarcode(QPainter& canvas) {
       }
       int e = c + 1;
       while (e < g.Cols && row[e]) ++e;
-      runs.append(QRect(x0 + c * pd, y0 + r * pd, (e - c) * pd, pd));
+      runs.append(QRect(c, r, e - c, 1));
       c = e;
     }
   }
   canvas.save();
+  canvas.translate(x0, y0);
+  canvas.scale(pd, pd);
   canvas.setPen(Qt::NoPen);
   canvas.setBrush(bar);
   canvas.drawRects(runs);

@@ -4,8 +4,10 @@
 
 #include <QtCore/QList>
 #include <QtGui/QPainter>
+#include <QtGui/QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace mc::linear {
@@ -452,13 +454,17 @@ void PaintLinear(QPainter& painter, const TLinearSymbol& symbol, const QRectF& t
     for (const TLinearText& t : symbol.Texts) {
       QFont font = style.Font;
       font.setPixelSize(std::max(1, static_cast<int>(std::lround(t.Size * sy * style.FontScale))));
-      painter.setFont(font);
-      const QFontMetricsF m(font, painter.device());
-      const double tw = m.horizontalAdvance(t.Text);
+      // Shaped once: measured for its alignment and drawn from the same layout.
+      QTextLayout layout(t.Text, font, painter.device());
+      layout.beginLayout();
+      QTextLine line = layout.createLine();
+      line.setLineWidth(std::numeric_limits<float>::max());
+      layout.endLayout();
+      const double tw = line.naturalTextWidth();
       double x = t.X * sx;
       if (t.Align == 0) x -= tw / 2;
       else if (t.Align == 2) x -= tw;
-      painter.drawText(QPointF(x, t.Y * sy), t.Text);
+      line.draw(&painter, QPointF(x, t.Y * sy - line.ascent()));
     }
   }
   painter.restore();
