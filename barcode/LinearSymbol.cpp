@@ -424,32 +424,40 @@ QSize PreviewSize(int symbology, int angle) {
 
 void PaintLinear(QPainter& painter, const TLinearSymbol& symbol, const QRectF& target, const TLinearStyle& style) {
   if (target.width() <= 0 || target.height() <= 0) return;
-  painter.save();
   if (!style.Transparent) painter.fillRect(target, style.BackColor);
-  if (symbol.Width <= 0 || symbol.Height <= 0) {
-    painter.restore();
-    return;
-  }
-  // Turn the target so that the symbol is laid out in its own upright box.
+  if (symbol.Width <= 0 || symbol.Height <= 0) return;
+  // An upright symbol is drawn in the painter's own coordinates; a turned one in its own
+  // upright box, turned about the target's centre.
+  const bool turned = style.Angle == 90 || style.Angle == 180 || style.Angle == 270;
   const bool quarter = style.Angle == 90 || style.Angle == 270;
   const double w = quarter ? target.height() : target.width();
   const double h = quarter ? target.width() : target.height();
-  painter.translate(target.center());
-  painter.rotate(-style.Angle);
-  painter.translate(-w / 2, -h / 2);
+  QPointF origin = target.topLeft();
+  const QTransform before = painter.transform();
+  if (turned) {
+    painter.translate(target.center());
+    painter.rotate(-style.Angle);
+    painter.translate(-w / 2, -h / 2);
+    origin = QPointF(0, 0);
+  }
   const double sx = w / symbol.Width, sy = h / symbol.Height;
+  const QPen pen = painter.pen();
+  const QBrush brush = painter.brush();
   painter.setPen(Qt::NoPen);
   painter.setBrush(style.BarColor);
-  // One call for all bars, in the symbol's own units (whole modules): a page or a PDF then
-  // holds one short path instead of a filled rectangle per bar.
+  // One call for all bars, in the symbol's own units (whole modules) under one scaling: a page
+  // or a PDF then holds one path of short whole numbers instead of a filled rectangle per bar.
   QList<QRectF> bars;
   bars.reserve(static_cast<qsizetype>(symbol.Bars.size()));
   for (const TLinearBar& b : symbol.Bars) bars.append(QRectF(b.X, b.Y, b.Width, b.Height));
-  painter.save();
+  const QTransform unscaled = painter.transform();
+  painter.translate(origin);
   painter.scale(sx, sy);
   painter.drawRects(bars);
-  painter.restore();
+  painter.setTransform(unscaled);
+  painter.setBrush(brush);
   if (!symbol.Texts.empty()) {
+    const QFont font0 = painter.font();
     painter.setPen(style.BarColor);
     for (const TLinearText& t : symbol.Texts) {
       QFont font = style.Font;
@@ -461,13 +469,15 @@ void PaintLinear(QPainter& painter, const TLinearSymbol& symbol, const QRectF& t
       line.setLineWidth(std::numeric_limits<float>::max());
       layout.endLayout();
       const double tw = line.naturalTextWidth();
-      double x = t.X * sx;
+      double x = origin.x() + t.X * sx;
       if (t.Align == 0) x -= tw / 2;
       else if (t.Align == 2) x -= tw;
-      line.draw(&painter, QPointF(x, t.Y * sy - line.ascent()));
+      line.draw(&painter, QPointF(x, origin.y() + t.Y * sy - line.ascent()));
     }
+    painter.setFont(font0);
   }
-  painter.restore();
+  painter.setPen(pen);
+  if (turned) painter.setTransform(before);
 }
 
 QPicture LinearPicture(const TLinearSymbol& symbol, const TLinearStyle& style, QSize size) {

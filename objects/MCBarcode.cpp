@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "app/Editors.h"
 #include "barcode/Datamatrix.h"
@@ -63,8 +64,8 @@ class LinearArt final : public TmcVectorArt {
   LinearArt(mc::linear::TLinearSymbol symbol, mc::linear::TLinearStyle style, QSize size)
       : symbol_(std::move(symbol)), style_(std::move(style)), size_(size) {}
   QSizeF Size() const override { return size_; }
-  void Paint(QPainter& painter) const override {
-    mc::linear::PaintLinear(painter, symbol_, QRectF(QPointF(0, 0), QSizeF(size_)), style_);
+  void Paint(QPainter& painter, const QRectF& target) const override {
+    mc::linear::PaintLinear(painter, symbol_, target, style_);
   }
 
  private:
@@ -79,37 +80,79 @@ class PictureArt final : public TmcVectorArt {
  public:
   explicit PictureArt(QPicture picture) : picture_(std::move(picture)) {}
   QSizeF Size() const override { return picture_.boundingRect().size(); }
-  void Paint(QPainter& painter) const override { DrawPicture(painter, picture_, QRectF(QPointF(0, 0), Size())); }
+  void Paint(QPainter& painter, const QRectF& target) const override { DrawPicture(painter, picture_, target); }
   const QPicture& Picture() const { return picture_; }
 
  private:
   QPicture picture_;
 };
 
-// A symbol component that keeps its encoded symbol, painted over its background of size
-// (clipped to it when the size is a fixed one).
-template <typename C>
-class ComponentArt final : public TmcVectorArt {
+// A Data Matrix symbol from its module grid: the background over the whole size, the runs of
+// dark modules of each row (cut to the size when it is a fixed one smaller than the symbol),
+// all in the painter's coordinates.
+class DatamatrixArt final : public TmcVectorArt {
  public:
-  ComponentArt(C component, QColor back, QSize size, bool clip)
-      : component_(std::move(component)), back_(back), size_(size), clip_(clip) {}
+  DatamatrixArt(mc::datamatrix::TModuleGrid grid, int margin, int pixelsDot, QColor back, QColor bar, QSize size)
+      : grid_(std::move(grid)), margin_(margin), pd_(pixelsDot), back_(back), bar_(bar), size_(size) {}
   QSizeF Size() const override { return size_; }
-  void Paint(QPainter& painter) const override {
-    const QRect all(QPoint(0, 0), size_);
-    painter.fillRect(all, back_);
-    if (clip_) {
-      painter.save();
-      painter.setClipRect(all, Qt::IntersectClip);
+  void Paint(QPainter& painter, const QRectF& target) const override {
+    painter.fillRect(target, back_);
+    // The runs in modules under one scaling (a PDF then holds short whole numbers); a fixed
+    // size smaller than the symbol cuts them.
+    const double kx = target.width() / size_.width(), ky = target.height() / size_.height();
+    const QRectF area(-margin_ / double(pd_), -margin_ / double(pd_), size_.width() / double(pd_),
+                      size_.height() / double(pd_));
+    // A run that repeats the one right above it (same columns) lengthens that one's rectangle.
+    QList<QRectF> runs;
+    struct TOpen {
+      int c, e;
+      qsizetype index;
+    };
+    std::vector<TOpen> above, here;
+    for (int r = 0; r < grid_.Rows; ++r) {
+      const std::uint8_t* row = grid_.Modules.data() + static_cast<std::size_t>(r) * grid_.Cols;
+      here.clear();
+      std::size_t a = 0;
+      for (int c = 0; c < grid_.Cols;) {
+        if (!row[c]) {
+          ++c;
+          continue;
+        }
+        int e = c + 1;
+        while (e < grid_.Cols && row[e]) ++e;
+        while (a < above.size() && above[a].c < c) ++a;
+        if (a < above.size() && above[a].c == c && above[a].e == e) {
+          runs[above[a].index].setBottom(r + 1);
+          here.push_back(above[a]);
+        } else {
+          runs.append(QRectF(c, r, e - c, 1));
+          here.push_back({c, e, runs.size() - 1});
+        }
+        c = e;
+      }
+      std::swap(above, here);
     }
-    component_.paintBarcode(painter);
-    if (clip_) painter.restore();
+    for (QRectF& run : runs)
+      if (!area.contains(run)) run &= area;
+    runs.removeIf([](const QRectF& run) { return run.isEmpty(); });
+    const QTransform unscaled = painter.transform();
+    painter.translate(target.x() + margin_ * kx, target.y() + margin_ * ky);
+    painter.scale(pd_ * kx, pd_ * ky);
+    const QPen pen = painter.pen();
+    const QBrush brush = painter.brush();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(bar_);
+    painter.drawRects(runs);
+    painter.setTransform(unscaled);
+    painter.setBrush(brush);
+    painter.setPen(pen);
   }
 
  private:
-  mutable C component_;
-  QColor back_;
+  mc::datamatrix::TModuleGrid grid_;
+  int margin_, pd_;
+  QColor back_, bar_;
   QSize size_;
-  bool clip_;
 };
 
 }  // namespace
@@ -538,29 +581,36 @@ void TMC2DBarcode::ApplySettings(const TMC2DSettings& settings) {
 
 namespace {
 
-// The drawing of a symbol component: the background over (right edge + left margin) x
-// (bottom edge + top margin) of the symbol, or over fixed when it is not empty, and the
-// modules on it. extent answers the symbol's right and bottom edge (or why there is none)
-// before anything is painted. Components that keep their encoded symbol (keep = true) are kept
-// as they are and paint on every drawing; the others are recorded once.
+// The size of a symbol's drawing: (right edge + left margin) x (bottom edge + top margin) of
+// the symbol, or fixed when it is not empty; empty (with the reason) when there is none.
+QSize DrawingSize(QPoint edge, int marginX, int marginY, QSize fixed, QString* error) {
+  const QSize size = fixed.isEmpty() ? QSize(edge.x() + marginX, edge.y() + marginY) : fixed;
+  if (size.width() <= 0 || size.height() <= 0) {
+    if (error) *error = QStringLiteral("There is no data to encode");
+    return {};
+  }
+  return size;
+}
+
+// The drawing of a symbol component, recorded once: the background over its size (see
+// DrawingSize) and the modules on it. extent answers the symbol's right and bottom edge (or
+// why there is none) before anything is painted.
 template <typename C, typename Extent>
-std::shared_ptr<const TmcVectorArt> ComponentDrawing(C& c, Extent extent, bool keep, const QColor& back, int marginX,
-                                                     int marginY, QSize fixed, QString* error) {
+std::shared_ptr<const TmcVectorArt> ComponentDrawing(C& c, Extent extent, const QColor& back, int marginX, int marginY,
+                                                     QSize fixed, QString* error) {
   QPoint edge;
   const QString why = extent(edge);
   if (error) *error = why;
   if (!why.isEmpty()) return nullptr;
-  const QSize size = fixed.isEmpty() ? QSize(edge.x() + marginX, edge.y() + marginY) : fixed;
-  if (size.width() <= 0 || size.height() <= 0) {
-    if (error) *error = QStringLiteral("There is no data to encode");
-    return nullptr;
-  }
-  auto art = std::make_shared<const ComponentArt<C>>(std::move(c), back, size, !fixed.isEmpty());
-  if (keep) return art;
+  const QSize size = DrawingSize(edge, marginX, marginY, fixed, error);
+  if (size.isEmpty()) return nullptr;
   QPicture picture;
   {
     QPainter p(&picture);
-    art->Paint(p);
+    const QRect all(QPoint(0, 0), size);
+    p.fillRect(all, back);
+    p.setClipRect(all);
+    c.paintBarcode(p);
   }
   picture.setBoundingRect(QRect(QPoint(0, 0), size));
   return std::make_shared<const PictureArt>(std::move(picture));
@@ -585,7 +635,7 @@ QPicture TMC2DBarcode::RenderText(const QString& text, QString* error) const {
   QPicture picture;
   {
     QPainter p(&picture);
-    art->Paint(p);
+    art->Paint(p, QRectF(QPointF(0, 0), art->Size()));
   }
   picture.setBoundingRect(QRect(QPoint(0, 0), art->Size().toSize()));
   return picture;
@@ -614,8 +664,8 @@ std::shared_ptr<const TmcVectorArt> TMC2DBarcode::RenderArt(const QString& text,
       c.BackColor = mc::ToQColor(o.BackColor);
       c.BarColor = mc::ToQColor(o.BarColor);
       c.Width = c.Height = 0;
-      return ComponentDrawing(c, [&](QPoint& e) { return ScratchExtent(c, e); }, false, c.BackColor, c.LeftMargin,
-                              c.TopMargin, fixed, error);
+      return ComponentDrawing(c, [&](QPoint& e) { return ScratchExtent(c, e); }, c.BackColor, c.LeftMargin, c.TopMargin,
+                              fixed, error);
     }
     case 2: {
       const TJDatamatrix& o = s.Datamatrix;
@@ -631,15 +681,18 @@ std::shared_ptr<const TmcVectorArt> TMC2DBarcode::RenderArt(const QString& text,
       c.SetWidth(0);
       c.SetHeight(0);
       // The grid tells the extent without painting: the symbol is encoded once.
-      return ComponentDrawing(
-          c,
-          [&](QPoint& e) {
-            c.Prepare();
-            if (c.Grid().Empty()) return c.LastError().isEmpty() ? QStringLiteral("The text cannot be encoded") : c.LastError();
-            e = {c.Margin() + c.Grid().Cols * c.PixelsDot(), c.Margin() + c.Grid().Rows * c.PixelsDot()};
-            return QString();
-          },
-          true, mc::ToQColor(o.BackColor), c.Margin(), c.Margin(), fixed, error);
+      c.Prepare();
+      if (c.Grid().Empty()) {
+        if (error)
+          *error = c.LastError().isEmpty() ? QStringLiteral("The text cannot be encoded") : c.LastError();
+        return nullptr;
+      }
+      if (error) error->clear();
+      const int pd = c.PixelsDot(), margin = c.Margin();
+      const QSize size = DrawingSize({margin + c.Grid().Cols * pd, margin + c.Grid().Rows * pd}, margin, margin, fixed, error);
+      if (size.isEmpty()) return nullptr;
+      return std::make_shared<const DatamatrixArt>(c.Grid(), margin, pd, mc::ToQColor(o.BackColor),
+                                                   mc::ToQColor(o.BarColor), size);
     }
     case 3: {
       const TJMaxicode& o = s.Maxicode;
@@ -658,7 +711,7 @@ std::shared_ptr<const TmcVectorArt> TMC2DBarcode::RenderArt(const QString& text,
       c.setBackColor(mc::ToQColor(o.BackColor));
       c.setBarColor(mc::ToQColor(o.BarColor));
       c.setSize(1, 1);
-      return ComponentDrawing(c, [&](QPoint& e) { return ScratchExtent(c, e); }, false, c.BackColor(), c.LeftMargin(),
+      return ComponentDrawing(c, [&](QPoint& e) { return ScratchExtent(c, e); }, c.BackColor(), c.LeftMargin(),
                               c.TopMargin(), fixed, error);
     }
     default: {
@@ -677,8 +730,8 @@ std::shared_ptr<const TmcVectorArt> TMC2DBarcode::RenderArt(const QString& text,
       c.BackColor = mc::ToQColor(o.BackColor);
       c.BarColor = mc::ToQColor(o.BarColor);
       c.Width = c.Height = 0;
-      return ComponentDrawing(c, [&](QPoint& e) { return ScratchExtent(c, e); }, false, c.BackColor, c.LeftMargin,
-                              c.TopMargin, fixed, error);
+      return ComponentDrawing(c, [&](QPoint& e) { return ScratchExtent(c, e); }, c.BackColor, c.LeftMargin, c.TopMargin,
+                              fixed, error);
     }
   }
 }

@@ -789,11 +789,7 @@ void TmcGraphicObject::Draw(QPainter& canvas, int ppi, const TmcPreview& preview
   if (Art) {
     const QSizeF size = Art->Size();
     if (size.width() <= 0 || size.height() <= 0) return;
-    canvas.save();
-    canvas.translate(b.x1, b.y1);
-    canvas.scale(b.Width() / size.width(), b.Height() / size.height());
-    Art->Paint(canvas);
-    canvas.restore();
+    Art->Paint(canvas, QRectF(b.Rect()));
     return;
   }
   const QRect br = Metafile.boundingRect();

@@ -8,6 +8,7 @@
 // converts (round half to even) and appends one page object per call to the preview's
 // current page. Nothing is drawn while recording: page drawing (mcPreview.h) happens
 // when a page is shown, printed or written to a file.
+#include <QtCore/QRectF>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtGui/QFont>
@@ -170,13 +171,15 @@ struct TmcTableList {
 // before recording; the canvas keeps them as the last caller left them.
 // A drawing a page keeps as the code that paints it (a barcode symbol from its bars or
 // modules) instead of a recorded picture: nothing to record, check or decode per label, and
-// vector on every device. Paint draws within (0, 0)-Size() in its own units; the page stretches
-// that over the object's box. Shared between the labels that show the same drawing.
+// vector on every device. Size() is its own extent; Paint stretches it over target, given in
+// the painter's coordinates, preferably without changing the painter's transformation (a PDF
+// writer sets the clip again after every change of it). Shared between the labels that show
+// the same drawing.
 class TmcVectorArt {
  public:
   virtual ~TmcVectorArt() = default;
   virtual QSizeF Size() const = 0;
-  virtual void Paint(QPainter& painter) const = 0;
+  virtual void Paint(QPainter& painter, const QRectF& target) const = 0;
 };
 
 class TmcCanvas {
