@@ -262,7 +262,9 @@ mc::linear::TLinearStyle TMCBarcode::Style() const {
   s.BackColor = mc::ToQColor(Settings.BarBackColor);
   s.BarColor = mc::ToQColor(Settings.BarLinesColor);
   s.Transparent = Settings.BarTransparent;
-  s.Font = QFont(Settings.BarFont.Name);
+  // A font that names no family crashes Qt when a picture records it: such a name (a damaged
+  // or hand-made design) falls back to the default font.
+  s.Font = QFont(Settings.BarFont.Name.trimmed().isEmpty() ? QStringLiteral("Arial") : Settings.BarFont.Name);
   s.Font.setBold(Settings.BarFont.Style & fsBold);
   s.Font.setItalic(Settings.BarFont.Style & fsItalic);
   s.Font.setUnderline(Settings.BarFont.Style & fsUnderline);

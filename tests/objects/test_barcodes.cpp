@@ -213,6 +213,19 @@ TEST_F(Barcodes, CopyStyleTakesTheTextFontPartsOfAnotherLinearBarcode) {
   EXPECT_FALSE(a->CopyStyle(*z, 1));
 }
 
+// A design whose barcode names no font (found by the fuzzer): Qt cannot record such a font in a
+// picture, so the symbol is drawn with the default font instead of crashing.
+TEST_F(Barcodes, ABarcodeFontWithoutANameDrawsWithTheDefaultFont) {
+  auto* b = Create<TMCBarcode>(designer, otBarcode);
+  TMCBarcodeSettings s = b->Settings;
+  s.Symbology = mc::linear::bcCode128;
+  s.BarcodeText = QStringLiteral("ABC-123");
+  s.BarFont.Name = QString();
+  b->ApplySettings(s);
+  EXPECT_FALSE(b->Picture().isNull());
+  EXPECT_EQ(b->Style().Font.family(), QLatin1String("Arial"));
+}
+
 TEST_F(Barcodes, EveryLinearSymbologyHasItsCaptionAndIndex) {
   EXPECT_EQ(mc::linear::SymbologyCaption(0), QLatin1String("EAN 8"));
   EXPECT_EQ(mc::linear::SymbologyCaption(7), QLatin1String("Code 128"));
