@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -105,6 +106,43 @@ void TDatamatrix::Prepare() {
   FLastError = FResult.Error;
 }
 
+namespace mc::datamatrix {
+
+QList<QRect> DarkRuns(const TModuleGrid& grid) {
+  QList<QRect> runs;
+  struct TOpen {
+    int c, e;
+    qsizetype index;
+  };
+  std::vector<TOpen> above, here;
+  for (int r = 0; r < grid.Rows; ++r) {
+    const std::uint8_t* row = grid.Modules.data() + static_cast<std::size_t>(r) * grid.Cols;
+    here.clear();
+    std::size_t a = 0;
+    for (int c = 0; c < grid.Cols;) {
+      if (!row[c]) {
+        ++c;
+        continue;
+      }
+      int e = c + 1;
+      while (e < grid.Cols && row[e]) ++e;
+      while (a < above.size() && above[a].c < c) ++a;
+      if (a < above.size() && above[a].c == c && above[a].e == e) {
+        runs[above[a].index].setBottom(r);
+        here.push_back(above[a]);
+      } else {
+        runs.append(QRect(c, r, e - c, 1));
+        here.push_back({c, e, runs.size() - 1});
+      }
+      c = e;
+    }
+    std::swap(above, here);
+  }
+  return runs;
+}
+
+}  // namespace mc::datamatrix
+
 void TDatamatrix::paintBarcode(QPainter& canvas) {
   Prepare();
   const QColor back = mc::ToQColor(FBackColor);
@@ -120,22 +158,9 @@ void TDatamatrix::paintBarcode(QPainter& canvas) {
   }
   const int pd = FPixelsDot;
   canvas.fillRect(QRect(x0, y0, g.Cols * pd, g.Rows * pd), back);
-  // The runs of dark modules of each row, in modules, painted in one call: a page or a PDF
-  // then holds one short path instead of one filled rectangle per run.
-  QList<QRect> runs;
-  for (int r = 0; r < g.Rows; ++r) {
-    const std::uint8_t* row = g.Modules.data() + static_cast<std::size_t>(r) * g.Cols;
-    for (int c = 0; c < g.Cols;) {
-      if (!row[c]) {
-        ++c;
-        continue;
-      }
-      int e = c + 1;
-      while (e < g.Cols && row[e]) ++e;
-      runs.append(QRect(c, r, e - c, 1));
-      c = e;
-    }
-  }
+  // The runs in modules, painted in one call under one scaling: a page or a PDF then holds one
+  // short path instead of one filled rectangle per run.
+  const QList<QRect> runs = mc::datamatrix::DarkRuns(g);
   canvas.save();
   canvas.translate(x0, y0);
   canvas.scale(pd, pd);

@@ -2,6 +2,8 @@
 // TDatamatrix: the Data Matrix (ECC 200) symbol component. It holds the content and the
 // options, encodes with the encoder of DatamatrixEncoder.h and paints the module grid onto
 // any QPainter in whole pixels.
+#include <QtCore/QList>
+#include <QtCore/QRect>
 #include <QtCore/QString>
 
 #include "app/MCUtils.h"
@@ -9,6 +11,13 @@
 #include "barcode/Symbol2D.h"
 
 class QPainter;
+
+namespace mc::datamatrix {
+// The dark modules of a grid as rectangles in module units, for painting in one call: the runs
+// of each row, a run that repeats the one right above it (same columns) lengthening that
+// one's rectangle.
+QList<QRect> DarkRuns(const TModuleGrid& grid);
+}  // namespace mc::datamatrix
 
 // CurrentX/CurrentY, LastError, paintBarcodeAutoSize, Paint and Print come from
 // mc::TSymbolComponent; Margin stands on both axes.

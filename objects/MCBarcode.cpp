@@ -102,36 +102,8 @@ class DatamatrixArt final : public TmcVectorArt {
     const double kx = target.width() / size_.width(), ky = target.height() / size_.height();
     const QRectF area(-margin_ / double(pd_), -margin_ / double(pd_), size_.width() / double(pd_),
                       size_.height() / double(pd_));
-    // A run that repeats the one right above it (same columns) lengthens that one's rectangle.
     QList<QRectF> runs;
-    struct TOpen {
-      int c, e;
-      qsizetype index;
-    };
-    std::vector<TOpen> above, here;
-    for (int r = 0; r < grid_.Rows; ++r) {
-      const std::uint8_t* row = grid_.Modules.data() + static_cast<std::size_t>(r) * grid_.Cols;
-      here.clear();
-      std::size_t a = 0;
-      for (int c = 0; c < grid_.Cols;) {
-        if (!row[c]) {
-          ++c;
-          continue;
-        }
-        int e = c + 1;
-        while (e < grid_.Cols && row[e]) ++e;
-        while (a < above.size() && above[a].c < c) ++a;
-        if (a < above.size() && above[a].c == c && above[a].e == e) {
-          runs[above[a].index].setBottom(r + 1);
-          here.push_back(above[a]);
-        } else {
-          runs.append(QRectF(c, r, e - c, 1));
-          here.push_back({c, e, runs.size() - 1});
-        }
-        c = e;
-      }
-      std::swap(above, here);
-    }
+    for (const QRect& run : mc::datamatrix::DarkRuns(grid_)) runs.append(QRectF(run));
     for (QRectF& run : runs)
       if (!area.contains(run)) run &= area;
     runs.removeIf([](const QRectF& run) { return run.isEmpty(); });
