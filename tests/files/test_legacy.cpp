@@ -2,6 +2,8 @@
 // bench/fuzz/make_legacy_seeds.py) and clip files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -190,6 +192,15 @@ TEST_F(LegacyDesignTest, PicturesDecodeOrShowAsNone) {
   EXPECT_EQ(pixels.pixelColor(1, 1), QColor(Qt::green));
   EXPECT_EQ(images[2]->SizeMode(), 0);
   EXPECT_TRUE(images[2]->Picture().IsNull());
+}
+
+// A metafile whose record chain does not add up (found by the fuzzer: libwmf never came back
+// from it) loads as an image without a picture; the rest of the design loads.
+TEST_F(LegacyDesignTest, AMetafileWithABrokenRecordChainShowsAsNone) {
+  ASSERT_TRUE(Load("fuzz-wmf-record-loop.dgn").Ok());
+  const auto images = All<TMCImage>();
+  ASSERT_FALSE(images.empty());
+  EXPECT_TRUE(std::any_of(images.begin(), images.end(), [](TMCImage* i) { return i->Picture().IsNull(); }));
 }
 
 TEST_F(LegacyDesignTest, DamagedObjectsKeepWhatCameBeforeAndSaySo) {
