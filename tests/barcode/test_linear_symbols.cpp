@@ -7,6 +7,10 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <zint.h>
+
+#include <cmath>
+
 #include "barcode/LinearSymbol.h"
 #include "support/SymbolSupport.h"
 
@@ -131,6 +135,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, RefusedTexts,
                                            Refused{bc25Coop, "A"}, Refused{bcUPCE1, "0123456"},
                                            Refused{bcISMN, "978123"}, Refused{bcEan128, "no identifiers"},
                                            Refused{bcCode39Standard, "한글"}, Refused{40, "1"}));
+
+// 2 of 5 Invert is Industrial 2 of 5 with bars and spaces exchanged: the spaces between its
+// narrow bars are, one for one, the bars libzint draws for Industrial 2 of 5 (start, digits,
+// stop), in modules.
+TEST(LinearSymbols, TwoOfFiveInvertIsIndustrialWithBarsAndSpacesExchanged) {
+  const QByteArray digits = "1234509876";
+  TLinearOptions o;
+  o.Symbology = bc25Invert;
+  o.Text = QString::fromLatin1(digits);
+  o.ShowText = false;
+  const TLinearSymbol invert = EncodeLinear(o);
+  ASSERT_TRUE(invert.Ok()) << invert.Error.toStdString();
+  std::vector<long> gaps;
+  for (std::size_t i = 0; i + 1 < invert.Bars.size(); ++i) {
+    EXPECT_NEAR(invert.Bars[i].Width, 1.0, 1e-9);
+    gaps.push_back(std::lround(invert.Bars[i + 1].X - (invert.Bars[i].X + invert.Bars[i].Width)));
+  }
+
+  zint_symbol* z = ZBarcode_Create();
+  z->symbology = BARCODE_C25IND;
+  z->show_hrt = 0;
+  z->scale = 0.5f;  // one module = one unit
+  ASSERT_LT(ZBarcode_Encode_and_Buffer_Vector(z, reinterpret_cast<const unsigned char*>(digits.constData()),
+                                              static_cast<int>(digits.size()), 0),
+            ZINT_ERROR);
+  std::vector<long> industrial;
+  for (const zint_vector_rect* r = z->vector->rectangles; r; r = r->next) industrial.push_back(std::lround(r->width));
+  ZBarcode_Delete(z);
+  EXPECT_EQ(gaps, industrial);
+}
 
 TEST(LinearSymbols, CheckDigitsOfTheMappings) {
   EXPECT_EQ(Gs1CheckDigit(QStringLiteral("400638133393")), 1);
