@@ -31,7 +31,19 @@ QString TmcMemoryDataSet::DisplayText(const QString& column) const {
 void TmcMemoryDataSet::MoveTo(int i) {
   if (!active_) return;
   recNo_ = records_.isEmpty() ? 0 : std::clamp(i, 0, static_cast<int>(records_.size()) - 1);
+  if (disabled_ > 0) {
+    movedWhileDisabled_ = true;
+    return;
+  }
   Q_EMIT RecordChanged();
+}
+
+void TmcMemoryDataSet::EnableControls() {
+  if (disabled_ == 0 || --disabled_ > 0) return;
+  if (movedWhileDisabled_) {
+    movedWhileDisabled_ = false;
+    Q_EMIT RecordChanged();
+  }
 }
 
 void TmcMemoryDataSet::SetValue(const QString& column, const QString& value) {

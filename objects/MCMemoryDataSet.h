@@ -30,6 +30,10 @@ class TmcMemoryDataSet : public TmcDataSet {
   void Last() { MoveTo(RecordCount() - 1); }
   // Changes a value of the current record; raises RecordChanged.
   void SetValue(const QString& column, const QString& value);
+  // While disabled (calls nest) moves raise nothing; enabling again raises RecordChanged once
+  // when the record moved meanwhile, as a member table does for a print walk.
+  void DisableControls() { ++disabled_; }
+  void EnableControls();
 
  private:
   int ColumnIndex(const QString& column) const;
@@ -37,4 +41,6 @@ class TmcMemoryDataSet : public TmcDataSet {
   QList<QStringList> records_;
   bool active_ = false;
   int recNo_ = 0;
+  int disabled_ = 0;
+  bool movedWhileDisabled_ = false;
 };

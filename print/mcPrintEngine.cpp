@@ -57,6 +57,8 @@ class TMemoryNavigator : public TmcDataNavigator {
     const QStringList columns = d_.ColumnNames();
     return columns.isEmpty() ? QString() : d_.DisplayText(columns.first());
   }
+  void DisableControls() override { d_.DisableControls(); }
+  void EnableControls() override { d_.EnableControls(); }
 
  private:
   TmcMemoryDataSet& d_;
