@@ -7,6 +7,8 @@
 #include <QtGui/QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -161,8 +163,14 @@ TLinearSymbol RunZint(const TZintJob& job, const TLinearOptions& o) {
   // than encoding a short text (a large block to allocate and clear), which a merge does per label.
   static thread_local const std::unique_ptr<zint_symbol, TZintDeleter> defaults(ZBarcode_Create());
   static thread_local const std::unique_ptr<zint_symbol, TZintDeleter> z(ZBarcode_Create());
-  ZBarcode_Clear(z.get());  // frees the last job's outputs
-  *z = *defaults;
+  ZBarcode_Clear(z.get());  // frees the last job's outputs and clears the module rows
+  // The settings before the module rows and the fields after them come back to the defaults;
+  // the rows themselves (29 KB) were just cleared.
+  constexpr std::size_t kRowsBegin = offsetof(zint_symbol, encoded_data);
+  constexpr std::size_t kRowsEnd = offsetof(zint_symbol, row_height) + sizeof(zint_symbol::row_height);
+  std::memcpy(static_cast<void*>(z.get()), defaults.get(), kRowsBegin);
+  std::memcpy(reinterpret_cast<char*>(z.get()) + kRowsEnd, reinterpret_cast<const char*>(defaults.get()) + kRowsEnd,
+              sizeof(zint_symbol) - kRowsEnd);
   z->symbology = job.Symbology;
   z->input_mode = job.InputMode;
   z->option_2 = job.Option2;
