@@ -83,7 +83,7 @@ const TCommandRow kRows[] = {
   {"MCImageCmd", "Image", 111, "", "Places a picture", "insert-image", R::Design, "mnDrawing,DrawingToolbar", true},
   {"MCZipBarcodeCmd", "Zip Barcode", 112, "", "Draws a postal barcode", ":/icons/postalbarcode.svg", R::Design, "", true, true},
   {"MCFxLabelCmd", "UDF Label", 113, "", "Draws a numbered label", ":/icons/numberedlabel.svg", R::Design, "mnDrawing,DrawingToolbar", true},
-  {"MCRoundRectCmd", "Round Rect", 114, "", "Draws a rounded rectangle", "draw-rectangle-rounded", R::Design, "mnDrawing,DrawingToolbar", true},
+  {"MCRoundRectCmd", "Round Rect", 114, "", "Draws a rounded rectangle", ":/icons/roundrect.svg", R::Design, "mnDrawing,DrawingToolbar", true},
   {"MCGradRectCmd", "Gradient", 115, "", "Draws a gradient rectangle", ":/icons/gradient.svg", R::Design, "mnDrawing,DrawingToolbar", true},
   {"MCTableCmd", "Table", 116, "", "Draws a table", ":/icons/table.svg", R::Design, "mnDrawing,DrawingToolbar", true},
   {"MC2DBarcodeCmd", "2D Barcode", 130, "", "Draws a two-dimensional barcode", ":/icons/barcode2d.svg", R::Design, "", true, true},

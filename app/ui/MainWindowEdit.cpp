@@ -190,6 +190,7 @@ void TfmMain::CreateSelectionCommands(QMenu* design) {
     for (TMCGraphic* o : designer_->SelectedObjects())
       if (o != first) o->CopyStyle(*first, 0x7FFFFFFF);
     UpdateSelectionCommands();
+    ShowFirstObjectControls();
   });
   // "Modify character string": in-place editing of the one selected text label.
   editTextCmd_ = command("EditTextCmd", QStringLiteral("Modify character string"));
