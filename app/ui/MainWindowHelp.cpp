@@ -4,6 +4,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtGui/QAction>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QDialog>
@@ -61,10 +62,32 @@ void TfmMain::CreateImageCommands() {
   QAction* save = MakeCommand(this, "ImageSaveCmd", QStringLiteral("Save to Image File(&S)..."));
   connect(save, &QAction::triggered, this, &TfmMain::SavePictureToFile);
   image->addAction(modify);
-  QMenu* rotate = image->addMenu(QStringLiteral("Rotate"));
-  rotate->setObjectName(QStringLiteral("mnImageRotate"));
-  rotate->addAction(findChild<QAction*>(QStringLiteral("RotateCWCmd")));
-  rotate->addAction(findChild<QAction*>(QStringLiteral("RotateCCWCmd")));
+  image->addSeparator();
+  // The processing entries, each with its operation's tag, in submenus of their kind.
+  struct TSubmenu {
+    const char* Name;
+    const char* Caption;
+    const char* Parent;
+  };
+  static const TSubmenu kSubmenus[] = {
+      {"mnImageFlip", "Flip", "mnImage"},          {"mnImageRotate", "Rotate", "mnImage"},
+      {"mnImageEffect", "Effect", "mnImage"},      {"mnImageFilter", "Filter", "mnImage"},
+      {"mnImageColor", "Color", "mnImage"},        {"mnImageHalftone", "Halftone", "mnImageColor"},
+      {"mnImageHistogram", "Histogram", "mnImageColor"}, {"mnImageIntensity", "Intensity", "mnImageColor"},
+  };
+  QHash<QString, QMenu*> menus{{QStringLiteral("mnImage"), image}};
+  for (const TSubmenu& sub : kSubmenus) {
+    QMenu* menu = menus.value(QLatin1String(sub.Parent))->addMenu(QLatin1String(sub.Caption));
+    menu->setObjectName(QLatin1String(sub.Name));
+    menus.insert(QLatin1String(sub.Name), menu);
+  }
+  menus.value(QStringLiteral("mnImageRotate"))->addAction(findChild<QAction*>(QStringLiteral("RotateCWCmd")));
+  menus.value(QStringLiteral("mnImageRotate"))->addAction(findChild<QAction*>(QStringLiteral("RotateCCWCmd")));
+  for (const TCommandRow& row : CommandRows()) {
+    if (!QByteArray(row.Name).startsWith("ImageCmd")) continue;
+    QAction* a = MakeCommand(this, row.Name, QString());
+    menus.value(CommandPlaces(row).value(0), image)->addAction(a);
+  }
   image->addSeparator();
   image->addAction(save);
   // Pictures that are GIF pictures cannot be edited.
