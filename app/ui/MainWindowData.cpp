@@ -67,7 +67,8 @@ void TfmMain::CreateDataCommands() {
   database->addSeparator();
   database->addAction(dataNewCmd_);
   database->addAction(dataOpenCmd_);
-  recentDataMenu_ = database->addMenu(QStringLiteral("Recent Data Files"));
+  recentDataMenu_ = database->addMenu(QStringLiteral("Recent File"));
+  recentDataMenu_->setObjectName(QStringLiteral("mnRecentDataFile"));
   database->addAction(dataCloseCmd_);
   database->addSeparator();
   database->addAction(dataSaveAsCmd_);
