@@ -108,6 +108,42 @@ TEST(CommandList, RowsAreUniqueAndComplete) {
   EXPECT_EQ(FindCommandRow(QStringLiteral("nothing")), nullptr);
 }
 
+TEST(CommandList, RulesOverStatesTheWindowRarelyReaches) {
+  auto state = [](auto change) {
+    TCommandState s;
+    s.Design = s.Surface = true;
+    change(s);
+    return s;
+  };
+  struct Case {
+    const char* what;
+    TCommandRule rule;
+    TCommandState state;
+    bool on;
+  };
+  const Case cases[] = {
+      {"a GIF image first turns nothing", TCommandRule::Rotate,
+       state([](TCommandState& s) { s.Selected = 2; s.FirstKind = otImage; s.SelectionHasPicture = true; s.FirstIsGifPicture = true; }), false},
+      {"a GIF image second turns", TCommandRule::Rotate,
+       state([](TCommandState& s) { s.Selected = 2; s.FirstKind = otLabel; s.SelectionHasPicture = true; }), true},
+      {"a barcode has a font", TCommandRule::Font, state([](TCommandState& s) { s.Selected = 1; s.FirstKind = otBarcode; }), true},
+      {"and auto size", TCommandRule::AutoSize, state([](TCommandState& s) { s.Selected = 1; s.FirstKind = otBarcode; }), true},
+      {"word art has no auto size", TCommandRule::AutoSize, state([](TCommandState& s) { s.Selected = 1; s.FirstKind = otWordArt; }), false},
+      {"word art has a font colour", TCommandRule::FontColor, state([](TCommandState& s) { s.Selected = 1; s.FirstKind = otWordArt; }), true},
+      {"word art has no text layout", TCommandRule::TextLayout, state([](TCommandState& s) { s.Selected = 1; s.FirstKind = otWordArt; }), false},
+      {"a table has a fill", TCommandRule::FillColor, state([](TCommandState& s) { s.Selected = 1; s.FirstKind = otTable; }), true},
+      {"a gradient has none", TCommandRule::FillColor, state([](TCommandState& s) { s.Selected = 1; s.FirstKind = otGradRect; }), false},
+      {"a numbered label has no outline", TCommandRule::LineColor, state([](TCommandState& s) { s.Selected = 1; s.FirstKind = otFxLabel; }), false},
+      {"an unnamed design still pastes", TCommandRule::Paste, state([](TCommandState& s) { s.Design = false; s.ClipboardFull = true; }), true},
+      {"but prints nothing", TCommandRule::Design, state([](TCommandState& s) { s.Design = false; }), false},
+      {"saving needs a change", TCommandRule::Modified, state([](TCommandState&) {}), false},
+      {"the data tool needs a design", TCommandRule::DataTool, state([](TCommandState& s) { s.Design = false; s.TableOpen = true; }), false},
+      {"help needs its pages", TCommandRule::Help, state([](TCommandState&) {}), false},
+      {"zoom plus at its end", TCommandRule::ZoomPlus, state([](TCommandState& s) { s.ZoomPlus = false; }), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommandEnabled(c.rule, c.state), c.on) << c.what;
+}
+
 TEST(CommandList, PropertyCaptionNamesTheKind) {
   TMCLine arrow(true);
   arrow.KindCaption = QStringLiteral("Line");
