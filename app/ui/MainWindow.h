@@ -173,6 +173,9 @@ class TfmMain : public QMainWindow {
   void RotatePictures(int tag);
   // "Save to Image File": the single selected picture into a file of its own kind.
   void SavePictureToFile();
+  // The simple data window's fields: a data field for each address column with its place on
+  // the label (none without a design); answers how many were placed.
+  int PlaceSimpleAddressFields(const QStringList& columns);
   // The first selected object's font, colours and text settings shown on the font toolbar.
   void ShowFirstObjectControls();
   // Seams for tests: the font dialog (preset → chosen, nullopt for Cancel), the colour

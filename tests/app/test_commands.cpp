@@ -681,3 +681,56 @@ TEST_F(CommandsTest, HelpCommandsOpenTheirPagesInTheBrowser) {
 }
 
 }  // namespace
+
+#include "app/ui/SimpleAddressFields.h"
+
+namespace {
+
+TEST(SimpleAddressFields, PlacesFollowTheLabelWidth) {
+  const QStringList columns{"Checked", "Member_No", "Group_No", "Name", "Jonching", "Address_No", "Address", "Address1",
+                            "Phone", "Name"};
+  const auto places = SimpleAddressPlaces(columns, 90);
+  struct Expected {
+    const char* column;
+    double left, top, width;
+    TAlignment alignment;
+  };
+  const Expected expected[] = {
+      {"Name", 40.1, 19.76, 29.9, taRightJustify},      {"Jonching", 75.18, 19.76, 14.82, taLeftJustify},
+      {"Address_No", 61.16, 28.64, 28.84, taLeftJustify}, {"Address", 2, 2, 86, taLeftJustify},
+      {"Address1", 2, 10.88, 86, taLeftJustify},
+  };
+  ASSERT_EQ(places.size(), std::size(expected));  // "Phone" has no place and ends the list
+  for (size_t i = 0; i < places.size(); ++i) {
+    SCOPED_TRACE(expected[i].column);
+    EXPECT_EQ(places[i].Column, expected[i].column);
+    EXPECT_NEAR(double(places[i].Left), expected[i].left, 1e-9);
+    EXPECT_NEAR(double(places[i].Top), expected[i].top, 1e-9);
+    EXPECT_NEAR(double(places[i].Width), expected[i].width, 1e-9);
+    EXPECT_NEAR(double(places[i].Height), 6.88, 1e-9);
+    EXPECT_EQ(places[i].Alignment, expected[i].alignment);
+  }
+  EXPECT_TRUE(SimpleAddressPlaces({"Phone", "Name"}, 90).empty());
+}
+
+TEST_F(CommandsTest, SimpleAddressFieldsBecomeDataFields) {
+  const int before = d->ObjectCount();
+  EXPECT_EQ(w->PlaceSimpleAddressFields({"Checked", "Name", "Address", "Memo"}), 2);
+  ASSERT_EQ(d->ObjectCount(), before + 2);
+  auto* name = dynamic_cast<TMCData*>(d->Objects()[before]);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->DataField(), "Name");
+  EXPECT_NEAR(double(name->FLeft), double(d->Sheet.Width - 49.9L), 1e-9);
+  EXPECT_EQ(name->Alignment(), taRightJustify);
+  EXPECT_EQ(name->Font().Name, "Times New Roman");
+  EXPECT_EQ(name->Font().Size, 12);
+  EXPECT_FALSE(name->AutoSize());
+  EXPECT_FALSE(name->WordWrap());
+  EXPECT_TRUE(name->Visible());
+  EXPECT_TRUE(d->Modified());
+  d->SetModified(false);
+  w->FileClose();
+  EXPECT_EQ(w->PlaceSimpleAddressFields({"Name"}), 0);  // no design, nothing placed
+}
+
+}  // namespace
