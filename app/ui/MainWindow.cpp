@@ -2,10 +2,16 @@
 #include "app/ui/MainWindowCommands.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QIcon>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QMenuBar>
 #include <QtGui/QScreen>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QSplitter>
@@ -21,21 +27,62 @@
 #include "designer/MCDesigner.h"
 #include "designer/ui/MCDesignerView.h"
 #include "objects/MCImage.h"
+#include "data/DataCommands.h"
 #include "designer/ui/MCRuler.h"
 #include "designer/ui/PositionWindow.h"
 
 namespace mc {
 
+QIcon CommandIcon(const char* icon) {
+  if (!icon || !*icon) return {};
+  if (icon[0] == ':') return QIcon(QLatin1String(icon));
+  return QIcon::fromTheme(QLatin1String(icon));
+}
+
+void UseIconTheme() {
+  // The themes of the system's data folders (platforms without a desktop theme know none).
+  QStringList paths = QIcon::themeSearchPaths();
+  for (const QString& dir : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+    const QString icons = QDir(dir).filePath(QStringLiteral("icons"));
+    if (!paths.contains(icons) && QFileInfo(icons).isDir()) paths << icons;
+  }
+  QIcon::setThemeSearchPaths(paths);
+  // The desktop's icon theme; without one, or for names it lacks, the installed Breeze theme.
+  if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+    QIcon::setThemeName(QStringLiteral("breeze"));
+  if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+    QIcon::setFallbackThemeName(QStringLiteral("breeze"));
+}
+
 QAction* MakeCommand(QObject* owner, const char* name, const QString& caption, const QKeySequence& key) {
-  auto* a = new QAction(caption, owner);
+  // The command list gives caption, shortcut, hint, icon, tag and check state; commands of
+  // the window that are not in it keep what the caller gives.
+  const TCommandRow* row = FindCommandRow(QLatin1String(name));
+  auto* a = new QAction(row ? QString::fromUtf8(row->Caption) : caption, owner);
   a->setObjectName(QLatin1String(name));
-  if (!key.isEmpty()) a->setShortcut(key);
+  const QKeySequence shortcut = row && *row->Shortcut ? QKeySequence(QLatin1String(row->Shortcut)) : key;
+  if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+  if (row) {
+    if (*row->Hint) {
+      a->setStatusTip(QString::fromUtf8(row->Hint));
+      a->setToolTip(a->text().remove(QLatin1Char('&')) + QStringLiteral(": ") + QString::fromUtf8(row->Hint));
+    }
+    a->setIcon(CommandIcon(row->Icon));
+    a->setIconVisibleInMenu(true);
+    if (row->Tag != 0) a->setData(row->Tag);
+    if (row->Checkable) a->setCheckable(true);
+    if (row->Hidden) a->setVisible(false);
+  }
   return a;
 }
 
 QAction* MenuAlias(QObject* owner, QAction* command, const char* name, const QString& caption) {
   auto* item = new QAction(caption, owner);
   item->setObjectName(QLatin1String(name));
+  item->setProperty("command", command->objectName());
+  item->setIcon(command->icon());
+  item->setStatusTip(command->statusTip());
+  item->setEnabled(command->isEnabled());
   QObject::connect(item, &QAction::triggered, command, &QAction::trigger);
   QObject::connect(command, &QAction::changed, item, [command, item] { item->setEnabled(command->isEnabled()); });
   return item;
@@ -43,6 +90,7 @@ QAction* MenuAlias(QObject* owner, QAction* command, const char* name, const QSt
 
 TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("fmMain"));
+  UseIconTheme();
   designer_ = new TmcDesigner(this);
   dm_ = std::make_unique<TfmDM>();
   dm_->OpenCatalog();  // a failure has been reported; the program checks CatalogOpen()
@@ -52,7 +100,12 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   CreateDataCommands();
   CreateEditCommands(CreateFormatCommands());
   CreateViewCommands();
+  CreateZoomCommands();
+  CreateImageCommands();
+  CreateHelpCommands();
+  ArrangeMenus();
   CreateStatusLine();
+  CollectCommands();
   LoadEnvironment();
   connect(designer_, &TmcDesigner::ChangeModified, this, &TfmMain::UpdateCommands);
   PrepareDesigner();
@@ -63,6 +116,76 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   UpdateCommands();
   UpdateDataCommandStates();
   RestorePlace();
+}
+
+void TfmMain::CollectCommands() {
+  for (const TCommandRow& row : CommandRows())
+    if (auto* a = findChild<QAction*>(QLatin1String(row.Name), Qt::FindDirectChildrenOnly)) commands_.emplace_back(&row, a);
+}
+
+TCommandState TfmMain::CommandState() const {
+  TCommandState s;
+  s.Surface = designer_->HasDesign();
+  s.Design = s.Surface && !DesignFileName.isEmpty();
+  s.Modified = designer_->Modified();
+  s.CanUndo = designer_->CanUndo();
+  s.CanRedo = designer_->CanRedo();
+  s.ClipboardFull = designer_->Clipboard && !designer_->Clipboard->Empty();
+  const auto& selection = designer_->Selection();
+  s.Selected = static_cast<int>(selection.size());
+  if (!selection.empty()) {
+    s.FirstIsGroup = selection.front().IsGroup();
+    if (const TMCGraphic* first = selection.front().Object) {
+      s.FirstKind = first->ObjectKind;
+      if (const auto* image = dynamic_cast<const TMCImage*>(first)) {
+        s.FirstIsGifPicture = image->Picture().Kind() == pkGIF;
+        s.SinglePicture = selection.size() == 1;
+      }
+    }
+  }
+  for (const TMCGraphic* o : designer_->SelectedObjects())
+    if (dynamic_cast<const TMCImage*>(o)) s.SelectionHasPicture = true;
+  s.TableOpen = dm_->tbActiveMember.Active();
+  s.Data = UpdateDataCommands(&dm_->tbActiveMember);
+  s.HelpFound = helpFound_;
+  s.ZoomPlus = zoom_.PlusEnabled;
+  s.ZoomMinus = zoom_.MinusEnabled;
+  return s;
+}
+
+void TfmMain::ApplyCommandStates() {
+  if (commands_.empty()) return;  // still being built
+  const TCommandState state = CommandState();
+  for (const auto& [row, action] : commands_) action->setEnabled(CommandEnabled(row->Rule, state));
+  // The data fields' tool goes with the open member table.
+  if (mcDataCmd_) mcDataCmd_->setEnabled(CommandEnabled(TCommandRule::DataTool, state));
+  for (QAction* item : popupRecordItems_) item->setVisible(state.TableOpen);
+}
+
+void TfmMain::ArrangeMenus() {
+  QMenuBar* bar = menuBar();
+  const QList<QAction*> present = bar->actions();
+  for (const char* name : {"mnFile", "mnEdit", "mnView", "mnDesign", "mnDatabase", "mnImage", "mnTools", "mnHelp"}) {
+    for (QAction* a : present) {
+      if (a->menu() && a->menu()->objectName() == QLatin1String(name)) {
+        bar->removeAction(a);
+        bar->addAction(a);
+      }
+    }
+  }
+}
+
+bool TfmMain::eventFilter(QObject* watched, QEvent* event) {
+  // Ctrl+wheel on the design zooms around the pointer; the plain wheel scrolls.
+  if (watched == view_->viewport() && event->type() == QEvent::Wheel) {
+    auto* wheel = static_cast<QWheelEvent*>(event);
+    if (wheel->modifiers() & Qt::ControlModifier) {
+      const int delta = wheel->angleDelta().y();
+      if (delta != 0 && designer_->HasDesign()) ZoomAt(delta > 0, wheel->position().toPoint());
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 TfmMain::~TfmMain() {
@@ -126,6 +249,7 @@ void TfmMain::LoadEnvironment() {
   ImageFolder = Env.ImageFolder;
   TemplateFolder = Env.TemplateFolder;
   HelpFolder = Env.HelpFolder;
+  helpFound_ = QFileInfo::exists(QDir(HelpFolder).filePath(QStringLiteral("index.html")));
   DesignFolder = Env.DesignFolder;
   designer_->TempFolder = Env.TempFolder;
   designer_->ClipArtFolder = Env.ClipArtFolder;
@@ -165,6 +289,7 @@ void TfmMain::UpdateCommands() {
   UpdateFileCommands(open);
   UpdatePrintCommands(open);
   UpdateEditCommands(open);
+  ApplyCommandStates();
   UpdateSheetSummary();
 }
 

@@ -4,6 +4,8 @@
 // menu live in their own source: MainWindowFile.cpp, MainWindowEdit.cpp, MainWindowView.cpp,
 // MainWindowFormat.cpp, MainWindowData.cpp and MainWindowPrint.cpp.
 #include <QtCore/QByteArray>
+#include <QtCore/QUrl>
+#include <QtGui/QColor>
 #include <QtWidgets/QMainWindow>
 #include <functional>
 #include <optional>
@@ -16,6 +18,8 @@
 #include "data/UDM.h"
 #include "print/ui/PrintCommands.h"
 #include <memory>
+#include "app/ui/MainCommands.h"
+#include "objects/MCObject.h"
 #include "objects/MCObjectTypes.h"
 
 class QAction;
@@ -29,6 +33,9 @@ class TmcDesigner;
 class TmcDesignerView;
 class TMCRuler;
 class TfmPosition;
+class TMCGraphic;
+class QToolButton;
+class QFontComboBox;
 
 namespace mc {
 
@@ -148,9 +155,45 @@ class TfmMain : public QMainWindow {
   // The kind a drawing tool's tag selects (otNone for the select tool).
   static TObjectType ToolKind(int tag);
 
+  // What the enabling rules of the commands see now, and the commands enabled by them
+  // (after every event of the designer and the member table).
+  TCommandState CommandState() const;
+  void ApplyCommandStates();
+  // Zoom: the steps of "Zoom Plus(+30%)" and "Zoom Minus(-30%)", a zoom of the zoom menu,
+  // "Fit Label", and a step around a point of the design view (Ctrl+wheel).
+  const TZoomSteps& ZoomState() const { return zoom_; }
+  void ZoomPlus();
+  void ZoomMinus();
+  void SetZoom(int zoom);
+  void ZoomToFit();
+  void ZoomAt(bool in, const QPoint& viewportPoint);
+  // "Change Sheet(&S)...": the chosen sheet replaces the design's; the objects stay.
+  void ChangeSheet();
+  // "90 CW" / "270 CW" on every selected image (tag 1031 or 1032).
+  void RotatePictures(int tag);
+  // "Save to Image File": the single selected picture into a file of its own kind.
+  void SavePictureToFile();
+  // The simple data window's fields: a data field for each address column with its place on
+  // the label (none without a design); answers how many were placed.
+  int PlaceSimpleAddressFields(const QStringList& columns);
+  // The first selected object's font, colours and text settings shown on the font toolbar.
+  void ShowFirstObjectControls();
+  // Seams for tests: the font dialog (preset → chosen, nullopt for Cancel), the colour
+  // dialog, the picture save dialog (title, default suffix, filter → path, empty for
+  // Cancel) and the desktop's browser (answers whether it opened the address).
+  std::function<std::optional<TMCFont>(const TMCFont& preset)> ChooseFont;
+  std::function<std::optional<QColor>(const QColor& preset)> ChooseColor;
+  std::function<QString(const QString& suffix, const QString& filter)> ChoosePictureSaveFile;
+  std::function<bool(const QUrl& url)> OpenUrl;
+  // The colours of the three swatches (font, fill, line) as 0x00BBGGRR.
+  TColor SwatchColor(int which) const { return swatch_[which]; }
+  // The font shown on the font toolbar.
+  TMCFont ToolbarFont() const;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The window is built menu by menu; each creator makes its commands, their menu entries
@@ -192,6 +235,29 @@ class TfmMain : public QMainWindow {
   void UpdateSelectionCommands();
 
   void UpdateSheetSummary();
+  // MainWindowView.cpp: the view toggles, the ruler units, the zoom commands with the zoom
+  // menu, the options menu of the ruler corner.
+  void CreateZoomCommands();
+  void ApplyViewChecks();
+  // MainWindowFormat.cpp: the text, colour and font commands of the font toolbar.
+  void CreateFontCommands(QMenu* design);
+  void ApplyFont(int tag);
+  void ApplyTextAlignment(int what, int value);
+  void ApplyRowDist(int tenths);
+  void ApplyAutoSize(bool on);
+  void ApplyColor(int which);
+  void FontDialog();
+  void UpdateSwatch(int which);
+  // MainWindowHelp.cpp: the Image and Help menus and the about window.
+  void CreateImageCommands();
+  void CreateHelpCommands();
+  void ShowAbout();
+  // Puts the main menus in their order.
+  void ArrangeMenus();
+  // Each command of the list with its action; and the aliases (menu entries with their
+  // own caption) that show some of them in popup menus.
+  std::vector<std::pair<const TCommandRow*, QAction*>> commands_;
+  void CollectCommands();
   void UpdateRecentMenu();
   void AfterOpened(const QString& fileName);
   // Reads a design file; a failure is reported once and leaves either the previous design
@@ -297,6 +363,21 @@ class TfmMain : public QMainWindow {
   QString summaryUnit_;
   bool shown_ = false;
   TfmSelectSheet* selectSheet_ = nullptr;
+  // Zoom, view and format controls.
+  TZoomSteps zoom_;
+  QMenu* popupZoom_ = nullptr;
+  QMenu* popupOption_ = nullptr;
+  QMenu* drawingMenu_ = nullptr;
+  QAction* editPropertyCmd_ = nullptr;
+  QAction* editTextCmd_ = nullptr;
+  QAction* propertyItem_ = nullptr;      // the object menu's property entry
+  QAction* imageModifyItem_ = nullptr;   // the object menu's picture entries
+  QAction* imageSaveItem_ = nullptr;
+  std::vector<QAction*> popupRecordItems_;  // record moves in the popup menus
+  QAction* autoSizeButton_ = nullptr;
+  TColor swatch_[3] = {0x000000, 0xFFFFFF, 0x000000};  // font, fill, line
+  bool helpFound_ = false;
+  bool showingControls_ = false;  // the font toolbar is being set from an object
 };
 
 }  // namespace mc

@@ -3,16 +3,25 @@
 #include <QtCore/QString>
 #include <QtGui/QKeySequence>
 
+#include <QtGui/QIcon>
+
 class QAction;
 class QObject;
 
 namespace mc {
 
+// Makes the freedesktop icon themes of the system's data folders available to QIcon::fromTheme,
+// with Breeze where the platform names no theme.
+void UseIconTheme();
+
+// The icon of a command: a freedesktop theme name, or a resource path starting with ":".
+QIcon CommandIcon(const char* icon);
+
 // A command named name (its object name, by which it is found) with its caption and shortcut.
 QAction* MakeCommand(QObject* owner, const char* name, const QString& caption, const QKeySequence& key = {});
 
 // A menu entry with its own caption standing for a command: it triggers the command and
-// follows its enabling.
+// follows its enabling; its "command" property names the command.
 QAction* MenuAlias(QObject* owner, QAction* command, const char* name, const QString& caption);
 
 }  // namespace mc

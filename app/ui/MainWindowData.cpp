@@ -23,7 +23,9 @@
 #include "data/ui/DataFileWindows.h"
 #include "data/ui/DataWindows.h"
 #include "data/ui/MemberGrid.h"
+#include "app/ui/SimpleAddressFields.h"
 #include "designer/MCDesigner.h"
+#include "objects/MCLabel.h"
 
 namespace mc {
 
@@ -67,7 +69,8 @@ void TfmMain::CreateDataCommands() {
   database->addSeparator();
   database->addAction(dataNewCmd_);
   database->addAction(dataOpenCmd_);
-  recentDataMenu_ = database->addMenu(QStringLiteral("Recent Data Files"));
+  recentDataMenu_ = database->addMenu(QStringLiteral("Recent File"));
+  recentDataMenu_->setObjectName(QStringLiteral("mnRecentDataFile"));
   database->addAction(dataCloseCmd_);
   database->addSeparator();
   database->addAction(dataSaveAsCmd_);
@@ -147,6 +150,28 @@ void TfmMain::CreateDataCommands() {
     return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), Env.DataFolder,
                                         QStringLiteral("Kalbrix Data File(*.mdb)"));
   };
+}
+
+int TfmMain::PlaceSimpleAddressFields(const QStringList& columns) {
+  if (!designer_->HasDesign()) return 0;
+  int placed = 0;
+  for (const TSimpleFieldPlace& place : SimpleAddressPlaces(columns, designer_->Sheet.Width)) {
+    auto* field = dynamic_cast<TMCData*>(designer_->CreateObject(otData));
+    if (!field) break;
+    field->SetDataField(place.Column);
+    field->SetAutoSize(false);
+    field->SetWordWrap(false);
+    TMCFont font = field->Font();
+    font.Name = QStringLiteral("Times New Roman");
+    font.Size = 12;
+    field->SetFont(font);
+    field->SetAlignment(place.Alignment);
+    field->SetObjectBounds(place.Left, place.Top, place.Width, place.Height);
+    field->Show();
+    ++placed;
+  }
+  if (placed) designer_->SetModified(true);
+  return placed;
 }
 
 void TfmMain::UpdateDataCommandStates() {

@@ -25,7 +25,7 @@
 namespace mc {
 
 void TfmMain::CreateEditCommands(QMenu* design) {
-  selectAllCmd_ = MakeCommand(this, "SelectAllCmd", QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A));
+  selectAllCmd_ = MakeCommand(this, "EditSelectAllCmd", QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A));
   connect(selectAllCmd_, &QAction::triggered, designer_, &TmcDesigner::SelectAll);
   design->addSeparator();
   design->addAction(selectAllCmd_);
@@ -61,10 +61,19 @@ void TfmMain::CreateEditCommands(QMenu* design) {
     toolChangeHandling_ = true;
   });
 
+  // The tools in the Design menu's "Drawing(&D)" (also in the options menu of the ruler corner).
+  drawingMenu_ = new QMenu(QStringLiteral("Drawing(&D)"), this);
+  drawingMenu_->setObjectName(QStringLiteral("mnDrawing"));
+  drawingMenu_->addAction(selectToolCmd_);
+  for (QAction* a : kindTools_) drawingMenu_->addAction(a);
+  design->addSeparator();
+  design->addMenu(drawingMenu_);
+
   drawingToolbar_ = new QToolBar(QStringLiteral("Drawing"), this);
   drawingToolbar_->setObjectName(QStringLiteral("DrawingToolbar"));
   addToolBar(Qt::LeftToolBarArea, drawingToolbar_);
-  drawingToolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  drawingToolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  drawingToolbar_->setIconSize(QSize(22, 22));
   drawingToolbar_->addAction(selectToolCmd_);
   for (QAction* a : kindTools_) drawingToolbar_->addAction(a);
   drawingToolbar_->addSeparator();
@@ -86,8 +95,15 @@ void TfmMain::CreateSelectionCommands(QMenu* design) {
   editCopyCmd_ = command("EditCopyCmd", QStringLiteral("Copy(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C));
   editPasteCmd_ = command("EditPasteCmd", QStringLiteral("Paste(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V));
   editDeleteCmd_ = command("EditDeleteCmd", QStringLiteral("Delete(&D)"), QKeySequence(Qt::Key_Delete));
-  connect(editUndoCmd_, &QAction::triggered, designer_, &TmcDesigner::Undo);
-  connect(editRedoCmd_, &QAction::triggered, designer_, &TmcDesigner::Redo);
+  // A step taken back or done again may change what the font toolbar shows.
+  connect(editUndoCmd_, &QAction::triggered, this, [this] {
+    designer_->Undo();
+    ShowFirstObjectControls();
+  });
+  connect(editRedoCmd_, &QAction::triggered, this, [this] {
+    designer_->Redo();
+    ShowFirstObjectControls();
+  });
   connect(editCutCmd_, &QAction::triggered, designer_, &TmcDesigner::CutSelection);
   connect(editCopyCmd_, &QAction::triggered, designer_, &TmcDesigner::CopySelection);
   connect(editPasteCmd_, &QAction::triggered, this, [this] { designer_->Paste(true); });
@@ -163,6 +179,27 @@ void TfmMain::CreateSelectionCommands(QMenu* design) {
   positionWindow_->Align = [this](int code) { designer_->AlignSelection(code); };
   positionWindow_->Undo = [this] { designer_->Undo(); };
 
+  // Property: the first selected object's dialog; every other selected object then takes
+  // its style.
+  editPropertyCmd_ = command("EditPropertyCmd", QStringLiteral("Preperty(&G)..."));
+  connect(editPropertyCmd_, &QAction::triggered, this, [this] {
+    const auto& selection = designer_->Selection();
+    if (selection.empty() || !selection.front().Object) return;
+    TMCGraphic* first = selection.front().Object;
+    if (!first->Edit(emProperties)) return;
+    for (TMCGraphic* o : designer_->SelectedObjects())
+      if (o != first) o->CopyStyle(*first, 0x7FFFFFFF);
+    UpdateSelectionCommands();
+    ShowFirstObjectControls();
+  });
+  // "Modify character string": in-place editing of the one selected text label.
+  editTextCmd_ = command("EditTextCmd", QStringLiteral("Modify character string"));
+  connect(editTextCmd_, &QAction::triggered, this, [this] {
+    const auto& selection = designer_->Selection();
+    if (selection.size() == 1 && selection.front().Object && selection.front().Object->ObjectKind == otLabel)
+      selection.front().Object->Edit(emInPlace);
+  });
+
   QMenu* edit = new QMenu(QStringLiteral("Edit(&E)"), this);
   edit->setObjectName(QStringLiteral("mnEdit"));
   menuBar()->insertMenu(design->menuAction(), edit);
@@ -175,9 +212,15 @@ void TfmMain::CreateSelectionCommands(QMenu* design) {
   edit->addAction(editDeleteCmd_);
   edit->addSeparator();
   edit->addAction(selectAllCmd_);
+  edit->addAction(editPropertyCmd_);
   edit->addSeparator();
   edit->addAction(editClipToFileCmd_);
   edit->addAction(editFileToClipCmd_);
+  // The property entry names the kind of the first selected object.
+  connect(edit, &QMenu::aboutToShow, this, [this] {
+    const auto& selection = designer_->Selection();
+    editPropertyCmd_->setText(PropertyCaption(selection.empty() ? nullptr : selection.front().Object));
+  });
 
   design->addSeparator();
   design->addAction(bringToFrontCmd_);
@@ -190,8 +233,23 @@ void TfmMain::CreateSelectionCommands(QMenu* design) {
   design->addAction(centerOnLabelCmd_);
   design->addAction(lockCmd_);
 
+  // The record moves of the popup menus show only while the member table is open.
+  auto recordItems = [this](QMenu* menu, const char* prefix) {
+    for (QAction* move : {dataFirstCmd_, dataPrevCmd_, dataNextCmd_, dataLastCmd_}) {
+      const QByteArray name = QByteArray(prefix) + move->objectName().toLatin1();
+      QAction* item = MenuAlias(this, move, name.constData(), move->text());
+      item->setVisible(false);
+      popupRecordItems_.push_back(item);
+      menu->addAction(item);
+    }
+  };
+
   popupObject_ = new QMenu(this);
   popupObject_->setObjectName(QStringLiteral("PopupObject"));
+  propertyItem_ = MenuAlias(this, editPropertyCmd_, "pmProperty", PropertyCaption(nullptr));
+  popupObject_->addAction(propertyItem_);
+  popupObject_->addAction(editTextCmd_);
+  popupObject_->addSeparator();
   popupObject_->addAction(fitToLabelCmd_);
   popupObject_->addAction(centerOnLabelCmd_);
   popupObject_->addSeparator();
@@ -200,6 +258,8 @@ void TfmMain::CreateSelectionCommands(QMenu* design) {
   popupObject_->addAction(editPasteCmd_);
   popupObject_->addAction(editDeleteCmd_);
   popupObject_->addSeparator();
+  recordItems(popupObject_, "pmObject");
+  popupObject_->addSeparator();
   popupObject_->addAction(bringToFrontCmd_);
   popupObject_->addAction(sendToBackCmd_);
   popupObject_->addSeparator();
@@ -207,51 +267,68 @@ void TfmMain::CreateSelectionCommands(QMenu* design) {
   popupObject_->addAction(releaseGroupCmd_);
   popupObject_->addMenu(alignMenu);
   popupObject_->addSeparator();
+  popupObject_->addAction(editFileToClipCmd_);
+  popupObject_->addAction(editClipToFileCmd_);
+  popupObject_->addSeparator();
   QAction* lockItem = MenuAlias(this, lockCmd_, "mnObjectLock", QStringLiteral("Object Lock(&L)"));
   lockItem->setCheckable(true);
   connect(lockCmd_, &QAction::changed, lockItem, [this, lockItem] { lockItem->setChecked(lockCmd_->isChecked()); });
   popupObject_->addAction(lockItem);
+  connect(popupObject_, &QMenu::aboutToShow, this, [this] {
+    const auto& selection = designer_->Selection();
+    const TMCGraphic* first = selection.empty() ? nullptr : selection.front().Object;
+    const QString caption = PropertyCaption(first);
+    propertyItem_->setText(caption);
+    editPropertyCmd_->setText(caption);
+    const bool single = selection.size() == 1 && first;
+    editTextCmd_->setVisible(single && first->ObjectKind == otLabel);
+    const bool picture = single && dynamic_cast<const TMCImage*>(first);
+    if (imageModifyItem_) imageModifyItem_->setVisible(picture);
+    if (imageSaveItem_) imageSaveItem_->setVisible(picture);
+    fitToLabelCmd_->setVisible(!selection.empty());
+    centerOnLabelCmd_->setVisible(!selection.empty());
+  });
+  connect(popupObject_, &QMenu::aboutToHide, this, [this] {
+    fitToLabelCmd_->setVisible(true);
+    centerOnLabelCmd_->setVisible(true);
+  });
+
   popupDesigner_ = new QMenu(this);
   popupDesigner_->setObjectName(QStringLiteral("PopupDesigner"));
   popupDesigner_->addAction(editUndoCmd_);
   popupDesigner_->addAction(editRedoCmd_);
   popupDesigner_->addAction(editPasteCmd_);
+  popupDesigner_->addSeparator();
+  popupDesigner_->addAction(fileSaveCmd_);
+  popupDesigner_->addAction(filePrintCmd_);
+  popupDesigner_->addAction(changeSheetCmd_);
+  popupDesigner_->addSeparator();
+  recordItems(popupDesigner_, "pmDesigner");
+  popupDesigner_->addSeparator();
+  popupDesigner_->addAction(editFileToClipCmd_);
+  popupDesigner_->addAction(editClipToFileCmd_);
+  // The ruler entry joins once the View menu has made it (CreateZoomCommands).
   if (!view_->PopupObject) view_->PopupObject = popupObject_;
   if (!view_->PopupDesigner) view_->PopupDesigner = popupDesigner_;
 
-  connect(designer_, &TmcDesigner::AfterSelectedChange, this, &TfmMain::UpdateSelectionCommands);
+  connect(designer_, &TmcDesigner::AfterSelectedChange, this, [this] {
+    UpdateSelectionCommands();
+    ShowFirstObjectControls();
+  });
   connect(designer_, &TmcDesigner::AfterUndoInfoChange, this, &TfmMain::UpdateSelectionCommands);
   connect(designer_, &TmcDesigner::ChangeClipboard, this, &TfmMain::UpdateSelectionCommands);
 }
 
 void TfmMain::UpdateSelectionCommands() {
   if (!editUndoCmd_) return;
-  const bool open = designer_->HasDesign();
+  ApplyCommandStates();
   const auto& selection = designer_->Selection();
-  const bool any = open && !selection.empty();
-  editUndoCmd_->setEnabled(open && designer_->CanUndo());
-  editRedoCmd_->setEnabled(open && designer_->CanRedo());
-  editPasteCmd_->setEnabled(open && designer_->Clipboard && !designer_->Clipboard->Empty());
-  for (QAction* a : {editCutCmd_, editCopyCmd_, editDeleteCmd_, bringToFrontCmd_, sendToBackCmd_, fitToLabelCmd_,
-                     centerOnLabelCmd_, lockCmd_, editClipToFileCmd_})
-    a->setEnabled(any);
-  editFileToClipCmd_->setEnabled(open);
-  const TMCGraphic* first = any ? selection.front().Object : nullptr;
+  const TMCGraphic* first = designer_->HasDesign() && !selection.empty() ? selection.front().Object : nullptr;
   lockCmd_->setChecked(first && first->Locked);
-  bindGroupCmd_->setEnabled(open && selection.size() > 1);
-  releaseGroupCmd_->setEnabled(open && designer_->SelectionIsOneGroup());
-  for (QAction* a : alignCmds_) {
-    const int code = a->data().toInt();
-    a->setEnabled(open && selection.size() >= (code == 14 || code == 24 ? 3u : 2u));
-  }
 }
 
 void TfmMain::UpdateEditCommands(bool open) {
   UpdateSelectionCommands();
-  selectAllCmd_->setEnabled(open);
-  continuousCmd_->setEnabled(open);
-  for (QAction* a : kindTools_) a->setEnabled(open);
-  mcDataCmd_->setEnabled(open && dm_->tbActiveMember.Active());  // data fields need an open member table
   if (!open) SelectObjectTool();
 }
 

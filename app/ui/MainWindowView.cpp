@@ -1,6 +1,9 @@
 // The main window's view: the Tools menu ("Environment Options") and the View menu (the
 // position window), the settings that show or hide its parts, the status line.
 #include <QtGui/QAction>
+#include <QtGui/QActionGroup>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -10,7 +13,11 @@
 #include "app/Folders.h"
 #include "app/MCUtils.h"
 #include "sheet/SheetSummary.h"
+#include "app/ui/ClipArtPathDialog.h"
 #include "app/ui/EnvOptionsDialog.h"
+#include "data/ui/MemberGrid.h"
+#include "designer/ui/MCDesignerView.h"
+#include "objects/MCImage.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
 #include "designer/MCDesigner.h"
@@ -20,9 +27,25 @@ namespace mc {
 
 void TfmMain::CreateViewCommands() {
   QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools(&T)"));
-  QAction* options = tools->addAction(QStringLiteral("Environment Options"));
-  options->setObjectName(QStringLiteral("EnvironmentOptionsCmd"));
+  tools->setObjectName(QStringLiteral("mnTools"));
+  QAction* options = MakeCommand(this, "EnvironmentOptionsCmd", QStringLiteral("Environment Options"));
   connect(options, &QAction::triggered, this, &TfmMain::EnvironmentOptions);
+  QAction* clipArtPath = MakeCommand(this, "ClipArtPathCmd", QStringLiteral("Change Clipart Path..."));
+  connect(clipArtPath, &QAction::triggered, this, [this] {
+    if (RunClipArtPathDialog(Env, this)) {
+      designer_->ClipArtFolder = Env.ClipArtFolder;
+      TMCImage::ClipArtFolder = Env.ClipArtFolder;
+    }
+  });
+  tools->addAction(options);
+  tools->addAction(clipArtPath);
+  if (QMenu* file = menuBar()->findChild<QMenu*>(QStringLiteral("mnFile"))) {
+    // In the File menu too, before the wizard.
+    QAction* before = findChild<QAction*>(QStringLiteral("FileNewWorkCmd"));
+    file->insertAction(before, options);
+    file->insertAction(before, clipArtPath);
+    file->insertSeparator(before);
+  }
 
   showPositionWindowCmd_ =
       MakeCommand(this, "ShowPositionWindowCmd", QStringLiteral("Object Position and Aligntment Window"));
@@ -32,7 +55,164 @@ void TfmMain::CreateViewCommands() {
   connect(positionWindow_, &TfmPosition::Closed, this, [this] { showPositionWindowCmd_->setChecked(false); });
   QMenu* view = menuBar()->addMenu(QStringLiteral("View(&V)"));
   view->setObjectName(QStringLiteral("mnView"));
+
+  // The toggles of the window's parts (tags 1-7); each shows its part's state.
+  auto toggle = [this, view](const char* name, auto show) {
+    QAction* a = MakeCommand(this, name, QString());
+    a->setCheckable(true);
+    connect(a, &QAction::toggled, this, show);
+    view->addAction(a);
+    return a;
+  };
+  toggle("ShowBasicToolbarCmd", [this](bool on) { basicToolbar_->setVisible(on); });
+  toggle("ShowFontToolbarCmd", [this](bool on) { fontToolbar_->setVisible(on); });
+  toggle("ShowDrawingToolbarCmd", [this](bool on) { drawingToolbar_->setVisible(on); });
+  toggle("ShowStatuslineCmd", [this](bool on) { statusBar()->setVisible(on); });
+  toggle("ShowRulerCmd", [this](bool on) {
+    if (designer_->ShowRuler() != on) designer_->SetShowRuler(on);
+  });
+  toggle("ShowDataWindowCmd", [this](bool on) {
+    Env.ShowDataWindow = on;
+    dataGrid_->setVisible(on && dm_->tbActiveMember.Active());
+  });
   view->addAction(showPositionWindowCmd_);
+  // The toolbars closed from their own context menu uncheck their command.
+  for (auto [bar, name] : {std::pair{basicToolbar_, "ShowBasicToolbarCmd"}, std::pair{fontToolbar_, "ShowFontToolbarCmd"},
+                           std::pair{drawingToolbar_, "ShowDrawingToolbarCmd"}}) {
+    QAction* a = findChild<QAction*>(QLatin1String(name));
+    bar->toggleViewAction()->setVisible(false);
+    connect(bar, &QToolBar::visibilityChanged, a, [this, bar, a](bool) { a->setChecked(bar->isVisibleTo(this)); });
+  }
+  connect(designer_, &TmcDesigner::RulerChanged, this, [this] {
+    findChild<QAction*>(QStringLiteral("ShowRulerCmd"))->setChecked(designer_->ShowRuler());
+  });
+
+  // The ruler unit: radio items here and in the options menu of the ruler corner.
+  QMenu* units = view->addMenu(QStringLiteral("눈금자 단위(&U)"));
+  units->setObjectName(QStringLiteral("mnRulerUnit"));
+  auto* unitsGroup = new QActionGroup(this);
+  auto* optionGroup = new QActionGroup(this);
+  for (const char* name : {"RulerUnitMMCmd", "RulerUnitInchCmd", "OptionUnitMMCmd", "OptionUnitInchCmd"}) {
+    QAction* a = MakeCommand(this, name, QString());
+    (QByteArray(name).startsWith("Ruler") ? unitsGroup : optionGroup)->addAction(a);
+    if (QByteArray(name).startsWith("Ruler")) units->addAction(a);
+    connect(a, &QAction::triggered, this, [this, a] { designer_->SetRulerUnit(a->data().toInt() == 2 ? ruInch : ruMM); });
+  }
+  connect(designer_, &TmcDesigner::RulerChanged, this, &TfmMain::ApplyViewChecks);
+}
+
+void TfmMain::ApplyViewChecks() {
+  const bool inch = designer_->RulerUnit() == ruInch;
+  for (const char* name : {"RulerUnitMMCmd", "OptionUnitMMCmd"})
+    if (auto* a = findChild<QAction*>(QLatin1String(name))) a->setChecked(!inch);
+  for (const char* name : {"RulerUnitInchCmd", "OptionUnitInchCmd"})
+    if (auto* a = findChild<QAction*>(QLatin1String(name))) a->setChecked(inch);
+}
+
+void TfmMain::CreateZoomCommands() {
+  QMenu* view = menuBar()->findChild<QMenu*>(QStringLiteral("mnView"));
+  QAction* minus = MakeCommand(this, "ZoomMinusCmd", QString());
+  QAction* plus = MakeCommand(this, "ZoomPlusCmd", QString());
+  QAction* real = MakeCommand(this, "ZoomRealCmd", QString());
+  QAction* fit = MakeCommand(this, "ZoomFitCmd", QString());
+  connect(minus, &QAction::triggered, this, &TfmMain::ZoomMinus);
+  connect(plus, &QAction::triggered, this, &TfmMain::ZoomPlus);
+  connect(real, &QAction::triggered, this, [this] { SetZoom(100); });
+  connect(fit, &QAction::triggered, this, &TfmMain::ZoomToFit);
+  view->addSeparator();
+  for (QAction* a : {minus, plus, real, fit}) view->addAction(a);
+
+  // The zoom menu: the drop-down of the real-size button.
+  popupZoom_ = new QMenu(this);
+  popupZoom_->setObjectName(QStringLiteral("PopupZoom"));
+  auto* zoomGroup = new QActionGroup(this);
+  for (const int percent : ZoomMenuSteps()) {
+    QAction* a = popupZoom_->addAction(QStringLiteral("%1%").arg(percent));
+    a->setObjectName(QStringLiteral("pmZoom%1").arg(percent));
+    a->setData(percent);
+    a->setCheckable(true);
+    zoomGroup->addAction(a);
+    connect(a, &QAction::triggered, this, [this, percent] { SetZoom(percent); });
+  }
+  connect(popupZoom_, &QMenu::aboutToShow, this, [this] {
+    for (QAction* a : popupZoom_->actions()) a->setChecked(a->data().toInt() == zoom_.Zoom);
+  });
+  basicToolbar_->addSeparator();
+  basicToolbar_->addAction(minus);
+  auto* realButton = new QToolButton(this);
+  realButton->setObjectName(QStringLiteral("btnZoomReal"));
+  realButton->setDefaultAction(real);
+  realButton->setMenu(popupZoom_);
+  realButton->setPopupMode(QToolButton::MenuButtonPopup);
+  realButton->setToolTip(QStringLiteral("Real Size(100%)"));
+  basicToolbar_->addWidget(realButton);
+  basicToolbar_->addAction(plus);
+  basicToolbar_->addAction(fit);
+
+  // The rest of the basic toolbar: editing and the records of the open data file.
+  basicToolbar_->addSeparator();
+  for (QAction* a : {editUndoCmd_, editRedoCmd_, editCutCmd_, editCopyCmd_, editPasteCmd_}) basicToolbar_->addAction(a);
+  basicToolbar_->addSeparator();
+  for (QAction* a : {dataFirstCmd_, dataPrevCmd_, dataNextCmd_, dataLastCmd_, dataCurrentCmd_}) basicToolbar_->addAction(a);
+
+  // The options menu under the ruler corner button.
+  popupOption_ = new QMenu(this);
+  popupOption_->setObjectName(QStringLiteral("PopupOption"));
+  popupOption_->addMenu(drawingMenu_);
+  QAction* ruler = findChild<QAction*>(QStringLiteral("ShowRulerCmd"));
+  popupOption_->addAction(ruler);
+  QMenu* units = popupOption_->addMenu(QStringLiteral("Unit Ruler(&U)"));
+  units->setObjectName(QStringLiteral("mnOptionUnit"));
+  units->addAction(findChild<QAction*>(QStringLiteral("OptionUnitMMCmd")));
+  units->addAction(findChild<QAction*>(QStringLiteral("OptionUnitInchCmd")));
+  popupOption_->addAction(changeSheetCmd_);
+  popupOption_->addSeparator();
+  for (QAction* a : {minus, plus, real, fit}) popupOption_->addAction(a);
+  if (auto* corner = findChild<QToolButton*>(QStringLiteral("btnOption"))) {
+    corner->setIcon(QIcon::fromTheme(QStringLiteral("configure")));
+    corner->setToolTip(QStringLiteral("Options"));
+    connect(corner, &QToolButton::clicked, this,
+            [this, corner] { popupOption_->popup(corner->mapToGlobal(QPoint(0, corner->height()))); });
+  }
+  popupDesigner_->addSeparator();
+  popupDesigner_->addAction(ruler);
+
+  view_->viewport()->installEventFilter(this);
+}
+
+void TfmMain::SetZoom(int zoom) {
+  zoom_.Set(zoom);
+  designer_->SetZoom(zoom_.Zoom);
+  ApplyCommandStates();
+}
+
+void TfmMain::ZoomPlus() {
+  zoom_.Plus();
+  designer_->SetZoom(zoom_.Zoom);
+  ApplyCommandStates();
+}
+
+void TfmMain::ZoomMinus() {
+  zoom_.Minus();
+  designer_->SetZoom(zoom_.Zoom);
+  ApplyCommandStates();
+}
+
+void TfmMain::ZoomToFit() {
+  if (!designer_->HasDesign()) return;
+  const QSize view = view_->viewport()->size();
+  SetZoom(FitZoom(MmToPixels(designer_->Sheet.Width, 100, designer_->PixelsPerInch()),
+                  MmToPixels(designer_->Sheet.Height, 100, designer_->PixelsPerInch()), view.width(), view.height()));
+}
+
+void TfmMain::ZoomAt(bool in, const QPoint& point) {
+  const int from = zoom_.Zoom;
+  if (in ? !zoom_.PlusEnabled : !zoom_.MinusEnabled) return;
+  const int x = view_->horizontalScrollBar()->value(), y = view_->verticalScrollBar()->value();
+  in ? ZoomPlus() : ZoomMinus();
+  // The point of the label under the pointer stays under it.
+  view_->horizontalScrollBar()->setValue(ScrollForZoom(x, point.x(), from, zoom_.Zoom));
+  view_->verticalScrollBar()->setValue(ScrollForZoom(y, point.y(), from, zoom_.Zoom));
 }
 
 void TfmMain::CreateStatusLine() {
@@ -78,6 +258,14 @@ void TfmMain::ApplyEnvironment() {
   fontToolbar_->setVisible(Env.ShowFontToolbar);
   drawingToolbar_->setVisible(Env.ShowDrawingToolbar);
   statusBar()->setVisible(Env.ShowStatusline);
+  // The toggles show the saved states.
+  const std::pair<const char*, bool> checks[] = {
+      {"ShowBasicToolbarCmd", Env.ShowBasicToolbar}, {"ShowFontToolbarCmd", Env.ShowFontToolbar},
+      {"ShowDrawingToolbarCmd", Env.ShowDrawingToolbar}, {"ShowStatuslineCmd", Env.ShowStatusline},
+      {"ShowRulerCmd", Env.ShowRuler}, {"ShowDataWindowCmd", Env.ShowDataWindow}};
+  for (const auto& [name, on] : checks)
+    if (auto* a = findChild<QAction*>(QLatin1String(name))) a->setChecked(on);
+  ApplyViewChecks();
 }
 
 void TfmMain::EnvironmentOptions() {
