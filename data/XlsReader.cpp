@@ -4,6 +4,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
+#include <QtCore/QtEndian>
 #include <cmath>
 #include <freexl.h>
 
@@ -36,6 +37,7 @@ class TXlsRows : public TmcRowReader {
 class TXlsFile : public TmcForeignFile {
  public:
   explicit TXlsFile(const QString& path) : TmcForeignFile(path) {
+    CheckDirectory(path);
     const int rc = freexl_open(QFile::encodeName(path).constData(), &handle_);
     if (rc != FREEXL_OK) {
       handle_ = nullptr;
@@ -204,6 +206,40 @@ class TXlsFile : public TmcForeignFile {
   TDatabaseError Error(qint64 row, const QString& what) const { return RowError(row, what); }
 
  private:
+  // FreeXL finds the workbook stream in the first sector of the compound file's directory and
+  // converts each entry's name by the length the entry gives, from a buffer on its stack: a
+  // length past the 64 bytes of the name field reads far beyond that buffer. Such a directory
+  // is refused before FreeXL sees the file. Files that are no compound file at all (older
+  // BIFF streams, junk) are left to FreeXL's own checks.
+  void CheckDirectory(const QString& path) const {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return;  // FreeXL reports the file it cannot open
+    const QByteArray header = file.read(512);
+    static const char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    if (header.size() < 512 || !header.startsWith(QByteArray(kSignature, 8))) return;
+    const auto* h = reinterpret_cast<const uchar*>(header.constData());
+    const int shift = qFromLittleEndian<quint16>(h + 0x1E);
+    if (shift != 9 && shift != 12) return;  // FreeXL refuses other sector sizes itself
+    const quint32 sectorSize = 1u << shift;
+    const quint32 first = qFromLittleEndian<quint32>(h + 0x30);
+    // The same 32-bit offset arithmetic FreeXL uses.
+    const quint32 at = (first + 1u) * sectorSize;
+    if (!file.seek(at)) return;
+    const QByteArray sector = file.read(sectorSize);
+    if (sector.size() < static_cast<qsizetype>(sectorSize)) return;  // FreeXL cannot read it either
+    constexpr int kEntrySize = 128;
+    constexpr int kNameField = 64;
+    for (int i = 0; i < sector.size() / kEntrySize; ++i) {
+      const int nameBytes = qFromLittleEndian<quint16>(sector.constData() + i * kEntrySize + kNameField);
+      if (nameBytes > kNameField)
+        throw FileError(QStringLiteral("the workbook is damaged: the entry %1 of its directory gives a name of %2 bytes "
+                                       "(at most %3).")
+                            .arg(i + 1)
+                            .arg(nameBytes)
+                            .arg(kNameField));
+    }
+  }
+
   int Sheet(const QString& table) const {
     QString name = table;
     if (name.endsWith(QLatin1Char('$'))) name.chop(1);
