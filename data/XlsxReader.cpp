@@ -8,6 +8,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QXmlStreamReader>
+#include <QtCore/QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <unzip.h>
@@ -561,6 +562,7 @@ class TXlsxRows : public TmcRowReader {
 class TXlsxFile : public TmcForeignFile {
  public:
   explicit TXlsxFile(const QString& path) : TmcForeignFile(path) {
+    CheckZipDirectory();
     ReadWorkbook();
     ReadStyles();
     ReadSharedStrings();
@@ -704,6 +706,54 @@ class TXlsxFile : public TmcForeignFile {
     for (int i = 0; i < book_.sheetNames.size(); ++i)
       if (book_.sheetNames[i].compare(name, Qt::CaseInsensitive) == 0) return i;
     throw FileError(QStringLiteral("there is no sheet %1.").arg(table));
+  }
+
+  // minizip walks the zip's central directory by the lengths each entry gives and steps
+  // through an entry's extra field four bytes at a time, reading past the end of the file
+  // when the field claims more than is there: 64 KB of claimed extra field cost some 50,000
+  // system calls each time an entry is looked at, and every part opened looks at them again.
+  // So the directory is walked once here: every entry must lie whole inside it.
+  void CheckZipDirectory() const {
+    QFile file(FileName());
+    if (!file.open(QIODevice::ReadOnly)) return;  // minizip reports the file it cannot open
+    const qint64 size = file.size();
+    constexpr qint64 kEndRecord = 22;  // the end of central directory record without its comment
+    if (size < kEndRecord) throw FileError(QStringLiteral("the workbook is damaged: it is not a zip archive."));
+    // The end record is the last one in the final 64 KB (its comment is at most 65535 bytes).
+    const qint64 tailStart = std::max<qint64>(0, size - kEndRecord - 0xFFFF);
+    if (!file.seek(tailStart)) throw FileError(QStringLiteral("the file cannot be read."));
+    const QByteArray tail = file.read(size - tailStart);
+    const qsizetype end = tail.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
+    if (end < 0 || tail.size() - end < kEndRecord)
+      return;  // minizip refuses it with its own message
+    const auto* e = reinterpret_cast<const uchar*>(tail.constData() + end);
+    const quint32 entries = qFromLittleEndian<quint16>(e + 10);
+    const quint32 dirSize = qFromLittleEndian<quint32>(e + 12);
+    const quint32 dirOffset = qFromLittleEndian<quint32>(e + 16);
+    if (entries == 0xFFFF || dirSize == 0xFFFFFFFFu || dirOffset == 0xFFFFFFFFu)
+      return;  // a zip64 directory: its own records give the numbers
+    const qint64 endAt = tailStart + end;
+    if (qint64(dirOffset) + dirSize > endAt) return;  // minizip refuses it
+    // minizip finds the directory right before the end record (data may precede the zip).
+    const qint64 dirStart = endAt - dirSize;
+    if (!file.seek(dirStart)) throw FileError(QStringLiteral("the file cannot be read."));
+    const QByteArray dir = file.read(dirSize);
+    if (dir.size() != qsizetype(dirSize)) throw FileError(QStringLiteral("the file cannot be read."));
+    constexpr qsizetype kEntry = 46;  // a central directory entry without name, extra field and comment
+    qsizetype at = 0;
+    for (quint32 i = 0; i < entries; ++i) {
+      if (dir.size() - at < kEntry || !dir.mid(at, 4).startsWith(QByteArrayLiteral("PK\x01\x02")))
+        throw FileError(QStringLiteral("the workbook is damaged: the zip directory ends after %1 of its %2 entries.")
+                            .arg(i)
+                            .arg(entries));
+      const auto* c = reinterpret_cast<const uchar*>(dir.constData() + at);
+      const qsizetype whole = kEntry + qFromLittleEndian<quint16>(c + 28) + qFromLittleEndian<quint16>(c + 30) +
+                              qFromLittleEndian<quint16>(c + 32);
+      if (dir.size() - at < whole)
+        throw FileError(QStringLiteral("the workbook is damaged: the entry %1 of the zip directory runs past its end.")
+                            .arg(i + 1));
+      at += whole;
+    }
   }
 
   void ReadWorkbook() {
