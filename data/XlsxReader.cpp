@@ -11,6 +11,9 @@
 #include <QtCore/QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <unzip.h>
 
 #include "data/ForeignData.h"
@@ -22,13 +25,96 @@ namespace {
 constexpr int kTypeGuessRows = 8;   // data rows that decide a column's kind
 constexpr int kMaxColumn = 16384;  // column XFD
 
+// minizip reads the zip through these: the file mapped into memory instead of stdio. minizip
+// seeks before nearly every small read (it walks an entry's extra field four bytes at a time),
+// and through stdio each of those seeks costs system calls: a 600 KB workbook whose entries
+// carried 60 KB extra fields took 1.8 s to open, mapped it takes milliseconds.
+struct TMappedZip {
+  QFile file;
+  QByteArray copy;  // when the file cannot be mapped
+  const uchar* data = nullptr;
+  quint64 size = 0;
+  quint64 pos = 0;
+};
+
+voidpf ZCALLBACK MappedOpen(voidpf, const void* name, int mode) {
+  if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
+  auto zip = std::make_unique<TMappedZip>();
+  zip->file.setFileName(QFile::decodeName(static_cast<const char*>(name)));
+  if (!zip->file.open(QIODevice::ReadOnly)) return nullptr;
+  zip->size = static_cast<quint64>(zip->file.size());
+  if (zip->size > 0) {
+    zip->data = zip->file.map(0, zip->file.size());
+    if (!zip->data) {
+      zip->copy = zip->file.readAll();
+      if (static_cast<quint64>(zip->copy.size()) != zip->size) return nullptr;
+      zip->data = reinterpret_cast<const uchar*>(zip->copy.constData());
+    }
+  }
+  return zip.release();
+}
+
+uLong ZCALLBACK MappedRead(voidpf, voidpf stream, void* buf, uLong size) {
+  auto* zip = static_cast<TMappedZip*>(stream);
+  if (zip->pos >= zip->size) return 0;
+  const quint64 n = std::min<quint64>(size, zip->size - zip->pos);
+  std::memcpy(buf, zip->data + zip->pos, n);
+  zip->pos += n;
+  return static_cast<uLong>(n);
+}
+
+uLong ZCALLBACK MappedWrite(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T ZCALLBACK MappedTell(voidpf, voidpf stream) { return static_cast<TMappedZip*>(stream)->pos; }
+
+long ZCALLBACK MappedSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+  auto* zip = static_cast<TMappedZip*>(stream);
+  quint64 base = 0;
+  switch (origin) {
+    case ZLIB_FILEFUNC_SEEK_SET:
+      break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+      base = zip->pos;
+      break;
+    case ZLIB_FILEFUNC_SEEK_END:
+      base = zip->size;
+      break;
+    default:
+      return -1;
+  }
+  // Like fseek: a position past the end is allowed (reads there return nothing).
+  if (offset > std::numeric_limits<quint64>::max() - base) return -1;
+  zip->pos = base + offset;
+  return 0;
+}
+
+int ZCALLBACK MappedClose(voidpf, voidpf stream) {
+  delete static_cast<TMappedZip*>(stream);
+  return 0;
+}
+
+int ZCALLBACK MappedError(voidpf, voidpf) { return 0; }
+
+unzFile OpenMappedZip(const QString& path) {
+  zlib_filefunc64_def functions{};
+  functions.zopen64_file = MappedOpen;
+  functions.zread_file = MappedRead;
+  functions.zwrite_file = MappedWrite;
+  functions.ztell64_file = MappedTell;
+  functions.zseek64_file = MappedSeek;
+  functions.zclose_file = MappedClose;
+  functions.zerror_file = MappedError;
+  functions.opaque = nullptr;
+  return unzOpen2_64(QFile::encodeName(path).constData(), &functions);
+}
+
 // One part of the zip, fed to an XML reader as it is unpacked.
 class TZipPart {
  public:
   TZipPart(const QString& zipPath, const QString& part, const QString& fileName, bool namespaces = true)
       : fileName_(QFileInfo(fileName).fileName()), part_(part) {
     xml_.setNamespaceProcessing(namespaces);
-    zip_ = unzOpen64(QFile::encodeName(zipPath).constData());
+    zip_ = OpenMappedZip(zipPath);
     if (!zip_) throw Damaged(QStringLiteral("it is not a zip archive"));
     if (unzLocateFile(zip_, part.toUtf8().constData(), 2) != UNZ_OK) {
       found_ = false;
