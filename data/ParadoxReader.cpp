@@ -97,6 +97,15 @@ class TParadoxFile : public TmcForeignFile {
     names = UniqueFieldNames(names);
     for (int i = 0; i < head->px_numfields; ++i) {
       const pxfield_t& pf = head->px_fields[i];
+      // pxlib copies a number field by the length the header gives into a buffer of the
+      // type's own size: a length that does not fit the type is refused.
+      const int fixed = FixedLength(pf.px_ftype);
+      if (fixed > 0 && pf.px_flen != fixed)
+        throw FileError(QStringLiteral("the table header is damaged: the field %1 is %2 bytes long; a field of its "
+                                       "type takes %3.")
+                            .arg(names[i])
+                            .arg(pf.px_flen)
+                            .arg(fixed));
       TmcFieldDef f;
       f.Name = names[i];
       switch (pf.px_ftype) {
@@ -261,6 +270,27 @@ class TParadoxFile : public TmcForeignFile {
     while (bytes.endsWith('\0')) bytes.chop(1);
     if (bytes.isEmpty()) return QVariant();
     return decoder_->Decode(bytes);
+  }
+
+  // The length of a field of a fixed-size type (0 for the others).
+  static int FixedLength(int type) {
+    switch (type) {
+      case pxfLogical:
+        return 1;
+      case pxfShort:
+        return 2;
+      case pxfDate:
+      case pxfLong:
+      case pxfAutoInc:
+      case pxfTime:
+        return 4;
+      case pxfCurrency:
+      case pxfNumber:
+      case pxfTimestamp:
+        return 8;
+      default:
+        return 0;
+    }
   }
 
   void CheckHeader() {

@@ -656,8 +656,9 @@ TEST(ParadoxReader, EncryptedTableIsRead) {
 }
 
 // The data block chain is followed before pxlib opens the table (pxlib would follow a chain
-// that loops, or a key that turns the blocks into noise, without end).
-TEST(ParadoxReader, DamagedBlockChainsAreRefused) {
+// that loops, or a key that turns the blocks into noise, without end), and number fields must
+// have their type's length (pxlib copies them by the header's length into a fixed buffer).
+TEST(ParadoxReader, DamagedBlockChainsAndFieldLengthsAreRefused) {
   test::TTempFolder temp;
   const QString path = temp.File("club.db");
   ASSERT_TRUE(test::WriteParadox(path, 1252, {"Kim", "Lee"}, {41, 70}, {1.25, -3}));
@@ -673,6 +674,13 @@ TEST(ParadoxReader, DamagedBlockChainsAreRefused) {
       {[&](QByteArray& b) { put16(b, headerSize, 1); }, "the data block chain comes back to block 1"},
       {[&](QByteArray& b) { put16(b, 0x0E, 7); }, "the data block chain names block 7, but the file holds blocks 1 to 1"},
       {[&](QByteArray& b) { put16(b, headerSize + 4, 0x7FFF); }, "the data block 1 claims 1024 records"},
+      // A number field of 10 bytes (the name 2 bytes shorter: the record size still adds up).
+      {[&](QByteArray& b) {
+         ASSERT_EQ(b[0x7C], char(pxfNumber));
+         b[0x79] = 18;
+         b[0x7D] = 10;
+       },
+       "the table header is damaged: the field Rate is 10 bytes long; a field of its type takes 8."},
       // Marked encrypted with a key of a table format that has none, and with a key that is no
       // key of this table: the decrypted chain leads nowhere.
       {[&](QByteArray& b) {
