@@ -6,6 +6,8 @@
 #include <QtCore/QHash>
 #include <QtCore/QtEndian>
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <freexl.h>
 
 #include "data/ForeignData.h"
@@ -38,6 +40,7 @@ class TXlsFile : public TmcForeignFile {
  public:
   explicit TXlsFile(const QString& path) : TmcForeignFile(path) {
     CheckDirectory(path);
+    CheckCellBudget(path);
     const int rc = freexl_open(QFile::encodeName(path).constData(), &handle_);
     if (rc != FREEXL_OK) {
       handle_ = nullptr;
@@ -238,6 +241,120 @@ class TXlsFile : public TmcForeignFile {
                             .arg(nameBytes)
                             .arg(kNameField));
     }
+  }
+
+  // FreeXL allocates every sheet's cells at once, rows times columns as the sheet's DIMENSION
+  // record gives them (or, without one, as far as its cells reach), in a 32-bit count: a
+  // damaged record asks for gigabytes or wraps the count around. The workbook stream is read
+  // here the way FreeXL reads it (a record's bytes overwrite the start of one record buffer)
+  // and the cells it would allocate are added up first.
+  void CheckCellBudget(const QString& path) const {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 512 || !bytes.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))) return;
+    const auto* h = reinterpret_cast<const uchar*>(bytes.constData());
+    const int shift = qFromLittleEndian<quint16>(h + 0x1E);
+    if (shift != 9 && shift != 12) return;
+    const qint64 sectorSize = qint64(1) << shift;
+    auto sector = [&](quint32 n) -> const uchar* {
+      const qint64 at = (qint64(n) + 1) * sectorSize;
+      return at + sectorSize <= bytes.size() ? h + at : nullptr;
+    };
+    // The sector allocation table from the sectors the header lists (FreeXL's order).
+    std::vector<quint32> fat;
+    for (int i = 0; i < 109; ++i) {
+      const quint32 n = qFromLittleEndian<quint32>(h + 0x4C + 4 * i);
+      if (n == 0xFFFFFFFFu) continue;
+      const uchar* s = sector(n);
+      if (!s) return;  // FreeXL cannot read it either
+      for (qint64 k = 0; k < sectorSize / 4; ++k) fat.push_back(qFromLittleEndian<quint32>(s + 4 * k));
+    }
+    // The workbook entry in the first directory sector.
+    const uchar* dir = sector(qFromLittleEndian<quint32>(h + 0x30));
+    if (!dir) return;
+    quint32 start = 0xFFFFFFFFu, size = 0, miniStart = 0, miniSize = 0;
+    for (qint64 i = 0; i < sectorSize / 128; ++i) {
+      const uchar* e = dir + i * 128;
+      const int nameBytes = qFromLittleEndian<quint16>(e + 64);
+      const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(e), qBound(0, nameBytes / 2 - 1, 31));
+      if (name == u"Root Entry") {
+        miniStart = qFromLittleEndian<quint32>(e + 116);
+        miniSize = qFromLittleEndian<quint32>(e + 120);
+      }
+      if (name == u"Workbook" || name == u"Book") {
+        start = qFromLittleEndian<quint32>(e + 116);
+        size = qFromLittleEndian<quint32>(e + 120);
+        break;
+      }
+    }
+    if (start == 0xFFFFFFFFu) return;
+    // A workbook no larger than the cutoff is read from the start of the mini stream.
+    const quint32 cutoff = qFromLittleEndian<quint32>(h + 0x40) > 0 ? qFromLittleEndian<quint32>(h + 0x38) : 0;
+    if (size <= cutoff) {
+      start = miniStart;
+      size = qMin(size, miniSize);
+    }
+    // The stream: its chain of sectors, each visited once.
+    QByteArray stream;
+    std::vector<bool> seen(fat.size(), false);
+    for (quint32 n = start; stream.size() < qsizetype(size);) {
+      const uchar* s = sector(n);
+      if (!s) break;
+      stream.append(reinterpret_cast<const char*>(s), sectorSize);
+      if (n >= fat.size() || seen[n]) break;
+      seen[n] = true;
+      n = fat[n];
+    }
+    stream.truncate(qMin<qsizetype>(stream.size(), size));
+    // The records: DIMENSION and the reach of the cells.
+    constexpr int kMaxRecord = 8224;
+    QByteArray record(0x10000, '\0');
+    quint64 cells = 0;
+    quint32 maxRow = 0, maxColumn = 0;
+    bool biff8 = true;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+      const auto* r = reinterpret_cast<const uchar*>(stream.constData() + at);
+      const int type = qFromLittleEndian<quint16>(r);
+      const int length = qFromLittleEndian<quint16>(r + 2);
+      if (type == 0 && length == 0) break;
+      // FreeXL copies a record whole into its record buffer; the format's records hold at most
+      // 8,224 bytes, a longer one overwrites the state that follows the buffer.
+      if (length > kMaxRecord)
+        throw FileError(QStringLiteral("the workbook is damaged: a record at byte %1 of the workbook stream claims %2 "
+                                       "bytes (at most %3).")
+                            .arg(at)
+                            .arg(length)
+                            .arg(kMaxRecord));
+      const qsizetype n = qMin<qsizetype>(length, stream.size() - at - 4);
+      std::memcpy(record.data(), r + 4, n);
+      at += 4 + n;
+      const auto* d = reinterpret_cast<const uchar*>(record.constData());
+      switch (type) {
+        case 0x0809:  // BOF: the version
+          biff8 = qFromLittleEndian<quint16>(d) == 0x0600;
+          break;
+        case 0x0200: {  // DIMENSION
+          const quint64 rows = biff8 ? qFromLittleEndian<quint32>(d + 4) : qFromLittleEndian<quint16>(d + 2);
+          const quint64 columns = qFromLittleEndian<quint16>(d + (biff8 ? 10 : 6));
+          cells += rows * columns;
+          break;
+        }
+        case 0x0203: case 0x0204: case 0x0205: case 0x027E: case 0x00BD: case 0x00FD:  // cells
+          maxRow = qMax<quint32>(maxRow, qFromLittleEndian<quint16>(d));
+          maxColumn = qMax<quint32>(maxColumn, qFromLittleEndian<quint16>(d + 2) + (type == 0x00BD ? length / 6 : 0));
+          break;
+        default:
+          break;
+      }
+    }
+    cells += quint64(maxRow + 1) * (maxColumn + 1);
+    // Twice the largest sheet the format allows (65,536 rows of 256 columns).
+    constexpr quint64 kCellBudget = 2ull * 65536 * 256;
+    if (cells > kCellBudget)
+      throw FileError(QStringLiteral("the workbook is damaged: its sheets claim %1 cells; at most %2 are read.")
+                          .arg(cells)
+                          .arg(kCellBudget));
   }
 
   int Sheet(const QString& table) const {

@@ -583,6 +583,37 @@ TEST(XlsReader, DirectoryNameLengthBeyondTheNameFieldIsRefused) {
   EXPECT_EQ(ReadError([&] { return OpenXlsFile(path); }), QString());
 }
 
+// The workbook stream is read ahead of FreeXL: a record longer than the format allows (FreeXL
+// copies it whole into a fixed buffer) and a DIMENSION record asking for a billion cells (FreeXL
+// allocates them all at once) are refused.
+TEST(XlsReader, OversizedRecordsAndDimensionsAreRefused) {
+  test::TTempFolder temp;
+  const QString path = temp.File("people.xls");
+  const QByteArray bytes = Read(QDir::currentPath() + "/fixtures/people.xls");
+  // The workbook stream of this file starts at its first sector, right after the header.
+  ASSERT_EQ(bytes.mid(512, 2), QByteArray("\x09\x08", 2));  // BOF
+  const qsizetype dimension = bytes.indexOf(QByteArray("\x00\x02\x0e\x00", 4));
+  ASSERT_GT(dimension, 512);
+  struct TCase {
+    std::function<void(QByteArray&)> damage;
+    const char* expected;
+  };
+  const TCase cases[] = {
+      {[](QByteArray& b) { qToLittleEndian<quint16>(9000, b.data() + 512 + 2); },
+       "people.xls: the workbook is damaged: a record at byte 0 of the workbook stream claims 9000 bytes (at most "
+       "8224)."},
+      {[&](QByteArray& b) { qToLittleEndian<quint32>(0x10000000, b.data() + dimension + 8); },
+       "people.xls: the workbook is damaged: its sheets claim "},
+  };
+  for (const TCase& c : cases) {
+    QByteArray damaged = bytes;
+    c.damage(damaged);
+    Write(path, damaged);
+    const QString error = ReadError([&] { return OpenXlsFile(path); });
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.expected))) << c.expected << " / " << error.toStdString();
+  }
+}
+
 TEST(ParadoxReader, FieldsValuesAndCodePage) {
   test::TTempFolder temp;
   const QString path = temp.File("club.db");
