@@ -307,6 +307,14 @@ class TXlsFile : public TmcForeignFile {
       n = fat[n];
     }
     stream.truncate(qMin<qsizetype>(stream.size(), size));
+    // Twice the largest sheet the format allows (65,536 rows of 256 columns).
+    constexpr quint64 kCellBudget = 2ull * 65536 * 256;
+    auto checkCells = [&](quint64 cells) {
+      if (cells > kCellBudget)
+        throw FileError(QStringLiteral("the workbook is damaged: its sheets claim %1 cells; at most %2 are read.")
+                            .arg(cells)
+                            .arg(kCellBudget));
+    };
     // The records: DIMENSION and the reach of the cells.
     constexpr int kMaxRecord = 8224;
     QByteArray record(0x10000, '\0');
@@ -337,7 +345,8 @@ class TXlsFile : public TmcForeignFile {
         case 0x0200: {  // DIMENSION
           const quint64 rows = biff8 ? qFromLittleEndian<quint32>(d + 4) : qFromLittleEndian<quint16>(d + 2);
           const quint64 columns = qFromLittleEndian<quint16>(d + (biff8 ? 10 : 6));
-          cells += rows * columns;
+          cells += rows * columns;  // at most 2^48 each: checked before the sum can wrap
+          checkCells(cells);
           break;
         }
         case 0x0203: case 0x0204: case 0x0205: case 0x027E: case 0x00BD: case 0x00FD:  // cells
@@ -348,13 +357,7 @@ class TXlsFile : public TmcForeignFile {
           break;
       }
     }
-    cells += quint64(maxRow + 1) * (maxColumn + 1);
-    // Twice the largest sheet the format allows (65,536 rows of 256 columns).
-    constexpr quint64 kCellBudget = 2ull * 65536 * 256;
-    if (cells > kCellBudget)
-      throw FileError(QStringLiteral("the workbook is damaged: its sheets claim %1 cells; at most %2 are read.")
-                          .arg(cells)
-                          .arg(kCellBudget));
+    checkCells(cells + quint64(maxRow + 1) * (maxColumn + 1));
   }
 
   int Sheet(const QString& table) const {
