@@ -142,8 +142,10 @@ class TXlsFile : public TmcForeignFile {
     if (freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK)
       throw FileError(QStringLiteral("the size of the sheet %1 cannot be read.").arg(names_.value(sheet)));
     active_ = sheet;
-    rows_ = rows;
-    columns_ = columns;
+    // A sheet of no columns holds no cells, whatever rows its DIMENSION record claims (the
+    // rows would only be walked through).
+    rows_ = columns > 0 ? rows : 0;
+    columns_ = rows > 0 ? columns : 0;
   }
   unsigned Rows() const { return rows_; }
   int Columns() const { return columns_; }
