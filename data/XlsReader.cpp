@@ -259,8 +259,9 @@ class TXlsFile : public TmcForeignFile {
     const int shift = qFromLittleEndian<quint16>(h + 0x1E);
     if (shift != 9 && shift != 12) return;
     const qint64 sectorSize = qint64(1) << shift;
+    // A sector's offset in FreeXL's 32-bit arithmetic (a huge sector number wraps around).
     auto sector = [&](quint32 n) -> const uchar* {
-      const qint64 at = (qint64(n) + 1) * sectorSize;
+      const qint64 at = quint32((n + 1u) * quint32(sectorSize));
       return at + sectorSize <= bytes.size() ? h + at : nullptr;
     };
     // The sector allocation table from the sectors the header lists (FreeXL's order).
@@ -278,8 +279,11 @@ class TXlsFile : public TmcForeignFile {
     quint32 start = 0xFFFFFFFFu, size = 0, miniStart = 0, miniSize = 0;
     for (qint64 i = 0; i < sectorSize / 128; ++i) {
       const uchar* e = dir + i * 128;
-      const int nameBytes = qFromLittleEndian<quint16>(e + 64);
-      const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(e), qBound(0, nameBytes / 2 - 1, 31));
+      // The name as FreeXL compares it: up to its first NUL.
+      const int chars = qBound(0, qFromLittleEndian<quint16>(e + 64) / 2, 32);
+      int length = 0;
+      while (length < chars && qFromLittleEndian<quint16>(e + 2 * length) != 0) ++length;
+      const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(e), length);
       if (name == u"Root Entry") {
         miniStart = qFromLittleEndian<quint32>(e + 116);
         miniSize = qFromLittleEndian<quint32>(e + 120);
