@@ -226,6 +226,18 @@ class TXlsFile : public TmcForeignFile {
     const int shift = qFromLittleEndian<quint16>(h + 0x1E);
     if (shift != 9 && shift != 12) return;  // FreeXL refuses other sector sizes itself
     const quint32 sectorSize = 1u << shift;
+    // FreeXL reads as many sectors of the table list's continuation as the header counts, over
+    // and over when they link to themselves, each adding its tables: a count beyond what the
+    // file could need keeps it reading for ever.
+    const quint64 sectors = quint64(file.size()) / sectorSize;
+    const quint64 perTableSector = sectorSize / 4;
+    const quint64 needed = sectors / ((perTableSector - 1) * perTableSector) + 1;
+    const quint32 continuation = qFromLittleEndian<quint32>(h + 0x48);
+    if (continuation > needed)
+      throw FileError(QStringLiteral("the workbook is damaged: its header counts %1 sectors of allocation table lists; "
+                                     "the file needs at most %2.")
+                          .arg(continuation)
+                          .arg(needed));
     const quint32 first = qFromLittleEndian<quint32>(h + 0x30);
     // The same 32-bit offset arithmetic FreeXL uses.
     const quint32 at = (first + 1u) * sectorSize;
