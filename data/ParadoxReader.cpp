@@ -1,13 +1,20 @@
 // Paradox tables (.db) through pxlib. The header is checked first (record and field counts,
-// sizes against the file); text is decoded by the table's code page. Memo text is read from
+// sizes against the file) and the data block chain is walked once (pxlib follows it without
+// bounds: a chain that loops or leaves the file would never end); text is decoded by the
+// table's code page. Memo text is read from
 // the .mb file beside the table (short memos live in the record itself).
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QtEndian>
 #include <cmath>
+#include <vector>
 
 extern "C" {
 #include <paradox.h>
+// pxlib's block decryption (exported by libpx, not declared in its header): the reader walks
+// the data block chain of an encrypted table with the same key pxlib will use.
+void px_decrypt_db_block(unsigned char* src, unsigned char* dest, unsigned long encryption, unsigned long blocksize,
+                         unsigned long blockno);
 }
 
 #include "app/CodePage.h"
@@ -90,6 +97,15 @@ class TParadoxFile : public TmcForeignFile {
     names = UniqueFieldNames(names);
     for (int i = 0; i < head->px_numfields; ++i) {
       const pxfield_t& pf = head->px_fields[i];
+      // pxlib copies a number field by the length the header gives into a buffer of the
+      // type's own size: a length that does not fit the type is refused.
+      const int fixed = FixedLength(pf.px_ftype);
+      if (fixed > 0 && pf.px_flen != fixed)
+        throw FileError(QStringLiteral("the table header is damaged: the field %1 is %2 bytes long; a field of its "
+                                       "type takes %3.")
+                            .arg(names[i])
+                            .arg(pf.px_flen)
+                            .arg(fixed));
       TmcFieldDef f;
       f.Name = names[i];
       switch (pf.px_ftype) {
@@ -256,6 +272,27 @@ class TParadoxFile : public TmcForeignFile {
     return decoder_->Decode(bytes);
   }
 
+  // The length of a field of a fixed-size type (0 for the others).
+  static int FixedLength(int type) {
+    switch (type) {
+      case pxfLogical:
+        return 1;
+      case pxfShort:
+        return 2;
+      case pxfDate:
+      case pxfLong:
+      case pxfAutoInc:
+      case pxfTime:
+        return 4;
+      case pxfCurrency:
+      case pxfNumber:
+      case pxfTimestamp:
+        return 8;
+      default:
+        return 0;
+    }
+  }
+
   void CheckHeader() {
     QFile file(FileName());
     if (!file.open(QIODevice::ReadOnly)) throw FileError(QStringLiteral("the file cannot be read."));
@@ -291,6 +328,57 @@ class TParadoxFile : public TmcForeignFile {
                           .arg(records)
                           .arg(held));
     records_ = static_cast<int>(records);
+    CheckBlockChain(file, h, headerSize, blockSize, blocks, recordSize);
+  }
+
+  // Follows the data block chain from the first block the way pxlib's open does: every block
+  // number must lie within the file, no block may come twice, and a block holds no more
+  // records than fit in it. Encrypted tables are decrypted block by block first, as pxlib does.
+  void CheckBlockChain(QFile& file, const uchar* h, int headerSize, qint64 blockSize, qint64 blocks, int recordSize) {
+    const quint32 encryption1 = qFromLittleEndian<quint32>(h + 0x25);
+    quint32 encryption = encryption1;
+    if (encryption1 == 0xFF00FF00u) {
+      // The key then lives in the second part of the header, which only tables of format
+      // version 4.0 to 7 have (version bytes 5 to 12).
+      const int version = h[0x39];
+      if (version < 5 || version > 12)
+        throw FileError(QStringLiteral("the table is damaged: it is marked encrypted but its header holds no key."));
+      if (!file.seek(0x5C)) throw FileError(QStringLiteral("the file cannot be read."));
+      const QByteArray key = file.read(4);
+      if (key.size() < 4) throw FileError(QStringLiteral("the file is too short for a Paradox table."));
+      encryption = qFromLittleEndian<quint32>(key.constData());
+    }
+    // pxlib reads the key as a sign-extended long.
+    const auto key = static_cast<unsigned long>(static_cast<long>(static_cast<qint32>(encryption)));
+    const qint64 perBlock = (blockSize - 6) / recordSize;
+    std::vector<bool> seen(static_cast<size_t>(blocks) + 1, false);
+    QByteArray block(static_cast<qsizetype>(blockSize), '\0');
+    quint32 number = qFromLittleEndian<quint16>(h + 0x0E);
+    while (number != 0) {
+      if (number > blocks)
+        throw FileError(QStringLiteral("the table is damaged: the data block chain names block %1, but the file holds "
+                                       "blocks 1 to %2.")
+                            .arg(number)
+                            .arg(blocks));
+      if (seen[number])
+        throw FileError(QStringLiteral("the table is damaged: the data block chain comes back to block %1.").arg(number));
+      seen[number] = true;
+      const qint64 at = headerSize + (number - 1) * blockSize;
+      if (!file.seek(at)) throw FileError(QStringLiteral("the file cannot be read."));
+      qsizetype want = encryption != 0 ? block.size() : 6;
+      if (file.read(block.data(), want) != want) throw FileError(QStringLiteral("the file cannot be read."));
+      auto* bytes = reinterpret_cast<uchar*>(block.data());
+      if (encryption != 0)
+        px_decrypt_db_block(bytes, bytes, key, static_cast<unsigned long>(blockSize), number);
+      const int lastOffset = qFromLittleEndian<qint16>(bytes + 4);
+      const int held = lastOffset / recordSize + 1;
+      if (held < 0 || held > perBlock)
+        throw FileError(QStringLiteral("the table is damaged: the data block %1 claims %2 records; a block holds 0 to %3.")
+                            .arg(number)
+                            .arg(held)
+                            .arg(perBlock));
+      number = qFromLittleEndian<quint16>(bytes);
+    }
   }
 
   pxdoc_t* doc_ = nullptr;

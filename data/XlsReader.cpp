@@ -4,7 +4,10 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
+#include <QtCore/QtEndian>
 #include <cmath>
+#include <cstring>
+#include <vector>
 #include <freexl.h>
 
 #include "data/ForeignData.h"
@@ -36,6 +39,8 @@ class TXlsRows : public TmcRowReader {
 class TXlsFile : public TmcForeignFile {
  public:
   explicit TXlsFile(const QString& path) : TmcForeignFile(path) {
+    CheckDirectory(path);
+    CheckCellBudget(path);
     const int rc = freexl_open(QFile::encodeName(path).constData(), &handle_);
     if (rc != FREEXL_OK) {
       handle_ = nullptr;
@@ -137,8 +142,10 @@ class TXlsFile : public TmcForeignFile {
     if (freexl_worksheet_dimensions(handle_, &rows, &columns) != FREEXL_OK)
       throw FileError(QStringLiteral("the size of the sheet %1 cannot be read.").arg(names_.value(sheet)));
     active_ = sheet;
-    rows_ = rows;
-    columns_ = columns;
+    // A sheet of no columns holds no cells, whatever rows its DIMENSION record claims (the
+    // rows would only be walked through).
+    rows_ = columns > 0 ? rows : 0;
+    columns_ = rows > 0 ? columns : 0;
   }
   unsigned Rows() const { return rows_; }
   int Columns() const { return columns_; }
@@ -204,6 +211,173 @@ class TXlsFile : public TmcForeignFile {
   TDatabaseError Error(qint64 row, const QString& what) const { return RowError(row, what); }
 
  private:
+  // FreeXL finds the workbook stream in the first sector of the compound file's directory and
+  // converts each entry's name by the length the entry gives, from a buffer on its stack: a
+  // length past the 64 bytes of the name field reads far beyond that buffer. Such a directory
+  // is refused before FreeXL sees the file. Files that are no compound file at all (older
+  // BIFF streams, junk) are left to FreeXL's own checks.
+  void CheckDirectory(const QString& path) const {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return;  // FreeXL reports the file it cannot open
+    const QByteArray header = file.read(512);
+    static const char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    if (header.size() < 512 || !header.startsWith(QByteArray(kSignature, 8))) return;
+    const auto* h = reinterpret_cast<const uchar*>(header.constData());
+    const int shift = qFromLittleEndian<quint16>(h + 0x1E);
+    if (shift != 9 && shift != 12) return;  // FreeXL refuses other sector sizes itself
+    const quint32 sectorSize = 1u << shift;
+    // FreeXL reads as many sectors of the table list's continuation as the header counts, over
+    // and over when they link to themselves, each adding its tables: a count beyond what the
+    // file could need keeps it reading for ever.
+    const quint64 sectors = quint64(file.size()) / sectorSize;
+    const quint64 perTableSector = sectorSize / 4;
+    const quint64 needed = sectors / ((perTableSector - 1) * perTableSector) + 1;
+    const quint32 continuation = qFromLittleEndian<quint32>(h + 0x48);
+    if (continuation > needed)
+      throw FileError(QStringLiteral("the workbook is damaged: its header counts %1 sectors of allocation table lists; "
+                                     "the file needs at most %2.")
+                          .arg(continuation)
+                          .arg(needed));
+    const quint32 first = qFromLittleEndian<quint32>(h + 0x30);
+    // The same 32-bit offset arithmetic FreeXL uses.
+    const quint32 at = (first + 1u) * sectorSize;
+    if (!file.seek(at)) return;
+    const QByteArray sector = file.read(sectorSize);
+    if (sector.size() < static_cast<qsizetype>(sectorSize)) return;  // FreeXL cannot read it either
+    constexpr int kEntrySize = 128;
+    constexpr int kNameField = 64;
+    for (int i = 0; i < sector.size() / kEntrySize; ++i) {
+      const int nameBytes = qFromLittleEndian<quint16>(sector.constData() + i * kEntrySize + kNameField);
+      if (nameBytes > kNameField)
+        throw FileError(QStringLiteral("the workbook is damaged: the entry %1 of its directory gives a name of %2 bytes "
+                                       "(at most %3).")
+                            .arg(i + 1)
+                            .arg(nameBytes)
+                            .arg(kNameField));
+    }
+  }
+
+  // FreeXL allocates every sheet's cells at once, rows times columns as the sheet's DIMENSION
+  // record gives them (or, without one, as far as its cells reach), in a 32-bit count: a
+  // damaged record asks for gigabytes or wraps the count around. The workbook stream is read
+  // here the way FreeXL reads it (a record's bytes overwrite the start of one record buffer)
+  // and the cells it would allocate are added up first.
+  void CheckCellBudget(const QString& path) const {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 512 || !bytes.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))) return;
+    const auto* h = reinterpret_cast<const uchar*>(bytes.constData());
+    const int shift = qFromLittleEndian<quint16>(h + 0x1E);
+    if (shift != 9 && shift != 12) return;
+    const qint64 sectorSize = qint64(1) << shift;
+    // A sector's offset in FreeXL's 32-bit arithmetic (a huge sector number wraps around).
+    auto sector = [&](quint32 n) -> const uchar* {
+      const qint64 at = quint32((n + 1u) * quint32(sectorSize));
+      return at + sectorSize <= bytes.size() ? h + at : nullptr;
+    };
+    // The sector allocation table from the sectors the header lists (FreeXL's order).
+    std::vector<quint32> fat;
+    for (int i = 0; i < 109; ++i) {
+      const quint32 n = qFromLittleEndian<quint32>(h + 0x4C + 4 * i);
+      if (n == 0xFFFFFFFFu) continue;
+      const uchar* s = sector(n);
+      if (!s) return;  // FreeXL cannot read it either
+      for (qint64 k = 0; k < sectorSize / 4; ++k) fat.push_back(qFromLittleEndian<quint32>(s + 4 * k));
+    }
+    // The workbook entry in the first directory sector.
+    const uchar* dir = sector(qFromLittleEndian<quint32>(h + 0x30));
+    if (!dir) return;
+    quint32 start = 0xFFFFFFFFu, size = 0, miniStart = 0, miniSize = 0;
+    for (qint64 i = 0; i < sectorSize / 128; ++i) {
+      const uchar* e = dir + i * 128;
+      // The name as FreeXL compares it: up to its first NUL.
+      const int chars = qBound(0, qFromLittleEndian<quint16>(e + 64) / 2, 32);
+      int length = 0;
+      while (length < chars && qFromLittleEndian<quint16>(e + 2 * length) != 0) ++length;
+      const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(e), length);
+      if (name == u"Root Entry") {
+        miniStart = qFromLittleEndian<quint32>(e + 116);
+        miniSize = qFromLittleEndian<quint32>(e + 120);
+      }
+      if (name == u"Workbook" || name == u"Book") {
+        start = qFromLittleEndian<quint32>(e + 116);
+        size = qFromLittleEndian<quint32>(e + 120);
+        break;
+      }
+    }
+    if (start == 0xFFFFFFFFu) return;
+    // A workbook no larger than the cutoff is read from the start of the mini stream.
+    const quint32 cutoff = qFromLittleEndian<quint32>(h + 0x40) > 0 ? qFromLittleEndian<quint32>(h + 0x38) : 0;
+    if (size <= cutoff) {
+      start = miniStart;
+      size = qMin(size, miniSize);
+    }
+    // The stream: its chain of sectors, each visited once.
+    QByteArray stream;
+    std::vector<bool> seen(fat.size(), false);
+    for (quint32 n = start; stream.size() < qsizetype(size);) {
+      const uchar* s = sector(n);
+      if (!s) break;
+      stream.append(reinterpret_cast<const char*>(s), sectorSize);
+      if (n >= fat.size() || seen[n]) break;
+      seen[n] = true;
+      n = fat[n];
+    }
+    stream.truncate(qMin<qsizetype>(stream.size(), size));
+    // Twice the largest sheet the format allows (65,536 rows of 256 columns).
+    constexpr quint64 kCellBudget = 2ull * 65536 * 256;
+    auto checkCells = [&](quint64 cells) {
+      if (cells > kCellBudget)
+        throw FileError(QStringLiteral("the workbook is damaged: its sheets claim %1 cells; at most %2 are read.")
+                            .arg(cells)
+                            .arg(kCellBudget));
+    };
+    // The records: DIMENSION and the reach of the cells.
+    constexpr int kMaxRecord = 8224;
+    QByteArray record(0x10000, '\0');
+    quint64 cells = 0;
+    quint32 maxRow = 0, maxColumn = 0;
+    bool biff8 = true;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+      const auto* r = reinterpret_cast<const uchar*>(stream.constData() + at);
+      const int type = qFromLittleEndian<quint16>(r);
+      const int length = qFromLittleEndian<quint16>(r + 2);
+      if (type == 0 && length == 0) break;
+      // FreeXL copies a record whole into its record buffer; the format's records hold at most
+      // 8,224 bytes, a longer one overwrites the state that follows the buffer.
+      if (length > kMaxRecord)
+        throw FileError(QStringLiteral("the workbook is damaged: a record at byte %1 of the workbook stream claims %2 "
+                                       "bytes (at most %3).")
+                            .arg(at)
+                            .arg(length)
+                            .arg(kMaxRecord));
+      const qsizetype n = qMin<qsizetype>(length, stream.size() - at - 4);
+      std::memcpy(record.data(), r + 4, n);
+      at += 4 + n;
+      const auto* d = reinterpret_cast<const uchar*>(record.constData());
+      switch (type) {
+        case 0x0809:  // BOF: the version
+          biff8 = qFromLittleEndian<quint16>(d) == 0x0600;
+          break;
+        case 0x0200: {  // DIMENSION
+          const quint64 rows = biff8 ? qFromLittleEndian<quint32>(d + 4) : qFromLittleEndian<quint16>(d + 2);
+          const quint64 columns = qFromLittleEndian<quint16>(d + (biff8 ? 10 : 6));
+          cells += rows * columns;  // at most 2^48 each: checked before the sum can wrap
+          checkCells(cells);
+          break;
+        }
+        case 0x0203: case 0x0204: case 0x0205: case 0x027E: case 0x00BD: case 0x00FD:  // cells
+          maxRow = qMax<quint32>(maxRow, qFromLittleEndian<quint16>(d));
+          maxColumn = qMax<quint32>(maxColumn, qFromLittleEndian<quint16>(d + 2) + (type == 0x00BD ? length / 6 : 0));
+          break;
+        default:
+          break;
+      }
+    }
+    checkCells(cells + quint64(maxRow + 1) * (maxColumn + 1));
+  }
+
   int Sheet(const QString& table) const {
     QString name = table;
     if (name.endsWith(QLatin1Char('$'))) name.chop(1);

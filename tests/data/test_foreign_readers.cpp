@@ -526,6 +526,15 @@ TEST(XlsxReader, DamagedWorkbooksAreRefused) {
   ASSERT_TRUE(test::WriteZip(path, parts));
   Write(path, Read(path).left(200));
   EXPECT_FALSE(ReadError([&] { return OpenXlsxFile(path); }).isEmpty());
+  // A zip directory entry whose extra field claims more bytes than the directory holds.
+  ASSERT_TRUE(test::WriteZip(path, parts));
+  QByteArray bytes = Read(path);
+  const qsizetype entry = bytes.indexOf("PK\x01\x02");
+  ASSERT_GT(entry, 0);
+  qToLittleEndian<quint16>(0xFFFF, bytes.data() + entry + 30);
+  Write(path, bytes);
+  EXPECT_EQ(ReadError([&] { return OpenXlsxFile(path); }),
+            "bad.xlsx: the workbook is damaged: the entry 1 of the zip directory runs past its end.");
 }
 
 // --- Excel 97-2003, Paradox, Access --------------------------------------------------------
@@ -550,6 +559,59 @@ TEST(XlsReader, SheetsTypedColumnsAndKoreanText) {
   test::TTempFolder temp;
   Write(temp.File("junk.xls"), QByteArray(2048, 'x'));
   EXPECT_TRUE(ReadError([&] { return OpenXlsFile(temp.File("junk.xls")); }).startsWith("junk.xls: "));
+}
+
+// An entry of the compound file's directory whose name length runs past its 64-byte name field
+// is refused before FreeXL reads the names.
+TEST(XlsReader, DirectoryNameLengthBeyondTheNameFieldIsRefused) {
+  test::TTempFolder temp;
+  const QString path = temp.File("people.xls");
+  QByteArray bytes = Read(QDir::currentPath() + "/fixtures/people.xls");
+  const int sectorSize = 1 << qFromLittleEndian<quint16>(bytes.constData() + 0x1E);
+  const int directory = (qFromLittleEndian<quint32>(bytes.constData() + 0x30) + 1) * sectorSize;
+  ASSERT_LT(directory + 3 * 128, bytes.size());
+  for (const int entry : {0, 3}) {
+    QByteArray damaged = bytes;
+    qToLittleEndian<quint16>(66, damaged.data() + directory + entry * 128 + 64);
+    Write(path, damaged);
+    EXPECT_EQ(ReadError([&] { return OpenXlsFile(path); }),
+              QString("people.xls: the workbook is damaged: the entry %1 of its directory gives a name of 66 bytes "
+                      "(at most 64).")
+                  .arg(entry + 1));
+  }
+  Write(path, bytes);
+  EXPECT_EQ(ReadError([&] { return OpenXlsFile(path); }), QString());
+}
+
+// The workbook stream is read ahead of FreeXL: a record longer than the format allows (FreeXL
+// copies it whole into a fixed buffer) and a DIMENSION record asking for a billion cells (FreeXL
+// allocates them all at once) are refused.
+TEST(XlsReader, OversizedRecordsAndDimensionsAreRefused) {
+  test::TTempFolder temp;
+  const QString path = temp.File("people.xls");
+  const QByteArray bytes = Read(QDir::currentPath() + "/fixtures/people.xls");
+  // The workbook stream of this file starts at its first sector, right after the header.
+  ASSERT_EQ(bytes.mid(512, 2), QByteArray("\x09\x08", 2));  // BOF
+  const qsizetype dimension = bytes.indexOf(QByteArray("\x00\x02\x0e\x00", 4));
+  ASSERT_GT(dimension, 512);
+  struct TCase {
+    std::function<void(QByteArray&)> damage;
+    const char* expected;
+  };
+  const TCase cases[] = {
+      {[](QByteArray& b) { qToLittleEndian<quint16>(9000, b.data() + 512 + 2); },
+       "people.xls: the workbook is damaged: a record at byte 0 of the workbook stream claims 9000 bytes (at most "
+       "8224)."},
+      {[&](QByteArray& b) { qToLittleEndian<quint32>(0x10000000, b.data() + dimension + 8); },
+       "people.xls: the workbook is damaged: its sheets claim "},
+  };
+  for (const TCase& c : cases) {
+    QByteArray damaged = bytes;
+    c.damage(damaged);
+    Write(path, damaged);
+    const QString error = ReadError([&] { return OpenXlsFile(path); });
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.expected))) << c.expected << " / " << error.toStdString();
+  }
 }
 
 TEST(ParadoxReader, FieldsValuesAndCodePage) {
@@ -579,6 +641,100 @@ TEST(ParadoxReader, FieldsValuesAndCodePage) {
   EXPECT_TRUE(ReadError([&] { return OpenParadoxFile(path); }).contains("the header claims 2147483648 records"));
   Write(path, bytes.left(bytes.size() / 2));
   EXPECT_TRUE(ReadError([&] { return OpenParadoxFile(path); }).startsWith("club.db: "));
+}
+
+// A table written with a password: its blocks are encrypted, and the chain is walked through
+// the same decryption pxlib reads the records with.
+TEST(ParadoxReader, EncryptedTableIsRead) {
+  test::TTempFolder temp;
+  const QString path = temp.File("secret.db");
+  pxdoc_t* doc = PX_new();
+  ASSERT_NE(doc, nullptr);
+  auto* fields = static_cast<pxfield_t*>(doc->malloc(doc, 2 * sizeof(pxfield_t), "fields"));
+  const struct {
+    const char* name;
+    char type;
+    int length;
+  } columns[] = {{"Name", pxfAlpha, 12}, {"Age", pxfLong, 4}};
+  for (int i = 0; i < 2; ++i) {
+    fields[i].px_fname = PX_strdup(doc, columns[i].name);
+    fields[i].px_ftype = columns[i].type;
+    fields[i].px_flen = columns[i].length;
+    fields[i].px_fdc = 0;
+  }
+  ASSERT_EQ(PX_create_file(doc, fields, 2, QFile::encodeName(path).constData(), pxfFileTypNonIndexDB), 0);
+  ASSERT_EQ(PX_set_parameter(doc, "password", "Tessary"), 0);
+  const int count = 150;  // several blocks of 2 KB
+  for (int r = 0; r < count; ++r) {
+    QByteArray data(16, '\0');
+    QByteArray name = "Row " + QByteArray::number(r);
+    PX_put_data_alpha(doc, data.data(), 12, name.data());
+    PX_put_data_long(doc, data.data() + 12, 4, r);
+    PX_put_record(doc, data.data());
+  }
+  PX_close(doc);
+  PX_delete(doc);
+  const QByteArray bytes = Read(path);
+  ASSERT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 0x25), 0xFF00FF00u);
+  ASSERT_NE(qFromLittleEndian<quint32>(bytes.constData() + 0x5C), 0u);  // the key
+  ASSERT_GT(qFromLittleEndian<quint16>(bytes.constData() + 0x0C), 1);   // more than one block
+  auto file = OpenParadoxFile(path);
+  const auto rows = ReadAll(*file, "secret");
+  ASSERT_EQ(rows.size(), count);
+  EXPECT_EQ(rows[0][0].toString(), "Row 0");
+  EXPECT_EQ(rows[count - 1][0].toString(), QString("Row %1").arg(count - 1));
+  EXPECT_EQ(rows[count - 1][1].toLongLong(), count - 1);
+}
+
+// The data block chain is followed before pxlib opens the table (pxlib would follow a chain
+// that loops, or a key that turns the blocks into noise, without end), and number fields must
+// have their type's length (pxlib copies them by the header's length into a fixed buffer).
+TEST(ParadoxReader, DamagedBlockChainsAndFieldLengthsAreRefused) {
+  test::TTempFolder temp;
+  const QString path = temp.File("club.db");
+  ASSERT_TRUE(test::WriteParadox(path, 1252, {"Kim", "Lee"}, {41, 70}, {1.25, -3}));
+  const QByteArray bytes = Read(path);
+  const int headerSize = qFromLittleEndian<quint16>(bytes.constData() + 2);
+  ASSERT_EQ(qFromLittleEndian<quint16>(bytes.constData() + 0x0E), 1);  // the chain starts at block 1
+  auto put16 = [](QByteArray& b, int at, quint16 v) { qToLittleEndian(v, b.data() + at); };
+  struct TCase {
+    std::function<void(QByteArray&)> damage;
+    const char* expected;
+  };
+  const TCase cases[] = {
+      {[&](QByteArray& b) { put16(b, headerSize, 1); }, "the data block chain comes back to block 1"},
+      {[&](QByteArray& b) { put16(b, 0x0E, 7); }, "the data block chain names block 7, but the file holds blocks 1 to 1"},
+      {[&](QByteArray& b) { put16(b, headerSize + 4, 0x7FFF); }, "the data block 1 claims 1024 records"},
+      // A number field of 10 bytes (the name 2 bytes shorter: the record size still adds up).
+      {[&](QByteArray& b) {
+         ASSERT_EQ(b[0x7C], char(pxfNumber));
+         b[0x79] = 18;
+         b[0x7D] = 10;
+       },
+       "the table header is damaged: the field Rate is 10 bytes long; a field of its type takes 8."},
+      // Marked encrypted with a key of a table format that has none, and with a key that is no
+      // key of this table: the decrypted chain leads nowhere.
+      {[&](QByteArray& b) {
+         qToLittleEndian<quint32>(0xFF00FF00u, b.data() + 0x25);
+         b[0x39] = 4;
+       },
+       "it is marked encrypted but its header holds no key"},
+      {[&](QByteArray& b) {
+         qToLittleEndian<quint32>(0xFF00FF00u, b.data() + 0x25);
+         qToLittleEndian<quint32>(0xA3A3A3A3u, b.data() + 0x5C);
+       },
+       "the table is damaged: the data block"},
+  };
+  for (const TCase& c : cases) {
+    QByteArray damaged = bytes;
+    c.damage(damaged);
+    Write(path, damaged);
+    const QString error = ReadError([&] { return OpenParadoxFile(path); });
+    EXPECT_TRUE(error.startsWith("club.db: ")) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected))) << c.expected << " / " << error.toStdString();
+  }
+  Write(path, bytes);
+  EXPECT_EQ(ReadError([&] { return OpenParadoxFile(path); }), QString());
 }
 
 TEST(AccessReader, RealDatabasesListTablesAndReadEveryRow) {
