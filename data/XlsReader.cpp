@@ -333,6 +333,24 @@ class TXlsFile : public TmcForeignFile {
                             .arg(cells)
                             .arg(kCellBudget));
     };
+    // A string of a record: its character count (one or two bytes at offset) and, in BIFF8, a
+    // flags byte telling one or two bytes a character, all within the record. FreeXL copies the
+    // characters the count claims.
+    auto checkString = [&](const uchar* d, qsizetype available, qsizetype recordAt, int offset, bool wideCount,
+                           bool biff8Strings) {
+      const int countSize = wideCount ? 2 : 1;
+      if (offset + countSize > available) return;  // too short to hold a string: FreeXL reads none
+      const int count = wideCount ? qFromLittleEndian<quint16>(d + offset) : d[offset];
+      qsizetype need = offset + countSize + count;
+      if (biff8Strings) {
+        if (offset + countSize + 1 > available) need = offset + countSize + 1;
+        else need = offset + countSize + 1 + qsizetype(count) * ((d[offset + countSize] & 1) ? 2 : 1);
+      }
+      if (need > available)
+        throw FileError(QStringLiteral("the workbook is damaged: a text in the record at byte %1 of the workbook "
+                                       "stream runs past the record.")
+                            .arg(recordAt));
+    };
     // The records: DIMENSION and the reach of the cells.
     constexpr int kMaxRecord = 8224;
     QByteArray record(0x10000, '\0');
@@ -354,6 +372,7 @@ class TXlsFile : public TmcForeignFile {
                             .arg(kMaxRecord));
       const qsizetype n = qMin<qsizetype>(length, stream.size() - at - 4);
       std::memcpy(record.data(), r + 4, n);
+      const qsizetype recordAt = at;
       at += 4 + n;
       const auto* d = reinterpret_cast<const uchar*>(record.constData());
       switch (type) {
@@ -370,6 +389,17 @@ class TXlsFile : public TmcForeignFile {
         case 0x0203: case 0x0204: case 0x0205: case 0x027E: case 0x00BD: case 0x00FD:  // cells
           maxRow = qMax<quint32>(maxRow, qFromLittleEndian<quint16>(d));
           maxColumn = qMax<quint32>(maxColumn, qFromLittleEndian<quint16>(d + 2) + (type == 0x00BD ? length / 6 : 0));
+          if (type == 0x0204)  // LABEL: the text after row, column and format
+            checkString(d, n, recordAt, 6, true, biff8);
+          break;
+        case 0x0085:  // BOUNDSHEET: the sheet name
+          checkString(d, n, recordAt, 6, false, biff8);
+          break;
+        case 0x041E:  // FORMAT
+          if (biff8) checkString(d, n, recordAt, 2, true, biff8);
+          break;
+        case 0x0031:  // FONT: the font name
+          checkString(d, n, recordAt, 14, false, biff8);
           break;
         default:
           break;
