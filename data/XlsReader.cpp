@@ -351,6 +351,78 @@ class TXlsFile : public TmcForeignFile {
                                        "stream runs past the record.")
                             .arg(recordAt));
     };
+    // The shared strings: each string's characters (and its formatting runs and extra data)
+    // within the SST record and the CONTINUE records that follow it; a continuation of the
+    // characters starts with a new flags byte. FreeXL copies what the counts claim.
+    auto checkSharedStrings = [&](const uchar* sst, qsizetype sstLength, qsizetype recordAt, qsizetype next) {
+      struct TSegment {
+        const uchar* p;
+        qsizetype n;
+      };
+      std::vector<TSegment> segments{{sst, sstLength}};
+      for (qsizetype c = next; c + 4 <= stream.size();) {
+        const auto* h = reinterpret_cast<const uchar*>(stream.constData() + c);
+        if (qFromLittleEndian<quint16>(h) != 0x003C) break;
+        const qsizetype len = qMin<qsizetype>(qFromLittleEndian<quint16>(h + 2), stream.size() - c - 4);
+        segments.push_back({h + 4, len});
+        c += 4 + len;
+      }
+      const auto damaged = [&] {
+        return FileError(QStringLiteral("the workbook is damaged: a shared text in the record at byte %1 of the "
+                                        "workbook stream runs past its records.")
+                             .arg(recordAt));
+      };
+      if (sstLength < 8) return;
+      const quint32 unique = qFromLittleEndian<quint32>(sst + 4);
+      std::size_t si = 0;
+      qsizetype pos = 8;
+      for (quint32 i = 0; i < unique; ++i) {
+        if (pos == segments[si].n) {
+          if (si + 1 == segments.size()) return;  // fewer strings than counted: FreeXL reads no more
+          ++si;
+          pos = 0;
+        }
+        const TSegment& head = segments[si];
+        if (head.n - pos < 3) throw damaged();
+        qsizetype chars = qFromLittleEndian<quint16>(head.p + pos);
+        const uchar flags = head.p[pos + 2];
+        pos += 3;
+        qsizetype runs = 0, extra = 0;
+        if (flags & 0x08) {
+          if (head.n - pos < 2) throw damaged();
+          runs = qFromLittleEndian<quint16>(head.p + pos);
+          pos += 2;
+        }
+        if (flags & 0x04) {
+          if (head.n - pos < 4) throw damaged();
+          extra = qFromLittleEndian<quint32>(head.p + pos);
+          pos += 4;
+        }
+        bool wide = flags & 0x01;
+        while (chars > 0) {
+          const qsizetype fit = qMin<qsizetype>(chars, (segments[si].n - pos) / (wide ? 2 : 1));
+          pos += fit * (wide ? 2 : 1);
+          chars -= fit;
+          if (chars == 0) break;
+          if (si + 1 == segments.size()) throw damaged();
+          ++si;
+          if (segments[si].n < 1) throw damaged();
+          wide = segments[si].p[0] & 0x01;
+          pos = 1;
+        }
+        // The formatting runs and the extra data may run on into the next records.
+        qsizetype skip = runs * 4 + extra;
+        while (skip > 0) {
+          const qsizetype here = qMin<qsizetype>(skip, segments[si].n - pos);
+          pos += here;
+          skip -= here;
+          if (skip == 0) break;
+          if (si + 1 == segments.size()) return;
+          ++si;
+          pos = 0;
+        }
+      }
+    };
     // The records: DIMENSION and the reach of the cells.
     constexpr int kMaxRecord = 8224;
     QByteArray record(0x10000, '\0');
@@ -391,6 +463,9 @@ class TXlsFile : public TmcForeignFile {
           maxColumn = qMax<quint32>(maxColumn, qFromLittleEndian<quint16>(d + 2) + (type == 0x00BD ? length / 6 : 0));
           if (type == 0x0204)  // LABEL: the text after row, column and format
             checkString(d, n, recordAt, 6, true, biff8);
+          break;
+        case 0x00FC:  // SST: the shared strings, continued by the CONTINUE records after it
+          if (biff8) checkSharedStrings(d, n, recordAt, at);
           break;
         case 0x0085:  // BOUNDSHEET: the sheet name
           checkString(d, n, recordAt, 6, false, biff8);
