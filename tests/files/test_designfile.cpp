@@ -19,6 +19,7 @@
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
 #include "bench/fuzz/EditProgram.h"
+#include "bench/fuzz/FuzzPaint.h"
 #include "files/ObjectRecords.h"
 #include "files/ObjectStream.h"
 #include "objects/MCLabel.h"
@@ -729,17 +730,7 @@ TEST_F(DesignFileTest, FuzzFindingsReadCleanly) {
     d.TempFolder = dir.Path();
     boxes.DefaultAnswer = ycYes;
     (void)ReadDesign(d, f.readAll());
-    (void)DesignFileBytes(d);
-    QImage screen(160, 120, QImage::Format_RGB32);
-    {
-      QPainter painter(&screen);
-      d.Paint(painter);
-    }
-    TmcPrintSettings settings;
-    TmcPreview preview;
-    TmcPrintEngine engine(d, settings);
-    engine.PrintToPreview(preview, true, false, true);
-    if (preview.PageCount() > 0) (void)preview.PageImage(0, 12);
+    WritePaintAndPrint(d);  // what the fuzz target does with what it read
     SUCCEED() << name.toStdString();
   }
 }
