@@ -92,21 +92,22 @@ class PictureArt final : public TmcVectorArt {
 // all in the painter's coordinates.
 class DatamatrixArt final : public TmcVectorArt {
  public:
-  DatamatrixArt(mc::datamatrix::TModuleGrid grid, int margin, int pixelsDot, QColor back, QColor bar, QSize size)
-      : grid_(std::move(grid)), margin_(margin), pd_(pixelsDot), back_(back), bar_(bar), size_(size) {}
+  // The runs are found once (in modules; a fixed size smaller than the symbol cuts them), not
+  // on every painting.
+  DatamatrixArt(const mc::datamatrix::TModuleGrid& grid, int margin, int pixelsDot, QColor back, QColor bar, QSize size)
+      : margin_(margin), pd_(pixelsDot), back_(back), bar_(bar), size_(size) {
+    const QRectF area(-margin_ / double(pd_), -margin_ / double(pd_), size_.width() / double(pd_),
+                      size_.height() / double(pd_));
+    for (const QRect& run : mc::datamatrix::DarkRuns(grid)) {
+      const QRectF cut = QRectF(run) & area;
+      if (!cut.isEmpty()) runs_.append(cut);
+    }
+  }
   QSizeF Size() const override { return size_; }
   void Paint(QPainter& painter, const QRectF& target) const override {
     painter.fillRect(target, back_);
-    // The runs in modules under one scaling (a PDF then holds short whole numbers); a fixed
-    // size smaller than the symbol cuts them.
+    // The runs under one scaling: a PDF then holds short whole numbers.
     const double kx = target.width() / size_.width(), ky = target.height() / size_.height();
-    const QRectF area(-margin_ / double(pd_), -margin_ / double(pd_), size_.width() / double(pd_),
-                      size_.height() / double(pd_));
-    QList<QRectF> runs;
-    for (const QRect& run : mc::datamatrix::DarkRuns(grid_)) runs.append(QRectF(run));
-    for (QRectF& run : runs)
-      if (!area.contains(run)) run &= area;
-    runs.removeIf([](const QRectF& run) { return run.isEmpty(); });
     const QTransform unscaled = painter.transform();
     painter.translate(target.x() + margin_ * kx, target.y() + margin_ * ky);
     painter.scale(pd_ * kx, pd_ * ky);
@@ -114,14 +115,14 @@ class DatamatrixArt final : public TmcVectorArt {
     const QBrush brush = painter.brush();
     painter.setPen(Qt::NoPen);
     painter.setBrush(bar_);
-    painter.drawRects(runs);
+    painter.drawRects(runs_);
     painter.setTransform(unscaled);
     painter.setBrush(brush);
     painter.setPen(pen);
   }
 
  private:
-  mc::datamatrix::TModuleGrid grid_;
+  QList<QRectF> runs_;
   int margin_, pd_;
   QColor back_, bar_;
   QSize size_;
