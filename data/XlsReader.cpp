@@ -10,6 +10,7 @@
 #include <vector>
 #include <freexl.h>
 
+#include "data/ChildProcess.h"
 #include "data/ForeignData.h"
 
 namespace mc {
@@ -41,6 +42,7 @@ class TXlsFile : public TmcForeignFile {
   explicit TXlsFile(const QString& path) : TmcForeignFile(path) {
     CheckDirectory(path);
     CheckCellBudget(path);
+    CheckInChildProcess(path);
     const int rc = freexl_open(QFile::encodeName(path).constData(), &handle_);
     if (rc != FREEXL_OK) {
       handle_ = nullptr;
@@ -262,6 +264,34 @@ class TXlsFile : public TmcForeignFile {
   // damaged record asks for gigabytes or wraps the count around. The workbook stream is read
   // here the way FreeXL reads it (a record's bytes overwrite the start of one record buffer)
   // and the cells it would allocate are added up first.
+  // FreeXL has faults that crash on some damaged workbooks: a copy of the process opens the
+  // workbook and walks its sheets first, so such a file ends in a message, not in a crash.
+  void CheckInChildProcess(const QString& path) const {
+    const QByteArray name = QFile::encodeName(path);
+    const TChildResult result = RunInChildProcess(
+        [&name] {
+          const void* handle = nullptr;
+          if (freexl_open(name.constData(), &handle) != FREEXL_OK) return;
+          unsigned int sheets = 0;
+          if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) == FREEXL_OK)
+            for (unsigned i = 0; i < sheets && i < 4096; ++i) {
+              unsigned int rows = 0;
+              unsigned short columns = 0;
+              if (freexl_select_active_worksheet(handle, static_cast<unsigned short>(i)) == FREEXL_OK)
+                freexl_worksheet_dimensions(handle, &rows, &columns);
+            }
+          freexl_close(handle);
+        },
+        kChildTimeoutMs);
+    if (result.Outcome == TChildOutcome::coCrashed)
+      throw FileError(QStringLiteral("the workbook is damaged: reading it stopped with a fault%1.")
+                          .arg(result.Signal ? QStringLiteral(" (signal %1)").arg(result.Signal) : QString()));
+    if (result.Outcome == TChildOutcome::coTimedOut)
+      throw FileError(QStringLiteral("the workbook is damaged: reading it did not end within %1 seconds.")
+                          .arg(kChildTimeoutMs / 1000));
+  }
+  static constexpr int kChildTimeoutMs = 120'000;
+
   void CheckCellBudget(const QString& path) const {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return;

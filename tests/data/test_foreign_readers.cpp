@@ -774,6 +774,17 @@ TEST(AccessReader, OleObjectsAreReadWhole) {
   }
 }
 
+// FreeXL crashes while it opens this workbook; the program reports it damaged and goes on.
+TEST(ForeignReaders, AWorkbookThatCrashesFreeXlIsRefusedWithAMessage) {
+  test::TTempFolder temp;
+  const QString path = temp.File("orders.xls");
+  ASSERT_TRUE(QFile::copy(QDir::currentPath() + "/fixtures/fuzz/xls/freexl-segv-on-open", path));
+  const QString error = ReadError([&] { return OpenXlsFile(path); });
+  EXPECT_TRUE(error.startsWith("orders.xls")) << error.toStdString();
+  EXPECT_TRUE(error.contains("damaged")) << error.toStdString();
+  EXPECT_TRUE(error.contains("fault")) << error.toStdString();
+}
+
 // Files the fuzz targets found (tests/data/fixtures/fuzz/<kind>/) and their seeds: each is
 // read to its end or refused with a message naming the file, never more.
 TEST(ForeignReaders, FuzzFindingsAndSeedsAreReadOrRefused) {

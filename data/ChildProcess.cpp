@@ -1,0 +1,61 @@
+#include "data/ChildProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace mc {
+
+TChildResult RunInChildProcess(const std::function<void()>& work, int timeoutMs) {
+  TChildResult result;
+  const pid_t pid = fork();
+  if (pid < 0) return result;
+  if (pid == 0) {
+    // A fault in the work must end this copy quietly: handlers of the parent (crash
+    // reporters, sanitizers) would act for a process that has not crashed.
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGALRM}) std::signal(sig, SIG_DFL);
+    alarm(static_cast<unsigned>(timeoutMs / 1000 + 2));  // ends the copy should the parent be gone
+    try {
+      work();
+    } catch (...) {
+    }
+    _exit(0);
+  }
+
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  long pauseNs = 200'000;  // short first waits: most files are read in milliseconds
+  for (;;) {
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      if (WIFSIGNALED(status)) {
+        result.Outcome = WTERMSIG(status) == SIGALRM ? TChildOutcome::coTimedOut : TChildOutcome::coCrashed;
+        result.Signal = WTERMSIG(status);
+      } else {
+        // Only the end of the work exits with 0; any other code is a checker that stopped it.
+        result.Outcome = WEXITSTATUS(status) == 0 ? TChildOutcome::coFinished : TChildOutcome::coCrashed;
+      }
+      return result;
+    }
+    if (done < 0 && errno != EINTR) return result;  // lost the child: let the caller decide
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long elapsedMs = (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1'000'000;
+    if (elapsedMs > timeoutMs) {
+      kill(pid, SIGKILL);
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      result.Outcome = TChildOutcome::coTimedOut;
+      return result;
+    }
+    timespec pause{0, pauseNs};
+    nanosleep(&pause, nullptr);
+    if (pauseNs < 20'000'000) pauseNs *= 2;
+  }
+}
+
+}  // namespace mc
