@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +27,13 @@ TChildResult RunInChildProcess(const std::function<void()>& work, int timeoutMs)
     _exit(0);
   }
 
+  // A descriptor of the child wakes the wait the moment it ends; kernels without one are
+  // polled in growing steps.
+#ifdef SYS_pidfd_open
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+  const int pidfd = -1;
+#endif
   timespec start{};
   clock_gettime(CLOCK_MONOTONIC, &start);
   long pauseNs = 200'000;  // short first waits: most files are read in milliseconds
@@ -32,6 +41,7 @@ TChildResult RunInChildProcess(const std::function<void()>& work, int timeoutMs)
     int status = 0;
     const pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) {
+      if (pidfd >= 0) close(pidfd);
       if (WIFSIGNALED(status)) {
         result.Outcome = WTERMSIG(status) == SIGALRM ? TChildOutcome::coTimedOut : TChildOutcome::coCrashed;
         result.Signal = WTERMSIG(status);
@@ -41,16 +51,25 @@ TChildResult RunInChildProcess(const std::function<void()>& work, int timeoutMs)
       }
       return result;
     }
-    if (done < 0 && errno != EINTR) return result;  // lost the child: let the caller decide
+    if (done < 0 && errno != EINTR) {  // lost the child: let the caller decide
+      if (pidfd >= 0) close(pidfd);
+      return result;
+    }
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const long long elapsedMs = (now.tv_sec - start.tv_sec) * 1000LL + (now.tv_nsec - start.tv_nsec) / 1'000'000;
     if (elapsedMs > timeoutMs) {
+      if (pidfd >= 0) close(pidfd);
       kill(pid, SIGKILL);
       while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
       }
       result.Outcome = TChildOutcome::coTimedOut;
       return result;
+    }
+    if (pidfd >= 0) {
+      pollfd ended{pidfd, POLLIN, 0};
+      poll(&ended, 1, static_cast<int>(timeoutMs - elapsedMs) + 1);
+      continue;
     }
     timespec pause{0, pauseNs};
     nanosleep(&pause, nullptr);

@@ -77,9 +77,10 @@ void TfmMain::CreateViewCommands() {
   });
   view->addAction(showPositionWindowCmd_);
   // The toolbars closed from their own context menu uncheck their command.
-  for (auto [bar, name] : {std::pair{basicToolbar_, "ShowBasicToolbarCmd"}, std::pair{fontToolbar_, "ShowFontToolbarCmd"},
-                           std::pair{drawingToolbar_, "ShowDrawingToolbarCmd"}}) {
-    QAction* a = findChild<QAction*>(QLatin1String(name));
+  for (const auto& entry : {std::pair{basicToolbar_, "ShowBasicToolbarCmd"}, std::pair{fontToolbar_, "ShowFontToolbarCmd"},
+                            std::pair{drawingToolbar_, "ShowDrawingToolbarCmd"}}) {
+    QToolBar* bar = entry.first;
+    QAction* a = findChild<QAction*>(QLatin1String(entry.second));
     bar->toggleViewAction()->setVisible(false);
     connect(bar, &QToolBar::visibilityChanged, a, [this, bar, a](bool) { a->setChecked(bar->isVisibleTo(this)); });
   }
