@@ -320,6 +320,9 @@ void TfrmDataConversion::Run() {
       return !stop_;
     });
     success_ = true;
+    // The last group is complete too, whatever the last repaint showed.
+    TableText->setText(QStringLiteral("%1/%1").arg(TableBar->maximum()));
+    TableBar->setValue(TableBar->maximum());
     AllText->setText(QStringLiteral("%1/%1").arg(AllBar->maximum()));
     AllBar->setValue(AllBar->maximum());
     Messages().Information(QStringLiteral("It successfully completed data conversion."));

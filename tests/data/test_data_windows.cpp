@@ -124,6 +124,8 @@ TEST_F(DataWindows, ConversionWindowRunsAndClosesItself) {
   EXPECT_TRUE(window.Success());
   EXPECT_EQ(window.TableCaption->text(), "Group[many]");
   EXPECT_EQ(window.AllText->text(), "300/300");
+  EXPECT_EQ(window.TableText->text(), "300/300");
+  EXPECT_EQ(window.TableBar->value(), 300);
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].text, "It successfully completed data conversion.");
   EXPECT_EQ(test::CountRows(user.Temp.File("many.mdb"), "TB_MEMBER"), 300);
