@@ -785,8 +785,9 @@ TEST(ForeignReaders, AWorkbookThatCrashesFreeXlIsRefusedWithAMessage) {
   EXPECT_TRUE(error.contains("fault")) << error.toStdString();
 }
 
-// Files the fuzz targets found (tests/data/fixtures/fuzz/<kind>/) and their seeds: each is
-// read to its end or refused with a message naming the file, never more.
+// Files the fuzz targets found (tests/data/fixtures/fuzz/<kind>/), their seeds and the corpus kept
+// from their runs (bench/fuzz/corpus-<kind>/): each is read to its end or refused with a message
+// naming the file, never more.
 TEST(ForeignReaders, FuzzFindingsAndSeedsAreReadOrRefused) {
   test::TTempFolder temp;
   int files = 0;
@@ -807,7 +808,8 @@ TEST(ForeignReaders, FuzzFindingsAndSeedsAreReadOrRefused) {
   for (const TKind& kind : kinds) {
     QStringList paths;
     for (const QString& folder : {QDir::currentPath() + "/fixtures/fuzz/" + kind.name,
-                                  QDir::currentPath() + "/../../bench/fuzz/seeds-" + kind.name})
+                                  QDir::currentPath() + "/../../bench/fuzz/seeds-" + kind.name,
+                                  QDir::currentPath() + "/../../bench/fuzz/corpus-" + kind.name})
       for (const QString& name : QDir(folder).entryList(QDir::Files)) paths << folder + "/" + name;
     for (const QString& path : paths) {
       ++files;

@@ -183,3 +183,22 @@ TEST(JetSql, TheFuzzSeedsTranslate) {
     EXPECT_FALSE(t.Statements.isEmpty()) << name.toStdString();
   }
 }
+
+// The corpus kept from the fuzzer's runs (bench/fuzz/corpus-jet_sql): each text translates or is
+// refused with a reason, and a translation that succeeds runs something.
+TEST(JetSql, TheFuzzCorpusTranslatesOrIsRefused) {
+  const QDir corpus(QDir::currentPath() + "/../../bench/fuzz/corpus-jet_sql");
+  const QStringList files = corpus.entryList(QDir::Files);
+  ASSERT_GE(files.size(), 100);
+  for (const QString& name : files) {
+    QFile f(corpus.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString jet = QString::fromUtf8(f.readAll());
+    const TJetTranslation t = TranslateJetSql(jet);
+    if (t.Ok()) {
+      EXPECT_TRUE(!t.Statements.isEmpty() || jet.trimmed().isEmpty() || jet.trimmed() == ";") << name.toStdString();
+    } else {
+      EXPECT_FALSE(t.Error.isEmpty()) << name.toStdString();
+    }
+  }
+}
