@@ -335,20 +335,23 @@ TEST(TemplateImport, BatchCommand) {
   EXPECT_EQ(test::CatalogValue(cat, "select count(*) from TA130 where LABL_NAME = 'A-1'").toInt(), 1);
 }
 
-// The template fuzzer's seeds and findings (bench/fuzz/seeds-template): each imports through
+// The template fuzzer's seeds and findings (bench/fuzz/seeds-template) and the corpus kept from
+// its runs (bench/fuzz/corpus-template): each imports through
 // the same step the fuzz target runs, and every sheet it keeps holds a label.
 TEST(TemplateImport, FuzzSeedsImportOrSkipWithAReason) {
-  const QDir seeds(QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/seeds-template"));
   int files = 0;
-  for (const QString& name : seeds.entryList(QDir::Files)) {
-    QFile f(seeds.filePath(name));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    const mc::TTemplateScan scan = mc::fuzz::RunTemplateInput(f.readAll());
-    for (const mc::TTemplateSheet& s : scan.Sheets) {
-      EXPECT_GE(s.Across, 1) << name.toStdString();
-      EXPECT_GE(s.Down, 1) << name.toStdString();
+  for (const char* folder : {"/bench/fuzz/seeds-template", "/bench/fuzz/corpus-template"}) {
+    const QDir seeds(QStringLiteral(TESSARY_SOURCE_DIR) + QLatin1String(folder));
+    for (const QString& name : seeds.entryList(QDir::Files)) {
+      QFile f(seeds.filePath(name));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+      const mc::TTemplateScan scan = mc::fuzz::RunTemplateInput(f.readAll());
+      for (const mc::TTemplateSheet& s : scan.Sheets) {
+        EXPECT_GE(s.Across, 1) << name.toStdString();
+        EXPECT_GE(s.Down, 1) << name.toStdString();
+      }
+      ++files;
     }
-    ++files;
   }
   EXPECT_GE(files, 2);
 }
