@@ -18,6 +18,7 @@
 #include "app/Messages.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
+#include "files/LegacyDesign.h"
 #include "bench/fuzz/EditProgram.h"
 #include "bench/fuzz/FuzzPaint.h"
 #include "files/ObjectRecords.h"
@@ -733,6 +734,43 @@ TEST_F(DesignFileTest, FuzzFindingsReadCleanly) {
     WritePaintAndPrint(d);  // what the fuzz target does with what it read
     SUCCEED() << name.toStdString();
   }
+}
+
+// The corpus kept from the runs of the design reader's and the older format's fuzz targets
+// (bench/fuzz/corpus-design, corpus-legacy): each reads or fails cleanly, and what was read
+// writes, paints and prints, as in the fuzz targets.
+TEST_F(DesignFileTest, KeptFuzzCorpusReadsCleanly) {
+  boxes.DefaultAnswer = ycYes;
+  int files = 0;
+  const QDir design(QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/corpus-design"));
+  for (const QString& name : design.entryList(QDir::Files)) {
+    QFile f(design.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    SCOPED_TRACE(name.toStdString());
+    TmcDesigner d;
+    d.TempFolder = dir.Path();
+    d.ForcedDesignMode = 1;
+    (void)ReadDesign(d, f.readAll());
+    WritePaintAndPrint(d);
+    ++files;
+  }
+  const QDir legacy(QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/corpus-legacy"));
+  for (const QString& name : legacy.entryList(QDir::Files)) {
+    QFile f(legacy.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    SCOPED_TRACE(name.toStdString());
+    QByteArray bytes = f.readAll();
+    if (!mc::IsLegacyDesign(bytes)) bytes.prepend(QByteArray(mc::kLegacyDesignHeader, 32) + QByteArray(5, '\0'));
+    const QString path = dir.File("legacy.dgn");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+    out.close();
+    TmcDesigner d;
+    if (mc::LoadFromFile(d, path).Ok()) WritePaintAndPrint(d);
+    ++files;
+  }
+  EXPECT_GE(files, 100);
 }
 
 TEST_F(DesignFileTest, ANumberedLabelKeepsItsDigitCount) {
