@@ -720,6 +720,34 @@ TEST_F(DesignFileTest, EditSeedsReplay) {
   }
 }
 
+// The corpus kept from the editing fuzz target's runs (bench/fuzz/corpus-edit): where the design
+// reads, the edits run on it and what is left writes, reads back whole and prints.
+TEST_F(DesignFileTest, KeptEditCorpusReplays) {
+  const QDir corpus(QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/corpus-edit"));
+  const QStringList files = corpus.entryList(QDir::Files);
+  EXPECT_GE(files.size(), 100);
+  boxes.DefaultAnswer = ycYes;
+  for (const QString& name : files) {
+    SCOPED_TRACE(name.toStdString());
+    QFile f(corpus.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray input = f.readAll();
+    const mc::fuzz::TEditProgram program =
+        mc::fuzz::SplitEditProgram(reinterpret_cast<const std::uint8_t*>(input.constData()), input.size());
+    TmcDesigner d;
+    d.TempFolder = dir.Path();
+    d.ForcedDesignMode = 1;
+    if (!ReadDesign(d, program.Design).Ok()) continue;
+    mc::fuzz::RunEdits(d, program);
+    TmcDesigner again;
+    again.TempFolder = dir.Path();
+    again.ForcedDesignMode = 1;
+    ASSERT_TRUE(ReadDesign(again, DesignFileBytes(d)).Ok());
+    EXPECT_EQ(again.ObjectCount(), d.ObjectCount());
+    WritePaintAndPrint(again);
+  }
+}
+
 // Inputs the fuzzer once found troublesome: each must read (or fail) cleanly, and what was
 // read must write, paint and print.
 TEST_F(DesignFileTest, FuzzFindingsReadCleanly) {
