@@ -817,7 +817,7 @@ TEST(ForeignReaders, FuzzFindingsAndSeedsAreReadOrRefused) {
       QFile::remove(table);
       if (kind.memo) {
         const QByteArray bytes = Read(path);
-        ASSERT_GE(bytes.size(), 4) << path.toStdString();
+        if (bytes.size() < 4) continue;  // the fuzz target skips inputs too short to name a split
         const quint32 split = qFromLittleEndian<quint32>(bytes.constData());
         const QByteArray rest = bytes.mid(4);
         QFile::remove(temp.File(kind.memo));
