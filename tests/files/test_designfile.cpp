@@ -692,59 +692,39 @@ TEST_F(DesignFileTest, FuzzSeedsAllRead) {
   }
 }
 
-// The seeds of the editing fuzz target: their edits run on their designs, and what is left
-// writes and reads back whole.
-TEST_F(DesignFileTest, EditSeedsReplay) {
-  const QDir seeds(QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/seeds-edit"));
-  const QStringList files = seeds.entryList(QDir::Files);
-  ASSERT_FALSE(files.isEmpty());
-  for (const QString& name : files) {
-    SCOPED_TRACE(name.toStdString());
-    QFile f(seeds.filePath(name));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray input = f.readAll();
-    const mc::fuzz::TEditProgram program =
-        mc::fuzz::SplitEditProgram(reinterpret_cast<const std::uint8_t*>(input.constData()), input.size());
-    EXPECT_FALSE(program.Edits.empty());
-    TmcDesigner d;
-    d.TempFolder = dir.Path();
-    d.ForcedDesignMode = 1;
-    boxes.DefaultAnswer = ycYes;
-    ASSERT_TRUE(ReadDesign(d, program.Design).Ok());
-    mc::fuzz::RunEdits(d, program);
-    TmcDesigner again;
-    again.TempFolder = dir.Path();
-    again.ForcedDesignMode = 1;
-    ASSERT_TRUE(ReadDesign(again, DesignFileBytes(d)).Ok());
-    EXPECT_EQ(again.ObjectCount(), d.ObjectCount());
-  }
-}
-
-// The corpus kept from the editing fuzz target's runs (bench/fuzz/corpus-edit): where the design
-// reads, the edits run on it and what is left writes, reads back whole and prints.
-TEST_F(DesignFileTest, KeptEditCorpusReplays) {
-  const QDir corpus(QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/corpus-edit"));
-  const QStringList files = corpus.entryList(QDir::Files);
-  EXPECT_GE(files.size(), 100);
+// The seeds of the editing fuzz target (bench/fuzz/seeds-edit), whose designs must read, and
+// the corpus kept from its runs (bench/fuzz/corpus-edit), where the design may not: the edits
+// run on each design that reads, and what is left writes, reads back whole and prints.
+TEST_F(DesignFileTest, EditSeedsAndKeptCorpusReplay) {
   boxes.DefaultAnswer = ycYes;
-  for (const QString& name : files) {
-    SCOPED_TRACE(name.toStdString());
-    QFile f(corpus.filePath(name));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray input = f.readAll();
-    const mc::fuzz::TEditProgram program =
-        mc::fuzz::SplitEditProgram(reinterpret_cast<const std::uint8_t*>(input.constData()), input.size());
-    TmcDesigner d;
-    d.TempFolder = dir.Path();
-    d.ForcedDesignMode = 1;
-    if (!ReadDesign(d, program.Design).Ok()) continue;
-    mc::fuzz::RunEdits(d, program);
-    TmcDesigner again;
-    again.TempFolder = dir.Path();
-    again.ForcedDesignMode = 1;
-    ASSERT_TRUE(ReadDesign(again, DesignFileBytes(d)).Ok());
-    EXPECT_EQ(again.ObjectCount(), d.ObjectCount());
-    WritePaintAndPrint(again);
+  for (const bool seeds : {true, false}) {
+    const QDir folder(QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/") + (seeds ? "seeds-edit" : "corpus-edit"));
+    const QStringList files = folder.entryList(QDir::Files);
+    EXPECT_GE(files.size(), seeds ? 1 : 100);
+    for (const QString& name : files) {
+      SCOPED_TRACE(name.toStdString());
+      QFile f(folder.filePath(name));
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      const QByteArray input = f.readAll();
+      const mc::fuzz::TEditProgram program =
+          mc::fuzz::SplitEditProgram(reinterpret_cast<const std::uint8_t*>(input.constData()), input.size());
+      TmcDesigner d;
+      d.TempFolder = dir.Path();
+      d.ForcedDesignMode = 1;
+      const bool read = ReadDesign(d, program.Design).Ok();
+      if (seeds) {
+        EXPECT_FALSE(program.Edits.empty());
+        ASSERT_TRUE(read);
+      }
+      if (!read) continue;
+      mc::fuzz::RunEdits(d, program);
+      TmcDesigner again;
+      again.TempFolder = dir.Path();
+      again.ForcedDesignMode = 1;
+      ASSERT_TRUE(ReadDesign(again, DesignFileBytes(d)).Ok());
+      EXPECT_EQ(again.ObjectCount(), d.ObjectCount());
+      WritePaintAndPrint(again);
+    }
   }
 }
 
