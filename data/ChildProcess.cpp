@@ -4,6 +4,7 @@
 #include <csignal>
 #include <ctime>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -18,7 +19,9 @@ TChildResult RunInChildProcess(const std::function<void()>& work, int timeoutMs)
   if (pid == 0) {
     // A fault in the work must end this copy quietly: handlers of the parent (crash
     // reporters, sanitizers) would act for a process that has not crashed.
+    // Nor should a damaged file leave a core dump of the program behind.
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGALRM}) std::signal(sig, SIG_DFL);
+    prctl(PR_SET_DUMPABLE, 0);
     alarm(static_cast<unsigned>(timeoutMs / 1000 + 2));  // ends the copy should the parent be gone
     try {
       work();
