@@ -40,8 +40,7 @@ class TXlsRows : public TmcRowReader {
 class TXlsFile : public TmcForeignFile {
  public:
   explicit TXlsFile(const QString& path) : TmcForeignFile(path) {
-    CheckDirectory(path);
-    CheckCellBudget(path);
+    CheckCompoundFile(path);
     CheckInChildProcess(path);
     const int rc = freexl_open(QFile::encodeName(path).constData(), &handle_);
     if (rc != FREEXL_OK) {
@@ -213,43 +212,59 @@ class TXlsFile : public TmcForeignFile {
   TDatabaseError Error(qint64 row, const QString& what) const { return RowError(row, what); }
 
  private:
+  // The compound file (OLE2) around the workbook as FreeXL reads it: the whole file, its sector
+  // size and sectors found by FreeXL's own 32-bit offset arithmetic (a huge sector number wraps
+  // around).
+  struct TCompoundFile {
+    QByteArray bytes;
+    const uchar* h = nullptr;
+    qint64 sectorSize = 0;
+    const uchar* Sector(quint32 n) const {
+      const qint64 at = quint32((n + 1u) * quint32(sectorSize));
+      return at + sectorSize <= bytes.size() ? h + at : nullptr;
+    }
+  };
+
+  // Checks the compound file's structure before FreeXL sees it. Files that are no compound
+  // file at all (older BIFF streams, junk) and sector sizes FreeXL refuses are left to its own
+  // checks.
+  void CheckCompoundFile(const QString& path) const {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return;  // FreeXL reports the file it cannot open
+    TCompoundFile c;
+    c.bytes = file.readAll();
+    if (c.bytes.size() < 512 || !c.bytes.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))) return;
+    c.h = reinterpret_cast<const uchar*>(c.bytes.constData());
+    const int shift = qFromLittleEndian<quint16>(c.h + 0x1E);
+    if (shift != 9 && shift != 12) return;
+    c.sectorSize = qint64(1) << shift;
+    CheckDirectory(c);
+    CheckCellBudget(c);
+  }
+
   // FreeXL finds the workbook stream in the first sector of the compound file's directory and
   // converts each entry's name by the length the entry gives, from a buffer on its stack: a
   // length past the 64 bytes of the name field reads far beyond that buffer. Such a directory
-  // is refused before FreeXL sees the file. Files that are no compound file at all (older
-  // BIFF streams, junk) are left to FreeXL's own checks.
-  void CheckDirectory(const QString& path) const {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;  // FreeXL reports the file it cannot open
-    const QByteArray header = file.read(512);
-    static const char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-    if (header.size() < 512 || !header.startsWith(QByteArray(kSignature, 8))) return;
-    const auto* h = reinterpret_cast<const uchar*>(header.constData());
-    const int shift = qFromLittleEndian<quint16>(h + 0x1E);
-    if (shift != 9 && shift != 12) return;  // FreeXL refuses other sector sizes itself
-    const quint32 sectorSize = 1u << shift;
+  // is refused.
+  void CheckDirectory(const TCompoundFile& c) const {
     // FreeXL reads as many sectors of the table list's continuation as the header counts, over
     // and over when they link to themselves, each adding its tables: a count beyond what the
     // file could need keeps it reading for ever.
-    const quint64 sectors = quint64(file.size()) / sectorSize;
-    const quint64 perTableSector = sectorSize / 4;
+    const quint64 sectors = quint64(c.bytes.size()) / quint64(c.sectorSize);
+    const quint64 perTableSector = quint64(c.sectorSize) / 4;
     const quint64 needed = sectors / ((perTableSector - 1) * perTableSector) + 1;
-    const quint32 continuation = qFromLittleEndian<quint32>(h + 0x48);
+    const quint32 continuation = qFromLittleEndian<quint32>(c.h + 0x48);
     if (continuation > needed)
       throw FileError(QStringLiteral("the workbook is damaged: its header counts %1 sectors of allocation table lists; "
                                      "the file needs at most %2.")
                           .arg(continuation)
                           .arg(needed));
-    const quint32 first = qFromLittleEndian<quint32>(h + 0x30);
-    // The same 32-bit offset arithmetic FreeXL uses.
-    const quint32 at = (first + 1u) * sectorSize;
-    if (!file.seek(at)) return;
-    const QByteArray sector = file.read(sectorSize);
-    if (sector.size() < static_cast<qsizetype>(sectorSize)) return;  // FreeXL cannot read it either
+    const uchar* sector = c.Sector(qFromLittleEndian<quint32>(c.h + 0x30));
+    if (!sector) return;  // FreeXL cannot read it either
     constexpr int kEntrySize = 128;
     constexpr int kNameField = 64;
-    for (int i = 0; i < sector.size() / kEntrySize; ++i) {
-      const int nameBytes = qFromLittleEndian<quint16>(sector.constData() + i * kEntrySize + kNameField);
+    for (qint64 i = 0; i < c.sectorSize / kEntrySize; ++i) {
+      const int nameBytes = qFromLittleEndian<quint16>(sector + i * kEntrySize + kNameField);
       if (nameBytes > kNameField)
         throw FileError(QStringLiteral("the workbook is damaged: the entry %1 of its directory gives a name of %2 bytes "
                                        "(at most %3).")
@@ -259,11 +274,6 @@ class TXlsFile : public TmcForeignFile {
     }
   }
 
-  // FreeXL allocates every sheet's cells at once, rows times columns as the sheet's DIMENSION
-  // record gives them (or, without one, as far as its cells reach), in a 32-bit count: a
-  // damaged record asks for gigabytes or wraps the count around. The workbook stream is read
-  // here the way FreeXL reads it (a record's bytes overwrite the start of one record buffer)
-  // and the cells it would allocate are added up first.
   // FreeXL has faults that crash on some damaged workbooks: a copy of the process opens the
   // workbook and walks its sheets first, so such a file ends in a message, not in a crash.
   void CheckInChildProcess(const QString& path) const {
@@ -292,20 +302,15 @@ class TXlsFile : public TmcForeignFile {
   }
   static constexpr int kChildTimeoutMs = 120'000;
 
-  void CheckCellBudget(const QString& path) const {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < 512 || !bytes.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))) return;
-    const auto* h = reinterpret_cast<const uchar*>(bytes.constData());
-    const int shift = qFromLittleEndian<quint16>(h + 0x1E);
-    if (shift != 9 && shift != 12) return;
-    const qint64 sectorSize = qint64(1) << shift;
-    // A sector's offset in FreeXL's 32-bit arithmetic (a huge sector number wraps around).
-    auto sector = [&](quint32 n) -> const uchar* {
-      const qint64 at = quint32((n + 1u) * quint32(sectorSize));
-      return at + sectorSize <= bytes.size() ? h + at : nullptr;
-    };
+  // FreeXL allocates every sheet's cells at once, rows times columns as the sheet's DIMENSION
+  // record gives them (or, without one, as far as its cells reach), in a 32-bit count: a
+  // damaged record asks for gigabytes or wraps the count around. The workbook stream is read
+  // here the way FreeXL reads it (a record's bytes overwrite the start of one record buffer)
+  // and the cells it would allocate are added up first.
+  void CheckCellBudget(const TCompoundFile& c) const {
+    const uchar* h = c.h;
+    const qint64 sectorSize = c.sectorSize;
+    auto sector = [&c](quint32 n) { return c.Sector(n); };
     // The sector allocation table from the sectors the header lists (FreeXL's order).
     std::vector<quint32> fat;
     for (int i = 0; i < 109; ++i) {
