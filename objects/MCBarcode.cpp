@@ -99,8 +99,12 @@ class DatamatrixArt final : public TmcVectorArt {
     const QRectF area(-margin_ / double(pd_), -margin_ / double(pd_), size_.width() / double(pd_),
                       size_.height() / double(pd_));
     for (const QRect& run : mc::datamatrix::DarkRuns(grid)) {
-      const QRectF cut = QRectF(run) & area;
-      if (!cut.isEmpty()) runs_.append(cut);
+      const QRectF whole(run);
+      if (area.contains(whole)) {
+        runs_.append(whole);  // nearly always: only a fixed size smaller than the symbol cuts
+      } else if (const QRectF cut = whole & area; !cut.isEmpty()) {
+        runs_.append(cut);
+      }
     }
   }
   QSizeF Size() const override { return size_; }
