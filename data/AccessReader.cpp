@@ -11,7 +11,7 @@
 #include <glib.h>
 #include <mdbtools.h>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "data/ForeignData.h"
 
 namespace mc {

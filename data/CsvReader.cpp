@@ -6,7 +6,7 @@
 #include <QtCore/QFileInfo>
 #include <vector>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "data/ForeignData.h"
 
 namespace mc {

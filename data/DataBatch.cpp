@@ -3,7 +3,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
 
-#include "app/BatchCommands.h"
+#include "base/BatchCommands.h"
 #include "data/Conversion.h"
 #include "data/CsvExport.h"
 #include "data/ForeignData.h"

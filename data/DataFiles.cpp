@@ -4,8 +4,8 @@
 #include <QtSql/QSqlQuery>
 #include <algorithm>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
 #include "data/Conversion.h"
 #include "data/DataFiles.h"
 #include "data/FieldDefinitions.h"

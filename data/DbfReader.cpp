@@ -10,7 +10,7 @@
 #include <cmath>
 #include <shapefil.h>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "data/ForeignData.h"
 #include "data/MemoFiles.h"
 

@@ -17,7 +17,7 @@ void px_decrypt_db_block(unsigned char* src, unsigned char* dest, unsigned long 
                          unsigned long blockno);
 }
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "data/ForeignData.h"
 #include "data/MemoFiles.h"
 

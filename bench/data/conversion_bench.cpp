@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <malloc.h>
 
-#include "app/Folders.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 #include "data/Conversion.h"
 #include "data/ForeignData.h"
 #include "data/UDM.h"

@@ -21,8 +21,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
 #include "catalog/ui/fmListEditor.h"
 #include "catalog/ui/fmSelectSheet.h"
 #include "print/ui/MCPvSheetView.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 #include "catalog/SheetEditing.h"
 #include "objects/MCObjectTypes.h"
 

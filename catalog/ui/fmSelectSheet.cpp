@@ -14,7 +14,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "catalog/ui/fmModifySheet.h"
 #include "print/ui/MCPvSheetView.h"
 

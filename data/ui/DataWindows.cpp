@@ -31,8 +31,8 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
 #include "data/ForeignData.h"
 #include "data/MemberColumns.h"
 #include "data/ui/DataFileWindows.h"

@@ -11,7 +11,7 @@
 #include <ostream>
 #include <random>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "barcode/Datamatrix.h"
 #include "barcode/DatamatrixEncoder.h"
 #include "support/SymbolSupport.h"

@@ -14,7 +14,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "catalog/ui/fmListEditor.h"
 #include "catalog/ui/fmModifySheet.h"
 #include "catalog/ui/fmSelectSheet.h"

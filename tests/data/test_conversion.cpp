@@ -12,7 +12,7 @@
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "data/Conversion.h"
 #include "data/CsvExport.h"
 #include "data/ForeignData.h"

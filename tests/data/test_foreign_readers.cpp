@@ -11,7 +11,7 @@ extern "C" {
 #include <paradox.h>
 }
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "data/ForeignData.h"
 #include "support/DataFixtures.h"
 #include "support/DataSupport.h"

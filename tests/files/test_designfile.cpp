@@ -15,7 +15,7 @@
 #include <QtTest/QSignalSpy>
 #include <random>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
 #include "files/LegacyDesign.h"

@@ -16,7 +16,7 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolButton>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "objects/MCMemoryDataSet.h"
 #include "print/ui/PrintCommands.h"
 #include "print/ui/fmPreview.h"
