@@ -62,9 +62,11 @@ tessary_forbid_all_but(base base)
 # The symbols (tessary_barcode) and the picture layer (tessary_image) see only base.
 tessary_forbid_all_but(barcode base barcode)
 tessary_forbid_all_but(image base image)
+# The readers of foreign data files (tessary_foreign) see only base.
+tessary_forbid_all_but(foreign base foreign)
 
 # The layers of the document: base <- page <- objects <- designer <- files <- print <- data
-# <- catalog <- app. The sheet model stands beside the page layer; objects see their owner
+# (which also sees foreign) <- catalog <- app. The sheet model stands beside the page layer; objects see their owner
 # only through objects/MCObjectOwner.h, never the designer.
 tessary_forbid_all_but(page base page)
 tessary_forbid_all_but(sheet base image sheet)
@@ -76,16 +78,16 @@ tessary_forbid_all_but(files base image page sheet objects designer files)
 tessary_forbid_all_but(print base image page sheet objects designer files print)
 tessary_forbid_all_but(print/ui base image page sheet objects designer files print)
 # The data module prints member tables through the print engine's record navigation.
-tessary_forbid_all_but(data base image page sheet barcode objects designer files print data)
-tessary_forbid_all_but(data/ui base image page sheet barcode objects designer files print data)
+tessary_forbid_all_but(data base foreign image page sheet barcode objects designer files print data)
+tessary_forbid_all_but(data/ui base foreign image page sheet barcode objects designer files print data)
 list(APPEND TESSARY_FORBIDDEN_EDGES
   objects designer/ui  objects/ui designer/ui  data print/ui)
 # The catalog hands sheets over through sheet/ (TSheetHolder), not to the designer; only its
 # windows reach the design surface.
-tessary_forbid_all_but(catalog base image page sheet barcode objects print data catalog)
+tessary_forbid_all_but(catalog base foreign image page sheet barcode objects print data catalog)
 list(APPEND TESSARY_FORBIDDEN_EDGES catalog designer  catalog files)
 # Nothing below the programs and the main window (app, app/ui) sees them.
-foreach(_folder base barcode image page sheet objects objects/ui designer designer/ui files print print/ui
+foreach(_folder base foreign barcode image page sheet objects objects/ui designer designer/ui files print print/ui
     data data/ui catalog catalog/ui)
   list(APPEND TESSARY_FORBIDDEN_EDGES ${_folder} app/ui)
 endforeach()

@@ -6,7 +6,7 @@
 #include "base/BatchCommands.h"
 #include "data/Conversion.h"
 #include "data/CsvExport.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/UDM.h"
 
 namespace mc {

@@ -10,7 +10,7 @@
 #include "data/DataFiles.h"
 #include "data/FieldDefinitions.h"
 #include "data/MemberColumns.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/UDM.h"
 
 namespace mc {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/Connection.h"
-#include "data/DataTypes.h"
+#include "foreign/DataTypes.h"
 #include "data/MemberDataSource.h"
 #include "data/MemberTable.h"
 

@@ -19,7 +19,7 @@
 #include "data/Conversion.h"
 #include "data/DataFiles.h"
 #include "data/MemberColumns.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/ui/DataFileWindows.h"
 #include "data/ui/DataWindows.h"
 #include "data/ui/MemberGrid.h"

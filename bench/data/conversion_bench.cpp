@@ -13,7 +13,7 @@
 #include "base/Folders.h"
 #include "base/Settings.h"
 #include "data/Conversion.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/UDM.h"
 #include "support/DataFixtures.h"
 #include "support/DataSupport.h"

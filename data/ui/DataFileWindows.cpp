@@ -27,7 +27,7 @@
 #include "base/Messages.h"
 #include "data/Conversion.h"
 #include "data/DataFiles.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/MemberColumns.h"
 #include "data/MemberTable.h"
 #include "data/CsvExport.h"

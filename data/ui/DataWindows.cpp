@@ -33,7 +33,7 @@
 
 #include "base/Folders.h"
 #include "base/Messages.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/MemberColumns.h"
 #include "data/ui/DataFileWindows.h"
 #include "data/ui/MemberGrid.h"

@@ -16,7 +16,7 @@
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "data/Conversion.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/ui/DataFileWindows.h"
 #include "designer/MCDesigner.h"
 #include "support/TestSupport.h"

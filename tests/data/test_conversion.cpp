@@ -15,7 +15,7 @@
 #include "base/CodePage.h"
 #include "data/Conversion.h"
 #include "data/CsvExport.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "designer/MCDesigner.h"
 #include "objects/MCLabel.h"
 #include "support/DataFixtures.h"

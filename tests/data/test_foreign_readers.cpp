@@ -12,7 +12,7 @@ extern "C" {
 }
 
 #include "base/CodePage.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "support/DataFixtures.h"
 #include "support/DataSupport.h"
 

@@ -11,8 +11,8 @@
 #include <shapefil.h>
 
 #include "base/CodePage.h"
-#include "data/ForeignData.h"
-#include "data/MemoFiles.h"
+#include "foreign/ForeignData.h"
+#include "foreign/MemoFiles.h"
 
 namespace mc {
 

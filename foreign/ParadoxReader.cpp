@@ -18,8 +18,8 @@ void px_decrypt_db_block(unsigned char* src, unsigned char* dest, unsigned long 
 }
 
 #include "base/CodePage.h"
-#include "data/ForeignData.h"
-#include "data/MemoFiles.h"
+#include "foreign/ForeignData.h"
+#include "foreign/MemoFiles.h"
 
 namespace mc {
 

@@ -12,7 +12,7 @@
 #include <mdbtools.h>
 
 #include "base/CodePage.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 
 namespace mc {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/CodePage.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 
 namespace mc {
 
