@@ -347,7 +347,9 @@ TEST_F(MainWindowTest, AFileRefusedBeforeReadingKeepsThePreviousDesignNamedAndSa
       EXPECT_TRUE(FindAction(*w, "FileSaveCmd")->isEnabled());
       if (bad.endsWith("short.dgn")) {
         EXPECT_EQ(boxes.boxes[1].caption, "Error");
-        if (recent) EXPECT_TRUE(boxes.boxes[1].text.startsWith("There is an error in opening a design file."));
+        if (recent) {
+          EXPECT_TRUE(boxes.boxes[1].text.startsWith("There is an error in opening a design file."));
+        }
       } else {
         EXPECT_EQ(boxes.boxes[1].text, "This is not a KalBrix design file.");
       }

@@ -827,7 +827,9 @@ TEST(ForeignReaders, FuzzFindingsAndSeedsAreReadOrRefused) {
         ASSERT_TRUE(QFile::copy(path, table));
       }
       const QString error = ReadError([&] { return kind.open(table); });
-      if (!error.isEmpty()) EXPECT_TRUE(error.startsWith(kind.table)) << error.toStdString();
+      if (!error.isEmpty()) {
+        EXPECT_TRUE(error.startsWith(kind.table)) << error.toStdString();
+      }
     }
   }
   EXPECT_GE(files, 14);
