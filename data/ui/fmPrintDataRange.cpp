@@ -52,7 +52,7 @@ namespace {
 // The picture of a catalog template with its description written over it.
 class TTemplatePicture : public QWidget {
  public:
-  explicit TTemplatePicture(QWidget* parent) : QWidget(parent) { setMinimumSize(240, 200); }
+  explicit TTemplatePicture(QWidget* parent) : QWidget(parent) { setMinimumSize(240, 300); }
   void Show(const QPixmap& picture, const QString& text) {
     picture_ = picture;
     text_ = text;

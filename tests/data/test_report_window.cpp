@@ -6,6 +6,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
+#include <QtGui/QImage>
 #include <QtPrintSupport/QPrinter>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -329,4 +330,43 @@ TEST_F(ReportWindow, PreviewNavigationFollowsThePageOnView) {
   EXPECT_FALSE(p.actNextPage->isEnabled());
   EXPECT_TRUE(p.actPrevPage->isEnabled());
   EXPECT_GE(p.minimumWidth(), 610);
+}
+
+// The catalog's ready-made templates: every TA340 row names a template and a picture of the
+// template folder; each template reads without a fault, keeps its bytes when saved again, and
+// "Apply" on "Return Address" loads it into the window.
+TEST_F(ReportWindow, ShippedTemplatesApplyFromTheReturnAddressPage) {
+  ASSERT_TRUE(dm.OpenCatalog());
+  const QString folder = test::BuildFolder() + "Template/";
+  const std::vector<TmcReportTemplateRow> rows = ReadReportTemplateRows(&dm.connKalBrix);
+  ASSERT_GE(rows.size(), 4u);
+  for (const TmcReportTemplateRow& t : rows) {
+    SCOPED_TRACE(t.Name.toStdString());
+    EXPECT_FALSE(t.Description.isEmpty());
+    EXPECT_FALSE(QImage(folder + t.Picture).isNull());
+    QFile f(folder + t.File);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    TmcReportLayout layout;
+    EXPECT_TRUE(ReadReportTemplate(bytes, layout).Ok);
+    EXPECT_GE(layout.Columns.size(), 4u);
+    EXPECT_EQ(WriteReportTemplate(layout), bytes);
+  }
+  TmcMemberTable shown(&dm.connData1);
+  shown.Open();
+  const TBookMembers members(shown, friends, 3);
+  TfmPrintDataRange w(members, &dm.connKalBrix, folder);
+  w.show();
+  ASSERT_EQ(w.dgTemplate->rowCount(), static_cast<int>(rows.size()));
+  EXPECT_EQ(w.dgTemplate->item(0, 0)->text(), rows[0].Name);
+  w.dgTemplate->setCurrentCell(3, 0);
+  ASSERT_TRUE(w.btApplyTemplate->isEnabled());
+  Click(w.btApplyTemplate);
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_TRUE(w.rbLandscape->isChecked());
+  EXPECT_EQ(w.lbSelectedField1->item(0)->text(), QString::fromUtf8("발송이름"));
+  EXPECT_TRUE(w.btPreview->isEnabled());
+  // A row whose file is missing cannot be applied.
+  TfmPrintDataRange elsewhere(members, &dm.connKalBrix, user.Temp.Path());
+  EXPECT_FALSE(elsewhere.btApplyTemplate->isEnabled());
 }
