@@ -3,6 +3,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtGui/QFontMetrics>
 
 #include "app/CodePage.h"
 #include "bench/fuzz/ReportInput.h"
@@ -432,4 +433,32 @@ TEST_F(ReportTest, StopEndsAfterTheCurrentRow) {
   EXPECT_EQ(r.Rows, 4);
   EXPECT_EQ(stop.texts.first(), QStringLiteral("Page : 1, Record : 1/10 Progress..."));
   EXPECT_EQ(PageTexts(preview.Page(1)).size(), 5);
+}
+
+// Measuring a cell: a one-line text that fits is not laid out, yet measures exactly what the
+// text-drawing call measures, for every font and width.
+TEST(ReportMeasuring, TheOneLineShortcutMeasuresLikeTheLayout) {
+  TmcPreview preview;
+  TmcCanvas& canvas = preview.Canvas();
+  const std::vector<TmcFont> fonts = {{mc::clBlack, "Arial", 9, 0},
+                                      {mc::clBlack, "Times New Roman", 12, fsBold},
+                                      {mc::clBlack, "NanumGothic", 10, 0},
+                                      {mc::clBlack, "Courier New", 14, fsItalic | fsUnderline}};
+  const QStringList texts = {"M", "Member 000123", "gjpqy", "  two  blanks  ", "010-1234-5678", "a b c d e f g h",
+                             "Wide WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", QString::fromUtf8("김민수"), "tab\there",
+                             "line\nbreak", "x"};
+  int checked = 0;
+  for (const TmcFont& font : fonts) {
+    canvas.Font = font;
+    const QFontMetrics metrics(canvas.MeasuringFont());  // NOLINT
+    for (const QString& text : texts)
+      for (int width : {0, 5, 40, 121, 300, 2000}) {
+        const QRect r = metrics.boundingRect(QRect(10, 20, width, 1 << 28),
+                                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs, text);
+        EXPECT_EQ(canvas.MeasureTextBottom(text, 10, 20, width), 20 + r.height())
+            << font.Name.toStdString() << " " << text.toStdString() << " " << width;
+        ++checked;
+      }
+  }
+  EXPECT_EQ(checked, 4 * 11 * 6);
 }
