@@ -390,7 +390,7 @@ void TfmPrintDataRange::Connect() {
                                                             {seHeaderDistance, &i.HeaderDistance}};
   for (auto [spin, value] : spins)
     connect(spin, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
-            stored([value](double v) { *value = static_cast<long double>(v); }));
+            stored([value = value](double v) { *value = static_cast<long double>(v); }));
   connect(cbOddEven, &QCheckBox::toggled, this, stored([&i](bool on) { i.OddEvenBackColor = on; }));
   connect(btColumnHeaderFont, &QPushButton::clicked, this, [this] { EditFont(layout_.Info.ColumnHeaderFont); });
   connect(btHeaderFont, &QPushButton::clicked, this, [this] { EditFont(layout_.Info.HeaderFont); });
@@ -412,7 +412,7 @@ void TfmPrintDataRange::Connect() {
       {rbHeaderAlignRight, &i.HeaderAlignment, taRightJustify}, {rbFooterAlignLeft, &i.FooterAlignment, taLeftJustify},
       {rbFooterAlignCenter, &i.FooterAlignment, taCenter},     {rbFooterAlignRight, &i.FooterAlignment, taRightJustify}};
   for (auto [button, value, a] : aligns)
-    connect(button, &QRadioButton::toggled, this, stored([value, a](bool on) {
+    connect(button, &QRadioButton::toggled, this, stored([value = value, a = a](bool on) {
               if (on) *value = a;
             }));
 
