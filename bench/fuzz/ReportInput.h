@@ -1,6 +1,6 @@
 // One input of report_template_fuzz: a report template file. It is read, written, read again
 // and written again (the second writing must give the first one's bytes), and the layout read
-// is recorded over three member rows into a preview, all pages and the first page only. The
+// is recorded over three member rows into a preview, all pages (drawn) and the first page only. The
 // fuzz target and the test suite's replay of the seeds and the kept corpus both run inputs
 // through here.
 #pragma once
@@ -47,6 +47,8 @@ inline TReportInputResult RunReportInput(const QByteArray& bytes) {
   TmcPreview preview;
   GenerateReport(preview, layout, rows, false);
   result.Pages = preview.PageCount();
+  // Drawn too, at a low resolution: whatever sizes the file gave must draw.
+  for (int n = 1; n <= result.Pages; ++n) preview.PageImage(n, 12);
   GenerateReport(preview, layout, rows, true);
   result.FirstPagePages = preview.PageCount();
   return result;

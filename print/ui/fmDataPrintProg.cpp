@@ -10,6 +10,8 @@ TfmDataPrintProg::TfmDataPrintProg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("TfmDataPrintProg"));
   setWindowTitle(QStringLiteral("Preview"));
+  // While the report runs, pending window messages run too: only Stop may be pressed.
+  setModal(true);
   auto* layout = new QVBoxLayout(this);
   lbProgress = new QLabel(QStringLiteral("Page : 0, Record. : 0/0 Working..."), this);
   lbProgress->setObjectName(QStringLiteral("lbProgress"));
