@@ -1,10 +1,8 @@
 #include "print/ui/fmDataPreview.h"
 
 #include <QtGui/QAction>
-#include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -125,12 +123,7 @@ TfmDataPreview::TfmDataPreview(QWidget* parent)
   connect(preview_.get(), &TmcPreview::NewPageAdded, this, [this] { UpdateNavigation(); });
 
   SetupPrinter = [](QPrinter& printer, QWidget* parent) {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setWindowTitle(QStringLiteral("Print Setup"));
-    if (auto* box = dialog.findChild<QDialogButtonBox*>())
-      if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
-    return dialog.exec() == QDialog::Accepted;
+    return mc::RunPrinterSetup(printer, parent, QStringLiteral("Print Setup"));
   };
   ShowPrinterName();
   FitHeight();
@@ -139,14 +132,7 @@ TfmDataPreview::TfmDataPreview(QWidget* parent)
 
 TfmDataPreview::~TfmDataPreview() = default;
 
-void TfmDataPreview::ShowPrinterName() {
-  if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty()) {
-    pnDspPrt->setText(QStringLiteral("PDF file: ") + printer_->outputFileName());
-    return;
-  }
-  const QString name = printer_->printerName();
-  pnDspPrt->setText(name.isEmpty() ? QStringLiteral("(no printer)") : name);
-}
+void TfmDataPreview::ShowPrinterName() { pnDspPrt->setText(mc::PrinterDisplayName(*printer_)); }
 
 QString TfmDataPreview::StatusText() const {
   return QStringLiteral("Page: %1 of %2").arg(preview_->PageNumber()).arg(preview_->PageCount());

@@ -12,6 +12,7 @@
 #include "data/UDM.h"
 #include "print/mcReport.h"
 #include "support/DataSupport.h"
+#include "support/ReportSupport.h"
 
 using namespace mc;
 
@@ -54,13 +55,6 @@ TRun Batch(const QStringList& args) {
   return r;
 }
 
-QString PdfText(const QString& file) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-  if (!p.waitForFinished(60000)) return {};
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 bool HavePdfToText() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
 
 }  // namespace
@@ -79,7 +73,7 @@ TEST(ReportBatch, WritesTheMembersInOrderAsAPdf) {
   const TRun r = Batch({"--report", user.Temp.File("list.dgp"), "--data", data, "-o", pdf});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("members: 152")) << r.err.toStdString();
-  const QString text = PdfText(pdf);
+  const QString text = test::PdfText(pdf);
   // Every member in member order, the header row and page fields on every page.
   qsizetype at = 0;
   for (int i = 1; i <= 150; ++i) {
@@ -106,7 +100,7 @@ TEST(ReportBatch, RangesFirstPageOnlyAndPng) {
   TRun r = Batch({"--report", "default", "--data", data, "--range", "checked", "-o", pdf});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("members: 101")) << r.err.toStdString();
-  QString text = PdfText(pdf);
+  QString text = test::PdfText(pdf);
   EXPECT_TRUE(text.contains("Member 02"));
   EXPECT_FALSE(text.contains("Member 01 "));
   EXPECT_TRUE(text.contains("Colleague A"));
@@ -122,7 +116,7 @@ TEST(ReportBatch, RangesFirstPageOnlyAndPng) {
   r = Batch({"--report", "default", "--data", data, "--first-page-only", "-o", pdf});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(r.err.contains("Pages: 1,")) << r.err.toStdString();
-  text = PdfText(pdf);
+  text = test::PdfText(pdf);
   EXPECT_TRUE(text.contains("Member 01"));
   EXPECT_FALSE(text.contains("Member 200"));
 
@@ -176,19 +170,7 @@ TEST(ReportBatch, BadInputGivesAClearMessage) {
   EXPECT_EQ(r.code, 2);
 }
 
-namespace {
-class TSource : public TmcReportMembers {
- public:
-  TSource(const TmcMemberTable& t, int group, int kind) : t_(t), group_(group), kind_(kind) {}
-  const TmcMemberTable& MemberTable() const override { return t_; }
-  int CurrentGroupNo() const override { return group_; }
-  int RangeKind() const override { return kind_; }
-
- private:
-  const TmcMemberTable& t_;
-  int group_, kind_;
-};
-}  // namespace
+using TSource = test::TReportTestMembers;
 
 TEST(ReportMembers, ApplyMemberRangeFollowsTheWindowsRangeAndOrder) {
   test::TDataUser user;

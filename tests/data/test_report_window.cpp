@@ -19,51 +19,21 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTableWidget>
-#include <deque>
 #include <functional>
-#include <map>
 
 #include "data/Connection.h"
 #include "data/ui/DataWindows.h"
 #include "data/ui/fmPrintDataRange.h"
 #include "print/ui/fmDataPreview.h"
 #include "print/ui/fmDataPrintProg.h"
+#include "support/DataDialogScript.h"
 #include "support/DataSupport.h"
+#include "support/ReportSupport.h"
 
 using namespace mc;
 
 namespace {
 
-// Answers the modal dialogs of the data windows by object name, in order.
-class TDialogScript {
- public:
-  using TStep = std::function<int(QDialog&)>;
-  TDialogScript() : saved_(DataDialogExec()) {
-    DataDialogExec() = [this](QDialog& d) {
-      auto& queue = steps_[d.objectName()];
-      if (queue.empty()) {
-        ADD_FAILURE() << "unexpected dialog " << d.objectName().toStdString();
-        return int(QDialog::Rejected);
-      }
-      TStep step = queue.front();
-      queue.pop_front();
-      return step(d);
-    };
-  }
-  ~TDialogScript() { DataDialogExec() = saved_; }
-  void On(const QString& name, TStep step) { steps_[name].push_back(std::move(step)); }
-
- private:
-  std::function<int(QDialog&)> saved_;
-  std::map<QString, std::deque<TStep>> steps_;
-};
-
-QString PdfText(const QString& file) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-  if (!p.waitForFinished(60000)) return {};
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 QString PdfInfo(const QString& file) {
   QProcess p;
@@ -102,24 +72,13 @@ class ReportWindow : public ::testing::Test {
   }
   test::TDataUser user;
   TScopedMessages boxes;
-  TDialogScript dialogs;
+  test::TDataDialogScript dialogs;
   TfmDM dm;
   QString path;
   int friends = 0, work = 0;
 };
 
-// The window as the data management window lends it its members.
-class TBookMembers : public TmcReportMembers {
- public:
-  TBookMembers(const TmcMemberTable& t, int group, int kind) : t_(t), group_(group), kind_(kind) {}
-  const TmcMemberTable& MemberTable() const override { return t_; }
-  int CurrentGroupNo() const override { return group_; }
-  int RangeKind() const override { return kind_; }
-
- private:
-  const TmcMemberTable& t_;
-  int group_, kind_;
-};
+using TBookMembers = test::TReportTestMembers;
 
 }  // namespace
 
@@ -199,7 +158,7 @@ TEST_F(ReportWindow, DataPrintThroughPreviewToPrintedPages) {
   Click(window.DataPrintButton);
   ASSERT_TRUE(previewed);
   EXPECT_TRUE(boxes.boxes.empty());
-  const QString text = PdfText(pdf);
+  const QString text = test::PdfText(pdf);
   qsizetype at = -1;
   for (int i = 1; i <= 90; ++i) {
     const qsizetype next = text.indexOf(QStringLiteral("Friend %1").arg(i, 2, 10, QLatin1Char('0')));
