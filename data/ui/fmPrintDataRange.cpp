@@ -1,12 +1,15 @@
 #include "data/ui/fmPrintDataRange.h"
 
 #include <QtCore/QFileInfo>
+#include <QtGui/QFontInfo>
 #include <QtGui/QPainter>
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
@@ -190,10 +193,26 @@ TfmPrintDataRange::TfmPrintDataRange(const TmcReportMembers& source, TmcConnecti
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
   };
   ChooseFont = [](TmcReportFont& font, QWidget* parent) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, ToQFont(font), parent);
-    if (!ok) return false;
-    font.Name = chosen.family();
+    // The font dialog with the font's colour beside it. It lists the fonts installed: a name
+    // it lacks ("Times New Roman" here) shows as the font that stands in for it, and stays
+    // the name unless another font is chosen.
+    QFont shown = ToQFont(font);
+    shown.setFamily(QFontInfo(shown).family());
+    QFontDialog dialog(shown, parent);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    TColor color = font.Color;
+    if (auto* box = dialog.findChild<QDialogButtonBox*>()) {
+      QPushButton* colorButton = box->addButton(QStringLiteral("Color..."), QDialogButtonBox::ActionRole);
+      colorButton->setObjectName(QStringLiteral("btFontColor"));
+      QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&dialog, &color] {
+        const QColor chosen = QColorDialog::getColor(ToQColor(color), &dialog);
+        if (chosen.isValid()) color = FromQColor(chosen);
+      });
+    }
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QFont chosen = dialog.selectedFont();
+    font.Color = color;
+    if (chosen.family() != shown.family()) font.Name = chosen.family();
     font.Size = std::max(1, chosen.pointSize());
     font.Style = static_cast<std::uint8_t>((chosen.bold() ? fsBold : 0) | (chosen.italic() ? fsItalic : 0) |
                                            (chosen.underline() ? fsUnderline : 0) |
