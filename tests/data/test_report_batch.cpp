@@ -6,6 +6,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
+#include <QtSql/QSqlQuery>
 
 #include "data/Connection.h"
 #include "data/ReportMembers.h"
@@ -200,4 +201,51 @@ TEST(ReportMembers, ApplyMemberRangeFollowsTheWindowsRangeAndOrder) {
   EXPECT_EQ(names().size(), 8);
   EXPECT_EQ(ReportAvailableFields(members, SystemColumns()).value(0), QStringLiteral("Name"));
   EXPECT_FALSE(ReportAvailableFields(members, SystemColumns()).contains("Checked"));
+}
+
+namespace {
+// A window over a member table of another shape (the simple address format): its own table,
+// selection and group columns, and columns of its own left out of the report.
+class TSimpleMembers : public test::TReportTestMembers {
+ public:
+  using TReportTestMembers::TReportTestMembers;
+  QString CheckedColumn() const override { return QString::fromUtf8("선택"); }
+  QString GroupColumn() const override { return QString::fromUtf8("그룹일련번호"); }
+  QStringList HiddenColumns() const override {
+    return {QString::fromUtf8("선택"), QString::fromUtf8("그룹일련번호"), QString::fromUtf8("일련번호")};
+  }
+};
+}  // namespace
+
+TEST(ReportMembers, AnotherAddressBookWindowLendsItsOwnTableAndColumns) {
+  test::TDataUser user;
+  const QString data = user.Temp.File("simple.mdb");
+  MakeMembers(data, 1);
+  TmcConnection connection("reportSimple");
+  connection.Open(TfmDM::BuildConnectionString(data));
+  {
+    QSqlQuery q(connection.Database());
+    ASSERT_TRUE(q.exec(QString::fromUtf8("CREATE TABLE 구성원 (일련번호 INTEGER PRIMARY KEY, 선택 BOOLEAN, "
+                                         "그룹일련번호 INTEGER, 이름 TEXT, 주소 TEXT)")));
+    for (const char* row : {"(1, 1, 1, '가', 'A')", "(2, 0, 1, '나', 'B')", "(3, 1, 2, '다', 'C')"})
+      ASSERT_TRUE(q.exec(QString::fromUtf8("INSERT INTO 구성원 VALUES ") + QString::fromUtf8(row)));
+  }
+  TmcMemberTable shown(&connection);
+  shown.SetTableName(QString::fromUtf8("구성원"));
+  shown.SetIndexFieldNames(QString::fromUtf8("일련번호"));
+  shown.Open();
+  TmcMemberTable members(&connection);
+  const TSimpleMembers source(shown, 1, 2);
+  auto names = [&] {
+    const TmcMemberReportRows rows(members, source.HiddenColumns());
+    QStringList out;
+    for (int i = 0; i < rows.RowCount(); ++i) out << rows.Text(i, 0);
+    return std::make_pair(rows.FieldNames(), out);
+  };
+  ApplyMemberRange(members, source, 2);
+  EXPECT_EQ(names().first, QStringList({QString::fromUtf8("이름"), QString::fromUtf8("주소")}));
+  EXPECT_EQ(names().second, QStringList({QString::fromUtf8("가"), QString::fromUtf8("나")}));
+  ApplyMemberRange(members, source, 1);
+  EXPECT_EQ(names().second, QStringList({QString::fromUtf8("가"), QString::fromUtf8("다")}));
+  EXPECT_EQ(members.Filter().Text, QString::fromUtf8("선택=True"));
 }
