@@ -4,7 +4,7 @@
 #include <QtCore/QTextStream>
 #include <memory>
 
-#include "app/BatchCommands.h"
+#include "base/BatchCommands.h"
 #include "data/Connection.h"
 #include "data/MemberColumns.h"
 #include "data/ReportMembers.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 #include "page/mcPreview.h"
 
 // A font of a report: name, size in points, colour, style (TFontStyleBit bits).

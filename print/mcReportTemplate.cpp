@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "page/mcPageOutput.h"
 #include "print/mcReport.h"
 

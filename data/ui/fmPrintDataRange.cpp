@@ -27,7 +27,7 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "data/Connection.h"
 #include "data/ui/DataWindows.h"
 #include "print/ui/fmDataPreview.h"

@@ -5,7 +5,7 @@
 #include <QtCore/QFile>
 #include <QtGui/QFontMetrics>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "bench/fuzz/ReportInput.h"
 #include "page/mcPageObjects.h"
 #include "print/mcReport.h"
