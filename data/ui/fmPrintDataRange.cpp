@@ -29,7 +29,8 @@
 
 #include "base/Messages.h"
 #include "data/Connection.h"
-#include "data/ui/DataWindows.h"
+#include "data/ui/DataWindowParts.h"
+#include "data/ui/DataWindowBase.h"
 #include "print/ui/fmDataPreview.h"
 #include "print/ui/fmDataPrintProg.h"
 
@@ -86,12 +87,7 @@ QDoubleSpinBox* Spin(QWidget* parent, const char* name, double max) {
   return s;
 }
 
-QPushButton* Button(QWidget* parent, const QString& caption, const char* name) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(QLatin1String(name));
-  b->setAutoDefault(false);
-  return b;
-}
+using dataui::Button;
 
 QRadioButton* Radio(QWidget* parent, const QString& caption, const char* name) {
   auto* b = new QRadioButton(caption, parent);
