@@ -1,0 +1,354 @@
+#include "print/mcPrintJob.h"
+
+#include <cups/cups.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryFile>
+#include <QtGui/QPageLayout>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+#include <QtPrintSupport/QPrinterInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "app/Settings.h"
+#include "page/mcPageOutput.h"
+#include "page/mcPreview.h"
+
+namespace mc {
+
+namespace {
+
+// Sizes agree within a millimetre: queues give whole points (28 mm = 79.4 pt is "w79").
+constexpr double kMatchMm = 1.0;
+
+bool Near(double a, double b) { return std::abs(a - b) <= kMatchMm; }
+
+// Lengths in messages and custom media keys: one decimal, a point, no separators.
+QString Mm(double v) {
+  QString t = QString::number(v, 'f', 1);
+  if (t.endsWith(QLatin1String(".0"))) t.chop(2);
+  return t;
+}
+
+}  // namespace
+
+TMediaChoice ChooseMedia(double pageWidth, double pageHeight, const TMediaList& media, const QString& preferredKey,
+                         const QString& queueName) {
+  TMediaChoice c;
+  if (!(pageWidth > 0) || !(pageHeight > 0) || !std::isfinite(pageWidth) || !std::isfinite(pageHeight)) {
+    c.Error = QStringLiteral("The page has no size.");
+    return c;
+  }
+  auto take = [&c](const TMedia& m, bool landscape, bool exact) {
+    c.Ok = true;
+    c.Key = m.Key;
+    c.Width = m.Width;
+    c.Height = m.Height;
+    c.Landscape = landscape;
+    c.Exact = exact;
+  };
+  // 1. The queue's own media of the page's size, as it stands or turned.
+  for (const TMedia& m : media.Sizes)
+    if (Near(m.Width, pageWidth) && Near(m.Height, pageHeight)) {
+      take(m, false, true);
+      return c;
+    }
+  for (const TMedia& m : media.Sizes)
+    if (Near(m.Width, pageHeight) && Near(m.Height, pageWidth)) {
+      take(m, true, true);
+      return c;
+    }
+  // 2. A custom size of the page's own size (upright, as rolls feed).
+  const double shortSide = std::min(pageWidth, pageHeight), longSide = std::max(pageWidth, pageHeight);
+  if (media.Custom) {
+    const bool fits = (media.MaxWidth <= 0 || shortSide <= media.MaxWidth + kMatchMm) &&
+                      (media.MaxHeight <= 0 || longSide <= media.MaxHeight + kMatchMm) &&
+                      shortSide + kMatchMm >= media.MinWidth && longSide + kMatchMm >= media.MinHeight;
+    if (fits) {
+      TMedia m{QStringLiteral("Custom.%1x%2mm").arg(Mm(shortSide), Mm(longSide)), QString(), shortSide, longSide};
+      take(m, pageWidth > pageHeight, true);
+      return c;
+    }
+  }
+  // 3. A larger media that holds the page (drawn from the corner, not scaled).
+  auto holds = [&](const TMedia& m, bool& landscape) {
+    if (m.Width + kMatchMm >= pageWidth && m.Height + kMatchMm >= pageHeight) {
+      landscape = false;
+      return true;
+    }
+    if (m.Width + kMatchMm >= pageHeight && m.Height + kMatchMm >= pageWidth) {
+      landscape = true;
+      return true;
+    }
+    return false;
+  };
+  bool landscape = false;
+  for (const TMedia& m : media.Sizes)
+    if (!preferredKey.isEmpty() && m.Key == preferredKey && holds(m, landscape)) {
+      take(m, landscape, false);
+      return c;
+    }
+  const TMedia* best = nullptr;
+  bool bestLandscape = false;
+  for (const TMedia& m : media.Sizes) {
+    bool l = false;
+    if (holds(m, l) && (!best || m.Width * m.Height < best->Width * best->Height)) {
+      best = &m;
+      bestLandscape = l;
+    }
+  }
+  if (best) {
+    take(*best, bestLandscape, false);
+    return c;
+  }
+  if (media.Sizes.isEmpty() && !media.Custom) {
+    c.Error = QStringLiteral("The printer \"%1\" offers no paper sizes.").arg(queueName);
+    return c;
+  }
+  c.Error = QStringLiteral("The page of this sheet (%1 x %2 mm) is larger than any paper the printer \"%3\" offers.")
+                .arg(Mm(pageWidth), Mm(pageHeight), queueName);
+  return c;
+}
+
+// --- print queues ---------------------------------------------------------------------------------
+
+QStringList PrintQueues() {
+  cups_dest_t* dests = nullptr;
+  const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  QStringList names;
+  QString def;
+  for (int i = 0; i < n; ++i) {
+    if (dests[i].instance) continue;
+    const QString name = QString::fromLocal8Bit(dests[i].name);
+    if (dests[i].is_default) def = name;
+    names << name;
+  }
+  cupsFreeDests(n, dests);
+  names.sort(Qt::CaseInsensitive);
+  if (!def.isEmpty()) {
+    names.removeAll(def);
+    names.prepend(def);
+  }
+  return names;
+}
+
+QString DefaultPrintQueue() {
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  if (!dest) return {};
+  const QString name = QString::fromLocal8Bit(dest->name);
+  cupsFreeDests(1, dest);
+  return name;
+}
+
+TQueueState QueueState(const QString& queue) {
+  TQueueState s;
+  if (queue.isEmpty()) return s;
+  const QByteArray name = queue.toLocal8Bit();
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+  if (!dest) return s;
+  s.Exists = true;
+  auto option = [dest](const char* key) {
+    const char* v = cupsGetOption(key, dest->num_options, dest->options);
+    return v ? QString::fromUtf8(v) : QString();
+  };
+  s.Stopped = option("printer-state") == QLatin1String("5");
+  s.Accepting = option("printer-is-accepting-jobs") != QLatin1String("false");
+  s.Message = option("printer-state-message");
+  cupsFreeDests(1, dest);
+  if (s.Message.isEmpty() && (s.Stopped || !s.Accepting)) {
+    // The reason a queue was stopped or closed is the server's, asked for on its own.
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                     name.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    const char* wanted[] = {"printer-state-message"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, wanted);
+    if (ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/")) {
+      if (ipp_attribute_t* a = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+        s.Message = QString::fromUtf8(ippGetString(a, 0, nullptr));
+      ippDelete(response);
+    }
+  }
+  return s;
+}
+
+QString QueueProblem(const QString& queue) {
+  if (queue.isEmpty()) return QStringLiteral("No printer is set up on this computer.");
+  const TQueueState s = QueueState(queue);
+  const QString reason = s.Message.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(s.Message);
+  if (!s.Exists) {
+    const QString error = QString::fromUtf8(cupsLastErrorString());
+    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+      return QStringLiteral("The print server cannot be reached: %1").arg(error);
+    return QStringLiteral("There is no printer \"%1\".").arg(queue);
+  }
+  if (s.Stopped) return QStringLiteral("The printer \"%1\" is stopped%2.").arg(queue, reason);
+  if (!s.Accepting) return QStringLiteral("The printer \"%1\" does not accept jobs%2.").arg(queue, reason);
+  return {};
+}
+
+TMediaList QueueMedia(const QString& queue) {
+  TMediaList list;
+  const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
+  if (info.isNull()) return list;
+  for (const QPageSize& size : info.supportedPageSizes()) {
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    list.Sizes.push_back({size.key(), size.name(), mm.width(), mm.height()});
+  }
+  list.Custom = info.supportsCustomPageSizes();
+  const double ptToMm = 25.4 / 72.0;
+  const QPageSize min = info.minimumPhysicalPageSize(), max = info.maximumPhysicalPageSize();
+  if (min.isValid()) {
+    list.MinWidth = min.sizePoints().width() * ptToMm;
+    list.MinHeight = min.sizePoints().height() * ptToMm;
+  }
+  if (max.isValid()) {
+    list.MaxWidth = max.sizePoints().width() * ptToMm;
+    list.MaxHeight = max.sizePoints().height() * ptToMm;
+  }
+  return list;
+}
+
+TPrinterChoice LoadPrinterChoice() {
+  TSettings s;
+  TPrinterChoice c;
+  if (s.Exists(QStringLiteral("PrinterName"))) c.Printer = s.ReadString(QStringLiteral("PrinterName"));
+  if (s.Exists(QStringLiteral("PrinterMedia"))) c.Media = s.ReadString(QStringLiteral("PrinterMedia"));
+  return c;
+}
+
+void SavePrinterChoice(const TPrinterChoice& choice) {
+  TSettings s;
+  s.WriteString(QStringLiteral("PrinterName"), choice.Printer);
+  s.WriteString(QStringLiteral("PrinterMedia"), choice.Media);
+  s.Sync();
+}
+
+QString ChosenQueue() {
+  const TPrinterChoice c = LoadPrinterChoice();
+  if (!c.Printer.isEmpty() && QueueState(c.Printer).Exists) return c.Printer;
+  return DefaultPrintQueue();
+}
+
+// --- the job ------------------------------------------------------------------------------------
+
+namespace {
+
+// Draws pages into a PDF document whose pages are the media (turned when the page lies
+// across it); the page's objects keep their place from the paper's corner.
+bool WritePages(TmcPreview& preview, QIODevice& device, const TMediaChoice* media, const TPrintRequest& request,
+                int fromPage, int toPage, TPrintResult& result, const std::function<bool(int, int)>& progress) {
+  QPdfWriter writer(&device);
+  writer.setResolution(request.Resolution);
+  writer.setTitle(request.Title);
+  writer.setCreator(QStringLiteral("Tessary"));
+  const double pw = preview.PaperWidth().Value() / 100.0, ph = preview.PaperHeight().Value() / 100.0;
+  QPageLayout layout;
+  if (media) {
+    layout = QPageLayout(QPageSize(QSizeF(media->Width, media->Height), QPageSize::Millimeter, QString(),
+                                   QPageSize::ExactMatch),
+                         media->Landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                         QPageLayout::Millimeter);
+  } else {
+    layout = QPageLayout(QPageSize(QSizeF(std::min(pw, ph), std::max(pw, ph)), QPageSize::Millimeter, QString(),
+                                   QPageSize::ExactMatch),
+                         pw > ph ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                         QPageLayout::Millimeter);
+  }
+  layout.setMode(QPageLayout::FullPageMode);
+  if (!writer.setPageLayout(layout)) {
+    result.Error = QStringLiteral("The page size cannot be set up.");
+    return false;
+  }
+  QPainter painter;
+  if (!painter.begin(&writer)) {
+    result.Error = QStringLiteral("The print document cannot be written.");
+    return false;
+  }
+  const bool printing = preview.Printing;
+  preview.Printing = true;
+  for (int n = fromPage; n <= toPage; ++n) {
+    if (n > fromPage) writer.newPage();
+    preview.DrawPage(painter, n, request.Resolution, QPoint(0, 0), TmcDrawTarget::Printer);
+    ++result.Pages;
+    if (progress && !progress(result.Pages, result.Total)) {
+      result.Stopped = n < toPage;
+      break;
+    }
+  }
+  preview.Printing = printing;
+  return painter.end();
+}
+
+}  // namespace
+
+TPrintResult PrintPreviewPages(TmcPreview& preview, const TPrintRequest& request, int fromPage, int toPage,
+                               const std::function<bool(int, int)>& progress) {
+  TPrintResult result;
+  fromPage = std::max(1, fromPage);
+  toPage = std::min(preview.PageCount(), toPage);
+  if (fromPage > toPage) {
+    result.Error = QStringLiteral("There are no pages to print.");
+    return result;
+  }
+  result.Total = toPage - fromPage + 1;
+  const double pw = preview.PaperWidth().Value() / 100.0, ph = preview.PaperHeight().Value() / 100.0;
+
+  if (!request.OutputFile.isEmpty()) {
+    QString error;
+    const bool ok = WriteFileSafely(
+        request.OutputFile,
+        [&](QIODevice& out) { return WritePages(preview, out, nullptr, request, fromPage, toPage, result, progress); },
+        &error);
+    if (!ok && result.Error.isEmpty()) result.Error = error;
+    return result;
+  }
+
+  // A queue: its state and its media are checked before a page is drawn.
+  if (QString problem = QueueProblem(request.Queue); !problem.isEmpty()) {
+    result.Error = problem;
+    return result;
+  }
+  result.Media = ChooseMedia(pw, ph, QueueMedia(request.Queue), request.PreferredMedia, request.Queue);
+  if (!result.Media.Ok) {
+    result.Error = result.Media.Error;
+    return result;
+  }
+  QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tessary-print-XXXXXX.pdf"));
+  if (!file.open()) {
+    result.Error = QStringLiteral("The print document cannot be written: %1").arg(file.errorString());
+    return result;
+  }
+  if (!WritePages(preview, file, &result.Media, request, fromPage, toPage, result, progress)) return result;
+  if (!file.flush() || file.error() != QFileDevice::NoError) {
+    result.Error = QStringLiteral("The print document cannot be written: %1").arg(file.errorString());
+    return result;
+  }
+  file.close();
+
+  const QByteArray media = result.Media.Key.toUtf8();
+  const QByteArray copies = QByteArray::number(std::max(1, request.Copies));
+  cups_option_t* options = nullptr;
+  int count = 0;
+  count = cupsAddOption("media", media.constData(), count, &options);
+  if (request.Copies > 1) count = cupsAddOption("copies", copies.constData(), count, &options);
+  // The document's pages are the media: nothing to fit.
+  count = cupsAddOption("print-scaling", "none", count, &options);
+  const QByteArray queue = request.Queue.toLocal8Bit();
+  const QByteArray path = QFile::encodeName(file.fileName());
+  const QByteArray title = request.Title.isEmpty() ? QByteArray("Tessary") : request.Title.toUtf8();
+  result.JobId = cupsPrintFile(queue.constData(), path.constData(), title.constData(), count, options);
+  cupsFreeOptions(count, options);
+  if (result.JobId <= 0) {
+    result.JobId = 0;
+    result.Error = QStringLiteral("The printer \"%1\" refused the job: %2")
+                       .arg(request.Queue, QString::fromUtf8(cupsLastErrorString()));
+  }
+  return result;
+}
+
+}  // namespace mc
