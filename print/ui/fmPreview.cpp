@@ -194,6 +194,11 @@ void TfmPreview::UpdateNavigation() {
 void TfmPreview::FitHeight() {
   fitting_ = true;
   mcPreview->ZoomToHeight();
+  // A label wider than high (a roll's label laid across) fits by its width instead, so that
+  // the whole page stays in view.
+  const int byHeight = mcPreview->Zoom();
+  mcPreview->ZoomToWidth();
+  if (mcPreview->Zoom() > byHeight) mcPreview->SetZoom(byHeight);
   fitting_ = false;
 }
 

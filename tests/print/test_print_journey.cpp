@@ -6,6 +6,8 @@
 #include <cups/cups.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
 #include <QtPrintSupport/QPrinter>
 #include <QtSql/QSqlDatabase>
 #include <QtTest/QTest>
@@ -25,6 +27,7 @@
 #include "print/mcPrintJob.h"
 #include "print/ui/PrintSetup.h"
 #include "print/ui/fmPreview.h"
+#include "print/ui/fmPrintProg.h"
 #include "print/ui/fmPrintRange.h"
 #include "print/ui/fmSetMargin.h"
 #include "support/DataSupport.h"
@@ -124,6 +127,7 @@ TEST(PrintJourney, ADymoMergeFromTheMainWindowPrintsOneLabelPerPageOnTheDymoQueu
   };
   const int before = LastJob("Dymo-LW450");
   bool shown = false;
+  QString progress;
   w.ShowPreviewWindow = [&](TfmPreview& p) {
     shown = true;
     p.show();
@@ -135,11 +139,26 @@ TEST(PrintJourney, ADymoMergeFromTheMainWindowPrintsOneLabelPerPageOnTheDymoQueu
     if (const QString shots = qEnvironmentVariable("TESSARY_SHOT_DIR"); !shots.isEmpty())
       p.grab().save(shots + "/print-preview-dymo.png");
     p.ChoosePrinter = [](QPrinter& printer, QWidget*) { return printer.printerName() == "Dymo-LW450"; };
+    // While the pages go out, the progress window counts them (the window keeps running).
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* prog = qobject_cast<TfmPrintProg*>(top);
+            prog && prog->isVisible() && prog->windowTitle() == "Printing...") {
+          const bool first = progress.isEmpty() || progress.startsWith("Page: 0 ");
+          progress = prog->lbProgress->text();
+          if (const QString shots = qEnvironmentVariable("TESSARY_SHOT_DIR"); first && !shots.isEmpty())
+            prog->grab().save(shots + "/print-progress.png");
+        }
+    });
+    watch.start();
     EXPECT_TRUE(p.PrintPages());
   };
   test::FindAction(w, "FilePrintCmd")->trigger();
   ASSERT_TRUE(shown) << (boxes.boxes.empty() ? std::string() : boxes.boxes.back().text.toStdString());
   for (const auto& b : boxes.boxes) ADD_FAILURE() << "box: " << b.text.toStdString();
+  EXPECT_TRUE(QRegularExpression("^Page: ([1-9]|1[0-2]) of 12$").match(progress).hasMatch()) << progress.toStdString();
 
   const int job = LastJob("Dymo-LW450");
   ASSERT_GT(job, before);
