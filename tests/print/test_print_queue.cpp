@@ -13,7 +13,11 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtPrintSupport/QPrinter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 
 #include "app/Messages.h"
 #include "data/UDM.h"
@@ -24,6 +28,7 @@
 #include "print/mcPrintEngine.h"
 #include "print/mcPrintJob.h"
 #include "print/ui/PrintSetup.h"
+#include "print/ui/fmPrintProg.h"
 #include "support/DataSupport.h"
 #include "support/PrintQueueSupport.h"
 #include "support/TestSheets.h"
@@ -241,6 +246,57 @@ TEST_F(PrintQueue, StopEndsTheJobAfterTheCurrentPage) {
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(result.Media.Key, QStringLiteral("62x29mm"));
   EXPECT_EQ(server.Spooled(result.JobId).Pages, 2);
+}
+
+// The same through the window path: Stop in the progress window, pressed while page 2 of 6
+// goes out, ends the job after that page; the window stayed responsive all along.
+TEST_F(PrintQueue, StopInTheProgressWindowEndsTheJobAfterTheCurrentPage) {
+  test::TIsolatedUser user;
+  TScopedMessages boxes;
+  TmcPreview preview;
+  preview.Header.Visible = preview.Footer.Visible = preview.Margins.Visible = false;
+  preview.SetOrientation(mcLandscape);
+  preview.SetSheetPaper(QStringLiteral("User-defined"), 28, 89);
+  for (int i = 2; i <= 6; ++i) preview.NewPage();
+  QWidget parent;
+  parent.show();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPrinterName(QStringLiteral("Dymo-LW450"));
+  const int before = [] {
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "Dymo-LW450", 0, CUPS_WHICHJOBS_ALL);
+    int last = 0;
+    for (int i = 0; i < n; ++i) last = std::max(last, jobs[i].id);
+    cupsFreeJobs(n, jobs);
+    return last;
+  }();
+  QStringList seen;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* prog = qobject_cast<TfmPrintProg*>(top); prog && prog->isVisible()) {
+        if (seen.isEmpty() || seen.back() != prog->lbProgress->text()) seen << prog->lbProgress->text();
+        if (prog->lbProgress->text() == "Page: 2 of 6" && prog->btAbort->isEnabled()) prog->btAbort->click();
+      }
+  });
+  watch.start();
+  EXPECT_EQ(PrintToPrinter(preview, printer, 1, 6, &parent), 2);
+  watch.stop();
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_TRUE(seen.contains("Page: 2 of 6")) << seen.join(", ").toStdString();
+  EXPECT_FALSE(seen.contains("Page: 3 of 6")) << seen.join(", ").toStdString();
+  cups_job_t* jobs = nullptr;
+  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "Dymo-LW450", 0, CUPS_WHICHJOBS_ALL);
+  int job = 0;
+  for (int i = 0; i < n; ++i) job = std::max(job, jobs[i].id);
+  cupsFreeJobs(n, jobs);
+  ASSERT_GT(job, before);
+  const test::TSpooledDocument doc = server.Spooled(job);
+  EXPECT_EQ(doc.Pages, 2);
+  ASSERT_FALSE(doc.PageSizesMm.isEmpty());
+  EXPECT_NEAR(doc.PageSizesMm[0].width(), 89, 0.5);  // the 28 x 89 mm label laid across
+  EXPECT_NEAR(doc.PageSizesMm[0].height(), 28, 0.5);
 }
 
 }  // namespace
