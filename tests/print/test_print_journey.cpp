@@ -39,16 +39,7 @@ using namespace mc;
 namespace {
 
 void MakeMembers(const QString& path, int n) {
-  TfmDM dm;
-  TmcFieldList fields;
-  test::AddSampleFields(fields);
-  ASSERT_TRUE(dm.CreateDataFile(path, fields)) << dm.LastError().toStdString();
-  const int g = test::AddGroup(dm.connData1, "Customers");
-  dm.connData1.BeginTransaction();
-  for (int i = 1; i <= n; ++i)
-    test::AddMember(dm.connData1, g, QStringLiteral("Customer %1").arg(i, 2, 10, QLatin1Char('0')), "Seoul", i, false);
-  dm.connData1.Commit();
-  dm.CloseDataFile();
+  test::MakeMemberFile(path, n, [](int i) { return QStringLiteral("Customer %1").arg(i, 2, 10, QLatin1Char('0')); });
 }
 
 // A design on the catalog's Dymo 99010 (28 x 89 mm), laid across, with the member's name.
@@ -77,15 +68,6 @@ void SaveDymoDesign(const QString& path, const QString& data) {
   QSqlDatabase::removeDatabase(QStringLiteral("journey-catalog"));
 }
 
-// The newest job of a queue (0 when it has none).
-int LastJob(const char* queue) {
-  cups_job_t* jobs = nullptr;
-  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 1, CUPS_WHICHJOBS_ALL);
-  int last = 0;
-  for (int i = 0; i < n; ++i) last = std::max(last, jobs[i].id);
-  cupsFreeJobs(n, jobs);
-  return last;
-}
 
 TEST(PrintJourney, ADymoMergeFromTheMainWindowPrintsOneLabelPerPageOnTheDymoQueue) {
   test::TCupsServer& server = test::TCupsServer::Get();
@@ -125,7 +107,7 @@ TEST(PrintJourney, ADymoMergeFromTheMainWindowPrintsOneLabelPerPageOnTheDymoQueu
     d.cbAllData->click();
     return true;
   };
-  const int before = LastJob("Dymo-LW450");
+  const int before = server.LastJob("Dymo-LW450", "Kalbrix Design File [Address labels.dgn]");
   bool shown = false;
   QString progress;
   w.ShowPreviewWindow = [&](TfmPreview& p) {
@@ -160,7 +142,7 @@ TEST(PrintJourney, ADymoMergeFromTheMainWindowPrintsOneLabelPerPageOnTheDymoQueu
   for (const auto& b : boxes.boxes) ADD_FAILURE() << "box: " << b.text.toStdString();
   EXPECT_TRUE(QRegularExpression("^Page: ([1-9]|1[0-2]) of 12$").match(progress).hasMatch()) << progress.toStdString();
 
-  const int job = LastJob("Dymo-LW450");
+  const int job = server.LastJob("Dymo-LW450", "Kalbrix Design File [Address labels.dgn]");
   ASSERT_GT(job, before);
   const test::TSpooledDocument doc = server.Spooled(job);
   ASSERT_EQ(doc.Pages, 12) << doc.Info.toStdString();

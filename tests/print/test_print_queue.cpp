@@ -53,18 +53,8 @@ void SaveDymoDesign(const QString& path) {
   ASSERT_TRUE(SaveToFile(d, path));
 }
 
-// A data file of n members named "Member 01" ...
 void MakeMembers(const QString& path, int n) {
-  TfmDM dm;
-  TmcFieldList fields;
-  test::AddSampleFields(fields);
-  ASSERT_TRUE(dm.CreateDataFile(path, fields)) << dm.LastError().toStdString();
-  const int g = test::AddGroup(dm.connData1, "Customers");
-  dm.connData1.BeginTransaction();
-  for (int i = 1; i <= n; ++i)
-    test::AddMember(dm.connData1, g, QStringLiteral("Member %1").arg(i, 2, 10, QLatin1Char('0')), "Seoul", i, false);
-  dm.connData1.Commit();
-  dm.CloseDataFile();
+  test::MakeMemberFile(path, n, [](int i) { return QStringLiteral("Member %1").arg(i, 2, 10, QLatin1Char('0')); });
 }
 
 struct TBatchRun {
@@ -255,6 +245,7 @@ TEST_F(PrintQueue, StopInTheProgressWindowEndsTheJobAfterTheCurrentPage) {
   TScopedMessages boxes;
   TmcPreview preview;
   preview.Header.Visible = preview.Footer.Visible = preview.Margins.Visible = false;
+  preview.Title = QStringLiteral("Stopped after two labels");
   preview.SetOrientation(mcLandscape);
   preview.SetSheetPaper(QStringLiteral("User-defined"), 28, 89);
   for (int i = 2; i <= 6; ++i) preview.NewPage();
@@ -262,14 +253,7 @@ TEST_F(PrintQueue, StopInTheProgressWindowEndsTheJobAfterTheCurrentPage) {
   parent.show();
   QPrinter printer(QPrinter::HighResolution);
   printer.setPrinterName(QStringLiteral("Dymo-LW450"));
-  const int before = [] {
-    cups_job_t* jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "Dymo-LW450", 0, CUPS_WHICHJOBS_ALL);
-    int last = 0;
-    for (int i = 0; i < n; ++i) last = std::max(last, jobs[i].id);
-    cupsFreeJobs(n, jobs);
-    return last;
-  }();
+  const int before = server.LastJob("Dymo-LW450", preview.Title);
   QStringList seen;
   QTimer watch;
   watch.setInterval(0);
@@ -286,11 +270,7 @@ TEST_F(PrintQueue, StopInTheProgressWindowEndsTheJobAfterTheCurrentPage) {
   EXPECT_TRUE(boxes.boxes.empty());
   EXPECT_TRUE(seen.contains("Page: 2 of 6")) << seen.join(", ").toStdString();
   EXPECT_FALSE(seen.contains("Page: 3 of 6")) << seen.join(", ").toStdString();
-  cups_job_t* jobs = nullptr;
-  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "Dymo-LW450", 0, CUPS_WHICHJOBS_ALL);
-  int job = 0;
-  for (int i = 0; i < n; ++i) job = std::max(job, jobs[i].id);
-  cupsFreeJobs(n, jobs);
+  const int job = server.LastJob("Dymo-LW450", preview.Title);
   ASSERT_GT(job, before);
   const test::TSpooledDocument doc = server.Spooled(job);
   EXPECT_EQ(doc.Pages, 2);

@@ -8,6 +8,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QThread>
+#include <algorithm>
 #include <cstdlib>
 
 #include "support/TestSupport.h"
@@ -121,6 +122,16 @@ QString TCupsServer::JobLog(int job) const {
   for (const QByteArray& raw : f.readAll().split('\n'))
     if (raw.contains(tag)) out += QString::fromUtf8(raw) + QLatin1Char('\n');
   return out;
+}
+
+int TCupsServer::LastJob(const char* queue, const QString& title) const {
+  cups_job_t* jobs = nullptr;
+  const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ALL);
+  int last = 0;
+  for (int i = 0; i < n; ++i)
+    if (QString::fromUtf8(jobs[i].title) == title) last = std::max(last, jobs[i].id);
+  cupsFreeJobs(n, jobs);
+  return last;
 }
 
 QString TCupsServer::JobAttribute(int job, const char* name) const {

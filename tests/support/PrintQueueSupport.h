@@ -37,6 +37,8 @@ class TCupsServer {
   TPageLogEntry PageLog(int job) const;
   // The server's log lines of a job (the filters' messages).
   QString JobLog(int job) const;
+  // The newest job of a queue with that title (0 when it has none).
+  int LastJob(const char* queue, const QString& title) const;
   // One attribute of a job as text ("" when it has none).
   QString JobAttribute(int job, const char* name) const;
 
