@@ -277,28 +277,28 @@ int Run(const TJob& job, QTextStream& err) {
   settings.RepeatCount = std::max(1, job.repeat);
   settings.RepeatEach = job.repeatEach;
 
-  // A print queue: refused before a page is made when it cannot print (missing, stopped,
-  // not accepting jobs, or no paper of the page's size).
-  if (!job.printer.isEmpty()) {
-    if (const QString problem = QueueProblem(job.printer); !problem.isEmpty()) {
-      err << problem << Qt::endl;
-      return 1;
-    }
-    const TMediaChoice media = ChooseMedia(preview.PaperWidth().Value() / 100.0, preview.PaperHeight().Value() / 100.0,
-                                           QueueMedia(job.printer), LoadPrinterChoice().Media, job.printer);
-    if (!media.Ok) {
-      err << media.Error << Qt::endl;
-      return 1;
-    }
-  }
-
   TmcPrintEngine engine(designer, settings);
   // PDF and PNG pages are written as the engine completes them, so memory stays flat
   // however long the run; the page dump keeps every page and so has a limit.
   std::unique_ptr<TPdfOutput> pdf;
   std::unique_ptr<TPngOutput> png;
-  if (job.dump || !job.printer.isEmpty()) {
-    // A print job keeps its pages until they go to the queue as one document.
+  std::unique_ptr<TPrintDocument> printed;
+  if (!job.printer.isEmpty()) {
+    // A print queue is refused before a page is made when it cannot print (missing,
+    // stopped, not accepting jobs, or no paper of the page's size); then the pages go into
+    // its document as the engine completes them.
+    TPrintRequest request;
+    request.Queue = job.printer;
+    request.Copies = job.copies;
+    request.Title = preview.Title;
+    if (const TPrinterChoice kept = LoadPrinterChoice(); kept.Printer == job.printer) request.PreferredMedia = kept.Media;
+    printed = std::make_unique<TPrintDocument>(preview, request);
+    if (!printed->Begin()) {
+      err << printed->Result().Error << Qt::endl;
+      return 1;
+    }
+    preview.BeginStreaming([&printed](int n) { return printed->WritePage(n); });
+  } else if (job.dump) {
     engine.LabelLimit = kDumpLabelLimit;
   } else if (job.png) {
     png = std::make_unique<TPngOutput>(preview, job.output, job.dpi);
@@ -322,19 +322,14 @@ int Run(const TJob& job, QTextStream& err) {
     return 1;
   }
 
-  if (!job.printer.isEmpty()) {
-    TPrintRequest request;
-    request.Queue = job.printer;
-    request.Copies = job.copies;
-    request.Title = preview.Title;
-    if (LoadPrinterChoice().Printer == job.printer) request.PreferredMedia = LoadPrinterChoice().Media;
-    const TPrintResult printed = PrintPreviewPages(preview, request, 1, preview.PageCount());
-    if (!printed.Ok()) {
-      err << printed.Error << Qt::endl;
+  if (printed) {
+    const bool streamed = preview.EndStreaming();
+    if (!printed->Finish() || !streamed) {
+      err << printed->Result().Error << Qt::endl;
       return 1;
     }
-    err << "Printer: " << job.printer << ", job " << printed.JobId << ", media " << printed.Media.Key << ", copies "
-        << job.copies << Qt::endl;
+    err << "Printer: " << job.printer << ", job " << printed->Result().JobId << ", media "
+        << printed->Result().Media.Key << ", copies " << job.copies << Qt::endl;
   } else if (job.dump) {
     QString error;
     bool ok = true;

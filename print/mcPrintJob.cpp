@@ -12,6 +12,7 @@
 #include <QtPrintSupport/QPrinterInfo>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "app/Settings.h"
 #include "page/mcPageOutput.h"
@@ -236,118 +237,135 @@ QString ChosenQueue() {
 
 // --- the job ------------------------------------------------------------------------------------
 
-namespace {
-
-// Draws pages into a PDF document whose pages are the media (turned when the page lies
-// across it); the page's objects keep their place from the paper's corner.
-bool WritePages(TmcPreview& preview, QIODevice& device, const TMediaChoice* media, const TPrintRequest& request,
-                int fromPage, int toPage, TPrintResult& result, const std::function<bool(int, int)>& progress) {
-  QPdfWriter writer(&device);
-  writer.setResolution(request.Resolution);
-  writer.setTitle(request.Title);
-  writer.setCreator(QStringLiteral("Tessary"));
-  const double pw = preview.PaperWidth().Value() / 100.0, ph = preview.PaperHeight().Value() / 100.0;
-  QPageLayout layout;
-  if (media) {
-    layout = QPageLayout(QPageSize(QSizeF(media->Width, media->Height), QPageSize::Millimeter, QString(),
-                                   QPageSize::ExactMatch),
-                         media->Landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                         QPageLayout::Millimeter);
-  } else {
-    layout = QPageLayout(QPageSize(QSizeF(std::min(pw, ph), std::max(pw, ph)), QPageSize::Millimeter, QString(),
-                                   QPageSize::ExactMatch),
-                         pw > ph ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                         QPageLayout::Millimeter);
-  }
-  layout.setMode(QPageLayout::FullPageMode);
-  if (!writer.setPageLayout(layout)) {
-    result.Error = QStringLiteral("The page size cannot be set up.");
-    return false;
-  }
+struct TPrintDocument::TPrivate {
+  TmcPreview& preview;
+  TPrintRequest request;
+  TPrintResult result;
+  std::unique_ptr<QTemporaryFile> file;
+  std::unique_ptr<QPdfWriter> writer;
+  std::unique_ptr<TPdfOutput> pdf;  // a PDF file instead of a queue
   QPainter painter;
-  if (!painter.begin(&writer)) {
-    result.Error = QStringLiteral("The print document cannot be written.");
+  bool begun = false, finished = false, printing = false;
+  TPrivate(TmcPreview& p, TPrintRequest r) : preview(p), request(std::move(r)) {}
+  bool Fail(const QString& error) {
+    if (result.Error.isEmpty()) result.Error = error;
     return false;
   }
-  const bool printing = preview.Printing;
-  preview.Printing = true;
-  for (int n = fromPage; n <= toPage; ++n) {
-    if (n > fromPage) writer.newPage();
-    preview.DrawPage(painter, n, request.Resolution, QPoint(0, 0), TmcDrawTarget::Printer);
-    ++result.Pages;
-    if (progress && !progress(result.Pages, result.Total)) {
-      result.Stopped = n < toPage;
-      break;
-    }
-  }
-  preview.Printing = printing;
-  return painter.end();
+};
+
+TPrintDocument::TPrintDocument(TmcPreview& preview, TPrintRequest request)
+    : d_(std::make_unique<TPrivate>(preview, std::move(request))) {}
+
+TPrintDocument::~TPrintDocument() {
+  if (d_->painter.isActive()) d_->painter.end();
+  if (d_->begun) d_->preview.Printing = d_->printing;
 }
 
-}  // namespace
+const TPrintResult& TPrintDocument::Result() const { return d_->result; }
 
-TPrintResult PrintPreviewPages(TmcPreview& preview, const TPrintRequest& request, int fromPage, int toPage,
-                               const std::function<bool(int, int)>& progress) {
-  TPrintResult result;
-  fromPage = std::max(1, fromPage);
-  toPage = std::min(preview.PageCount(), toPage);
-  if (fromPage > toPage) {
-    result.Error = QStringLiteral("There are no pages to print.");
-    return result;
+bool TPrintDocument::Begin() {
+  TPrivate& d = *d_;
+  d.begun = true;
+  d.printing = d.preview.Printing;
+  d.preview.Printing = true;
+  if (!d.request.OutputFile.isEmpty()) {
+    d.pdf = std::make_unique<TPdfOutput>(d.preview, d.request.OutputFile, d.request.Resolution);
+    return d.pdf->Begin() || d.Fail(d.pdf->Error());
   }
-  result.Total = toPage - fromPage + 1;
-  const double pw = preview.PaperWidth().Value() / 100.0, ph = preview.PaperHeight().Value() / 100.0;
-
-  if (!request.OutputFile.isEmpty()) {
-    QString error;
-    const bool ok = WriteFileSafely(
-        request.OutputFile,
-        [&](QIODevice& out) { return WritePages(preview, out, nullptr, request, fromPage, toPage, result, progress); },
-        &error);
-    if (!ok && result.Error.isEmpty()) result.Error = error;
-    return result;
-  }
-
   // A queue: its state and its media are checked before a page is drawn.
-  if (QString problem = QueueProblem(request.Queue); !problem.isEmpty()) {
-    result.Error = problem;
-    return result;
-  }
-  result.Media = ChooseMedia(pw, ph, QueueMedia(request.Queue), request.PreferredMedia, request.Queue);
-  if (!result.Media.Ok) {
-    result.Error = result.Media.Error;
-    return result;
-  }
-  QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tessary-print-XXXXXX.pdf"));
-  if (!file.open()) {
-    result.Error = QStringLiteral("The print document cannot be written: %1").arg(file.errorString());
-    return result;
-  }
-  if (!WritePages(preview, file, &result.Media, request, fromPage, toPage, result, progress)) return result;
-  if (!file.flush() || file.error() != QFileDevice::NoError) {
-    result.Error = QStringLiteral("The print document cannot be written: %1").arg(file.errorString());
-    return result;
-  }
-  file.close();
+  if (const QString problem = QueueProblem(d.request.Queue); !problem.isEmpty()) return d.Fail(problem);
+  const double pw = d.preview.PaperWidth().Value() / 100.0, ph = d.preview.PaperHeight().Value() / 100.0;
+  d.result.Media = ChooseMedia(pw, ph, QueueMedia(d.request.Queue), d.request.PreferredMedia, d.request.Queue);
+  if (!d.result.Media.Ok) return d.Fail(d.result.Media.Error);
+  d.file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tessary-print-XXXXXX.pdf"));
+  if (!d.file->open()) return d.Fail(QStringLiteral("The print document cannot be written: %1").arg(d.file->errorString()));
+  // The document's page is the media (turned when the page lies across it); the page's
+  // objects keep their place from the paper's corner.
+  d.writer = std::make_unique<QPdfWriter>(d.file.get());
+  d.writer->setResolution(d.request.Resolution);
+  d.writer->setTitle(d.request.Title);
+  d.writer->setCreator(QStringLiteral("Tessary"));
+  const TMediaChoice& m = d.result.Media;
+  QPageLayout layout(QPageSize(QSizeF(m.Width, m.Height), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                     m.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                     QPageLayout::Millimeter);
+  layout.setMode(QPageLayout::FullPageMode);
+  if (!d.writer->setPageLayout(layout)) return d.Fail(QStringLiteral("The page size cannot be set up."));
+  if (!d.painter.begin(d.writer.get())) return d.Fail(QStringLiteral("The print document cannot be written."));
+  return true;
+}
 
-  const QByteArray media = result.Media.Key.toUtf8();
-  const QByteArray copies = QByteArray::number(std::max(1, request.Copies));
+bool TPrintDocument::WritePage(int pageNumber) {
+  TPrivate& d = *d_;
+  if (!d.result.Error.isEmpty()) return false;
+  if (d.pdf) {
+    if (!d.pdf->WritePage(pageNumber)) return d.Fail(d.pdf->Error());
+  } else {
+    if (!d.painter.isActive()) return d.Fail(QStringLiteral("The print document was not begun."));
+    if (d.result.Pages > 0) d.writer->newPage();
+    d.preview.DrawPage(d.painter, pageNumber, d.request.Resolution, QPoint(0, 0), TmcDrawTarget::Printer);
+  }
+  ++d.result.Pages;
+  return true;
+}
+
+bool TPrintDocument::Finish() {
+  TPrivate& d = *d_;
+  if (d.finished) return d.result.Ok();
+  d.finished = true;
+  d.preview.Printing = d.printing;
+  if (!d.result.Error.isEmpty()) return false;
+  if (d.pdf) return d.pdf->Finish() || d.Fail(d.pdf->Error());
+  if (d.result.Pages == 0) return d.Fail(QStringLiteral("There are no pages to print."));
+  if (!d.painter.end() || !d.file->flush() || d.file->error() != QFileDevice::NoError)
+    return d.Fail(QStringLiteral("The print document cannot be written: %1").arg(d.file->errorString()));
+  d.file->close();
+
+  const QByteArray media = d.result.Media.Key.toUtf8();
+  const QByteArray copies = QByteArray::number(std::max(1, d.request.Copies));
   cups_option_t* options = nullptr;
   int count = 0;
   count = cupsAddOption("media", media.constData(), count, &options);
-  if (request.Copies > 1) count = cupsAddOption("copies", copies.constData(), count, &options);
+  if (d.request.Copies > 1) count = cupsAddOption("copies", copies.constData(), count, &options);
   // The document's pages are the media: nothing to fit.
   count = cupsAddOption("print-scaling", "none", count, &options);
-  const QByteArray queue = request.Queue.toLocal8Bit();
-  const QByteArray path = QFile::encodeName(file.fileName());
-  const QByteArray title = request.Title.isEmpty() ? QByteArray("Tessary") : request.Title.toUtf8();
-  result.JobId = cupsPrintFile(queue.constData(), path.constData(), title.constData(), count, options);
+  const QByteArray queue = d.request.Queue.toLocal8Bit();
+  const QByteArray path = QFile::encodeName(d.file->fileName());
+  const QByteArray title = d.request.Title.isEmpty() ? QByteArray("Tessary") : d.request.Title.toUtf8();
+  const int job = cupsPrintFile(queue.constData(), path.constData(), title.constData(), count, options);
   cupsFreeOptions(count, options);
-  if (result.JobId <= 0) {
-    result.JobId = 0;
-    result.Error = QStringLiteral("The printer \"%1\" refused the job: %2")
-                       .arg(request.Queue, QString::fromUtf8(cupsLastErrorString()));
+  if (job <= 0)
+    return d.Fail(QStringLiteral("The printer \"%1\" refused the job: %2")
+                      .arg(d.request.Queue, QString::fromUtf8(cupsLastErrorString())));
+  d.result.JobId = job;
+  return true;
+}
+
+TPrintResult PrintPreviewPages(TmcPreview& preview, const TPrintRequest& request, int fromPage, int toPage,
+                               const std::function<bool(int, int)>& progress) {
+  fromPage = std::max(1, fromPage);
+  toPage = std::min(preview.PageCount(), toPage);
+  TPrintDocument document(preview, request);
+  TPrintResult total;
+  total.Total = std::max(0, toPage - fromPage + 1);
+  bool stopped = false;
+  if (fromPage > toPage) {
+    total.Error = QStringLiteral("There are no pages to print.");
+    return total;
   }
+  if (document.Begin()) {
+    for (int n = fromPage; n <= toPage; ++n) {
+      if (!document.WritePage(n)) break;
+      if (progress && !progress(document.Result().Pages, total.Total)) {
+        stopped = n < toPage;
+        break;
+      }
+    }
+    document.Finish();
+  }
+  TPrintResult result = document.Result();
+  result.Total = total.Total;
+  result.Stopped = stopped;
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <functional>
+#include <memory>
 
 class TmcPreview;
 
@@ -93,6 +94,26 @@ struct TPrintResult {
   TMediaChoice Media;
   bool Ok() const { return Error.isEmpty(); }
 };
+// A document on its way to a queue (or into a PDF file): Begin checks the queue and
+// chooses the media, each WritePage draws one page of the preview (so that a long run can
+// hand pages over as they are recorded), Finish hands the document to the queue. Each
+// answers false once anything failed; Result says why.
+class TPrintDocument {
+ public:
+  TPrintDocument(TmcPreview& preview, TPrintRequest request);
+  ~TPrintDocument();
+  TPrintDocument(const TPrintDocument&) = delete;
+  TPrintDocument& operator=(const TPrintDocument&) = delete;
+  bool Begin();
+  bool WritePage(int pageNumber);
+  bool Finish();
+  const TPrintResult& Result() const;
+
+ private:
+  struct TPrivate;
+  std::unique_ptr<TPrivate> d_;
+};
+
 // Pages from .. to of a preview onto a queue (or into a PDF file). progress(done, total)
 // after each page; answering false stops after that page, and the pages done are printed.
 // Copies go to the queue as its copies option.
