@@ -79,6 +79,12 @@ TEST(PrintJourney, ADymoMergeFromTheMainWindowPrintsOneLabelPerPageOnTheDymoQueu
   MakeMembers(data, 12);
   const QString design = user.Temp.File("Address labels.dgn");
   SaveDymoDesign(design, data);
+  if (const QString shots = qEnvironmentVariable("TESSARY_SHOT_DIR"); !shots.isEmpty()) {
+    QFile::remove(shots + "/dymo.dgn");
+    QFile::remove(shots + "/customers.mdb");
+    QFile::copy(design, shots + "/dymo.dgn");
+    QFile::copy(data, shots + "/customers.mdb");
+  }
 
   TfmMain w;
   w.resize(1100, 800);

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "page/mcPreview.h"
+#include <QtCore/QTextStream>
+
+#include "print/mcPrintBatch.h"
 #include "print/mcPrintJob.h"
 
 using namespace mc;
@@ -106,6 +109,29 @@ TEST(MediaChoice, APageGoesOnTheMediaOfItsSizeOrSaysItCannot) {
   EXPECT_FALSE(none.Ok);
   EXPECT_EQ(none.Error, QStringLiteral("The printer \"Empty\" offers no paper sizes."));
   EXPECT_FALSE(ChooseMedia(0, 89, LabelWriter(), {}, "Queue").Ok);
+}
+
+// The batch job's printer options are checked before anything is read or printed.
+TEST(PrintBatchOptions, PrinterOptionsAreCheckedFirst) {
+  const struct {
+    QStringList args;
+    const char* message;
+  } cases[] = {
+      {{"d.dgn", "--copies", "2", "-o", "x.pdf"}, "--copies needs --printer QUEUE"},
+      {{"d.dgn", "--printer", "Dymo", "-o", "x.pdf"}, "--printer excludes -o, --png and --dump-pages"},
+      {{"d.dgn", "--printer", "Dymo", "--dump-pages"}, "--printer excludes -o, --png and --dump-pages"},
+      {{"d.dgn", "--printer"}, "--printer needs a value"},
+      {{"d.dgn", "--printer", "Dymo", "--copies", "0"}, "--copies needs a number from 1 to 9999, not \"0\""},
+  };
+  for (const auto& c : cases) {
+    QString text;
+    QTextStream err(&text);
+    EXPECT_EQ(RunPrintBatch(c.args, err), 2) << c.message;
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.message))) << text.toStdString();
+  }
+  QString text;
+  QTextStream out(&text), err(&text);
+  EXPECT_EQ(RunQueueListBatch({"--printer", "Dymo"}, out, err), -1);  // a print job, not the list
 }
 
 }  // namespace
