@@ -14,7 +14,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "page/mcPageOutput.h"
 #include "page/mcPreview.h"
 

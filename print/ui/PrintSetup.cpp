@@ -7,7 +7,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "page/mcPreview.h"
 #include "print/mcPrintJob.h"
 #include "print/ui/fmPrintProg.h"

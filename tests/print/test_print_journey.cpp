@@ -16,7 +16,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QRadioButton>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "catalog/SheetSelection.h"

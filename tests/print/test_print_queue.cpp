@@ -19,7 +19,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "data/UDM.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
