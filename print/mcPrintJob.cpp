@@ -278,7 +278,8 @@ bool TPrintDocument::Begin() {
   d.result.Media = ChooseMedia(pw, ph, QueueMedia(d.request.Queue), d.request.PreferredMedia, d.request.Queue);
   if (!d.result.Media.Ok) return d.Fail(d.result.Media.Error);
   d.file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tessary-print-XXXXXX.pdf"));
-  if (!d.file->open()) return d.Fail(QStringLiteral("The print document cannot be written: %1").arg(d.file->errorString()));
+  if (!d.file->open())
+    return d.Fail(QStringLiteral("The print document cannot be written: %1").arg(d.file->errorString()));
   // The document's page is the media (turned when the page lies across it); the page's
   // objects keep their place from the paper's corner.
   d.writer = std::make_unique<QPdfWriter>(d.file.get());

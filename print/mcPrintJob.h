@@ -25,17 +25,17 @@ struct TMedia {
 // What a queue offers.
 struct TMediaList {
   QList<TMedia> Sizes;
-  bool Custom = false;                  // accepts a Custom.WxHmm size
-  double MinWidth = 0, MinHeight = 0;   // custom limits, mm (0: none known)
+  bool Custom = false;                 // accepts a Custom.WxHmm size
+  double MinWidth = 0, MinHeight = 0;  // custom limits, mm (0: none known)
   double MaxWidth = 0, MaxHeight = 0;
 };
 
 // The media a page (its oriented width and height in mm) prints on.
 struct TMediaChoice {
   bool Ok = false;
-  QString Error;        // why the page cannot print on this queue
-  QString Key;          // the job's media
-  double Width = 0;     // the media as the queue holds it, mm
+  QString Error;     // why the page cannot print on this queue
+  QString Key;       // the job's media
+  double Width = 0;  // the media as the queue holds it, mm
   double Height = 0;
   bool Landscape = false;  // the page lies across the media (the media turned)
   bool Exact = false;      // the media is the page's own size (a label printer's label)
@@ -78,19 +78,19 @@ QString ChosenQueue();
 
 // --- the job ----------------------------------------------------------------------------------
 struct TPrintRequest {
-  QString Queue;          // the print queue; empty with OutputFile
-  QString OutputFile;     // a PDF file instead of a queue
-  QString PreferredMedia; // media key kept from "Print Setup"
+  QString Queue;           // the print queue; empty with OutputFile
+  QString OutputFile;      // a PDF file instead of a queue
+  QString PreferredMedia;  // media key kept from "Print Setup"
   QString Title;
   int Copies = 1;
-  int Resolution = 600;   // of the PDF document handed to the queue
+  int Resolution = 600;  // of the PDF document handed to the queue
 };
 struct TPrintResult {
-  int Pages = 0;          // pages drawn (one copy)
-  int Total = 0;          // pages asked for
-  bool Stopped = false;   // Stop was pressed: the pages drawn so far went out
-  QString Error;          // "" on success
-  int JobId = 0;          // the print server's job
+  int Pages = 0;         // pages drawn (one copy)
+  int Total = 0;         // pages asked for
+  bool Stopped = false;  // Stop was pressed: the pages drawn so far went out
+  QString Error;         // "" on success
+  int JobId = 0;         // the print server's job
   TMediaChoice Media;
   bool Ok() const { return Error.isEmpty(); }
 };

@@ -68,7 +68,6 @@ void SaveDymoDesign(const QString& path, const QString& data) {
   QSqlDatabase::removeDatabase(QStringLiteral("journey-catalog"));
 }
 
-
 TEST(PrintJourney, ADymoMergeFromTheMainWindowPrintsOneLabelPerPageOnTheDymoQueue) {
   test::TCupsServer& server = test::TCupsServer::Get();
   if (!server.Running()) GTEST_SKIP() << server.SkipReason().toStdString();
@@ -172,7 +171,8 @@ TEST(PrintJourney, ADymoMergeFromTheMainWindowPrintsOneLabelPerPageOnTheDymoQueu
   test::FindAction(w, "mnAdjustPrinterMargin")->trigger();
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].text,
-            QStringLiteral("The page of this sheet (210 x 297 mm) is larger than any paper the printer \"Dymo-LW450\" offers."));
+            QStringLiteral(
+                "The page of this sheet (210 x 297 mm) is larger than any paper the printer \"Dymo-LW450\" offers."));
 }
 
 }  // namespace

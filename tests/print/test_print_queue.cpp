@@ -139,7 +139,8 @@ TEST_F(PrintQueue, QueuesThatCannotPrintAreClearErrors) {
       {design, "Stopped", "The printer \"Stopped\" is stopped (Paper jam)."},
       {design, "Rejecting", "The printer \"Rejecting\" does not accept jobs (Out of labels)."},
       {design, "Full", "The printer \"Full\" refused the job: Quota limit reached."},
-      {a4, "Dymo-LW450", "The page of this sheet (210 x 297 mm) is larger than any paper the printer \"Dymo-LW450\" offers."},
+      {a4, "Dymo-LW450",
+       "The page of this sheet (210 x 297 mm) is larger than any paper the printer \"Dymo-LW450\" offers."},
   };
   for (const Case& c : cases) {
     const TBatchRun run = Batch({c.design, "--printer", c.queue});

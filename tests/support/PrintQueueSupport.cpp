@@ -25,7 +25,8 @@ QString Run(const QString& program, const QStringList& args) {
 }  // namespace
 
 QString TSpooledDocument::PageText(int page) const {
-  return Run(QStringLiteral("pdftotext"), {"-layout", "-f", QString::number(page), "-l", QString::number(page), File, "-"});
+  return Run(QStringLiteral("pdftotext"),
+             {"-layout", "-f", QString::number(page), "-l", QString::number(page), File, "-"});
 }
 
 TCupsServer& TCupsServer::Get() {
@@ -65,7 +66,8 @@ TSpooledDocument TCupsServer::Spooled(int job) const {
   TSpooledDocument d;
   d.File = folder_ + QStringLiteral("/spool/d%1-001").arg(job, 5, 10, QLatin1Char('0'));
   d.Info = Run(QStringLiteral("pdfinfo"), {"-f", "1", "-l", "100000", d.File});
-  const auto pages = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(d.Info);
+  const auto pages =
+      QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(d.Info);
   if (pages.hasMatch()) d.Pages = pages.captured(1).toInt();
   auto it = QRegularExpression(QStringLiteral("^Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts"),
                                QRegularExpression::MultilineOption)
