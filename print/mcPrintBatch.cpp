@@ -407,7 +407,10 @@ int RunQueueListBatch(const QStringList& args, QTextStream& out, QTextStream& er
   if (args != QStringList{QStringLiteral("--printer")}) return -1;
   const QStringList queues = PrintQueues();
   if (queues.isEmpty()) {
-    err << "There are no print queues on this computer." << Qt::endl;
+    if (!PrintServerReachable())
+      err << "The print server (" << PrintServerName() << ") cannot be reached." << Qt::endl;
+    else
+      err << "There are no print queues on this computer." << Qt::endl;
     return 1;
   }
   const QString def = DefaultPrintQueue();

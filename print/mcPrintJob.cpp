@@ -116,6 +116,15 @@ TMediaChoice ChooseMedia(double pageWidth, double pageHeight, const TMediaList& 
 
 // --- print queues ---------------------------------------------------------------------------------
 
+QString PrintServerName() { return QString::fromLocal8Bit(cupsServer()); }
+
+bool PrintServerReachable() {
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+  if (!http) return false;
+  httpClose(http);
+  return true;
+}
+
 QStringList PrintQueues() {
   cups_dest_t* dests = nullptr;
   const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
@@ -182,9 +191,8 @@ QString QueueProblem(const QString& queue) {
   const TQueueState s = QueueState(queue);
   const QString reason = s.Message.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(s.Message);
   if (!s.Exists) {
-    const QString error = QString::fromUtf8(cupsLastErrorString());
-    if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
-      return QStringLiteral("The print server cannot be reached: %1").arg(error);
+    if (!PrintServerReachable())
+      return QStringLiteral("The print server (%1) cannot be reached.").arg(PrintServerName());
     return QStringLiteral("There is no printer \"%1\".").arg(queue);
   }
   if (s.Stopped) return QStringLiteral("The printer \"%1\" is stopped%2.").arg(queue, reason);

@@ -49,6 +49,9 @@ TMediaChoice ChooseMedia(double pageWidth, double pageHeight, const TMediaList& 
                          const QString& queueName);
 
 // --- print queues -----------------------------------------------------------------------------
+// The print server (a socket or host name) and whether it answers.
+QString PrintServerName();
+bool PrintServerReachable();
 // The queues of the print server, the default one first.
 QStringList PrintQueues();
 // The print server's default queue ("" when there is none).

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "page/mcPreview.h"
+#include <cups/cups.h>
+
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
 
 #include "print/mcPrintBatch.h"
@@ -109,6 +112,19 @@ TEST(MediaChoice, APageGoesOnTheMediaOfItsSizeOrSaysItCannot) {
   EXPECT_FALSE(none.Ok);
   EXPECT_EQ(none.Error, QStringLiteral("The printer \"Empty\" offers no paper sizes."));
   EXPECT_FALSE(ChooseMedia(0, 89, LabelWriter(), {}, "Queue").Ok);
+}
+
+// Without a print server a queue is not "missing": the message says the server does not answer.
+TEST(PrintQueueState, AServerThatDoesNotAnswerIsNamed) {
+  const QTemporaryDir dir;
+  const QByteArray socket = (dir.path() + "/no-server.sock").toLocal8Bit();
+  cupsSetServer(socket.constData());
+  EXPECT_FALSE(PrintServerReachable());
+  EXPECT_EQ(QueueProblem("Dymo"),
+            QStringLiteral("The print server (%1) cannot be reached.").arg(QString::fromLocal8Bit(socket)));
+  EXPECT_TRUE(PrintQueues().isEmpty());
+  EXPECT_EQ(QueueProblem(QString()), QStringLiteral("No printer is set up on this computer."));
+  cupsSetServer(nullptr);
 }
 
 // The batch job's printer options are checked before anything is read or printed.
