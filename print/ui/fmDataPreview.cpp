@@ -11,6 +11,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QVBoxLayout>
 
+#include "print/ui/PrintSetup.h"
 #include "print/ui/fmPreview.h"
 #include "print/ui/mcPreviewView.h"
 
@@ -123,8 +124,9 @@ TfmDataPreview::TfmDataPreview(QWidget* parent)
   connect(preview_.get(), &TmcPreview::NewPageAdded, this, [this] { UpdateNavigation(); });
 
   SetupPrinter = [](QPrinter& printer, QWidget* parent) {
-    return mc::RunPrinterSetup(printer, parent, QStringLiteral("Print Setup"));
+    return mc::PrintSetupDialog() && mc::PrintSetupDialog()(printer, parent);
   };
+  mc::ApplyPrinterChoice(*printer_);
   ShowPrinterName();
   FitHeight();
   UpdateNavigation();
@@ -132,7 +134,7 @@ TfmDataPreview::TfmDataPreview(QWidget* parent)
 
 TfmDataPreview::~TfmDataPreview() = default;
 
-void TfmDataPreview::ShowPrinterName() { pnDspPrt->setText(mc::PrinterDisplayName(*printer_)); }
+void TfmDataPreview::ShowPrinterName() { pnDspPrt->setText(mc::PrinterCaption(*printer_)); }
 
 QString TfmDataPreview::StatusText() const {
   return QStringLiteral("Page: %1 of %2").arg(preview_->PageNumber()).arg(preview_->PageCount());
@@ -187,7 +189,9 @@ void TfmDataPreview::resizeEvent(QResizeEvent* event) {
 }
 
 void TfmDataPreview::PrintSetup() {
-  if (SetupPrinter && SetupPrinter(*printer_, this)) ShowPrinterName();
+  if (!SetupPrinter || !SetupPrinter(*printer_, this)) return;
+  mc::KeepPrinterChoice(*printer_);
+  ShowPrinterName();
 }
 
 int TfmDataPreview::PrintAll() {
@@ -198,7 +202,7 @@ int TfmDataPreview::PrintAll() {
     preview_->Title = QStringLiteral("Kalbrix Report [") + ReportTitle + QLatin1Char(']');
     if (parentWidget()) parentWidget()->window()->raise();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    sent = mc::PrintToPrinter(*preview_, *printer_, 1, preview_->PageCount());
+    sent = mc::PrintToPrinter(*preview_, *printer_, 1, preview_->PageCount(), this);
     QApplication::restoreOverrideCursor();
   }
   close();
