@@ -324,6 +324,10 @@ TEST(DataManagementEndToEnd, NewFileToPrintedLabels) {
       });
       window.FindMemberButton->click();
       EXPECT_EQ(window.Book().CheckedCount(), 12);
+      // The members found are in sight: first in the list, which shows them from the top.
+      EXPECT_EQ(window.Book().Members().RecNo(), 1);
+      EXPECT_TRUE(window.Book().Members().Value("Checked").toBool());
+      EXPECT_EQ(window.MemberGrid->currentIndex().row(), 0);
       dialogs.On("frmPrintRange", [](QDialog& rd) {
         auto& range = static_cast<TfrmPrintRange&>(rd);
         range.Selected->setChecked(true);
