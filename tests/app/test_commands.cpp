@@ -711,6 +711,10 @@ TEST(SimpleAddressFields, PlacesFollowTheLabelWidth) {
     EXPECT_EQ(places[i].Alignment, expected[i].alignment);
   }
   EXPECT_TRUE(SimpleAddressPlaces({"Phone", "Name"}, 90).empty());
+  // The system columns are left out whatever their case, as everywhere else.
+  const auto lower = SimpleAddressPlaces({"checked", "MEMBER_NO", "group_no", "Name"}, 90);
+  ASSERT_EQ(lower.size(), 1u);
+  EXPECT_EQ(lower[0].Column, "Name");
 }
 
 TEST_F(CommandsTest, SimpleAddressFieldsBecomeDataFields) {
