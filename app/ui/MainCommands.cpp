@@ -40,7 +40,7 @@ const TCommandRow kRows[] = {
 
   // --- Edit -----------------------------------------------------------------------------------
   {"EditUndoCmd", "Undo(&U)", 0, "Ctrl+Z", "Takes back the last change", "edit-undo", R::Undo, MENU_EDIT ",BasicToolbar,PopupDesigner"},
-  {"EditRedoCmd", "Redo(&R)", 0, "Ctrl+Y", "Does again what was taken back", "edit-redo", R::Redo, MENU_EDIT ",BasicToolbar,PopupDesigner"},
+  {"EditRedoCmd", "Redo(&R)", 0, "Ctrl+Y", "Does again what was taken back", "edit-redo", R::Redo, MENU_EDIT ",BasicToolbar,PopupDesigner", false, false, "Ctrl+Shift+Z"},
   {"EditCutCmd", "Cut(&T)", 0, "Ctrl+X", "Moves the selection to the clipboard", "edit-cut", R::Selection, MENU_EDIT ",BasicToolbar,PopupObject"},
   {"EditCopyCmd", "Copy(&C)", 0, "Ctrl+C", "Copies the selection to the clipboard", "edit-copy", R::Selection, MENU_EDIT ",BasicToolbar,PopupObject"},
   {"EditPasteCmd", "Paste(&P)", 0, "Ctrl+V", "Adds the clipboard's objects to the design", "edit-paste", R::Paste, MENU_EDIT ",BasicToolbar,PopupObject,PopupDesigner"},

@@ -88,6 +88,7 @@ struct TCommandRow {
   const char* Places;
   bool Checkable = false;
   bool Hidden = false;   // never shown in a menu or toolbar
+  const char* OtherShortcut = "";  // a second key for the same command
 };
 
 std::span<const TCommandRow> CommandRows();

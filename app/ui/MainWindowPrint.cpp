@@ -20,16 +20,16 @@ namespace mc {
 void TfmMain::CreatePrintCommands(QMenu* file, QToolBar* basic) {
   // One label per record: the engine walks the member table through the data module.
   RegisterDataPrinting();
-  filePrintCmd_ = MakeCommand(this, "FilePrintCmd", QStringLiteral("Print(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P));
-  filePreviewCmd_ = MakeCommand(this, "FilePreviewCmd", QStringLiteral("Print Preview(&V)"));
-  filePrintRangeCmd_ = MakeCommand(this, "FilePrintRangeCmd", QStringLiteral("Set Printing Area..."));
+  filePrintCmd_ = MakeCommand(this, "FilePrintCmd");
+  filePreviewCmd_ = MakeCommand(this, "FilePreviewCmd");
+  filePrintRangeCmd_ = MakeCommand(this, "FilePrintRangeCmd");
   connect(filePreviewCmd_, &QAction::triggered, this, [this] { FilePreview(); });
   connect(filePrintRangeCmd_, &QAction::triggered, this, [this] { FilePrintRange(); });
   // Print: the print range, and on OK the preview, whose print action prints.
   connect(filePrintCmd_, &QAction::triggered, this, [this] {
     if (FilePrintRange()) FilePreview();
   });
-  auto* margin = MakeCommand(this, "mnAdjustPrinterMargin", QStringLiteral("Adjust Printer Margin"));
+  auto* margin = MakeCommand(this, "mnAdjustPrinterMargin");
   connect(margin, &QAction::triggered, this, [this] { AdjustPrinterMargin(); });
 
   // The menu names the print range command "Set Printing Range".
