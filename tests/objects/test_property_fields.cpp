@@ -1,0 +1,160 @@
+// The settings structs of the property dialogs: what a dialog is filled with and what it
+// hands back go through one list per struct, so every field set away from its default comes
+// back unchanged, and the object's own limits apply on the way in.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "objects/MCLabel.h"
+#include "objects/MCShapes.h"
+#include "support/DesignerSupport.h"
+
+using namespace mc;
+
+namespace {
+
+using PropertyFields = objtest::DesignerTest;
+
+TMCTextProperties OddText() {
+  TMCTextProperties p;
+  p.Alignment = taRightJustify;
+  p.Layout = tlCenter;
+  p.Transparent = false;
+  p.AutoSize = true;
+  p.WordWrapGubun = false;
+  p.WordWrapBase = 2;
+  p.RowDist = 0.75L;
+  p.Font = TMCFont{QStringLiteral("DejaVu Sans Mono"), 17, 0x00123456, fsItalic};
+  p.Color = 0x00654321;
+  return p;
+}
+
+void ExpectSameText(const TMCTextProperties& a, const TMCTextProperties& b) {
+  EXPECT_EQ(a.Alignment, b.Alignment);
+  EXPECT_EQ(a.Layout, b.Layout);
+  EXPECT_EQ(a.Transparent, b.Transparent);
+  EXPECT_EQ(a.AutoSize, b.AutoSize);
+  EXPECT_EQ(a.WordWrapGubun, b.WordWrapGubun);
+  EXPECT_EQ(a.WordWrapBase, b.WordWrapBase);
+  EXPECT_EQ(a.RowDist, b.RowDist);
+  EXPECT_EQ(a.Font, b.Font);
+  EXPECT_EQ(a.Color, b.Color);
+}
+
+TEST_F(PropertyFields, TextPropertiesComeBackAsTheyWentIn) {
+  for (TObjectType kind : {otLabel, otData, otFxLabel}) {
+    SCOPED_TRACE(kind);
+    auto* text = objtest::Create<TMCCustomLabel>(designer, kind);
+    ASSERT_NE(text, nullptr);
+    const TMCTextProperties p = OddText();
+    text->ApplyTextProperties(p);
+    ExpectSameText(text->TextProperties(), p);
+    EXPECT_FALSE(text->WordWrap());  // the opposite of auto size
+    EXPECT_EQ(text->Alignment(), taRightJustify);
+    EXPECT_EQ(text->Color(), 0x00654321u);
+    // A wrapping base other than 2 is 1.
+    TMCTextProperties odd = p;
+    odd.WordWrapBase = 7;
+    odd.AutoSize = false;
+    text->ApplyTextProperties(odd);
+    EXPECT_EQ(text->TextProperties().WordWrapBase, 1);
+    EXPECT_TRUE(text->WordWrap());
+  }
+}
+
+TEST_F(PropertyFields, NumberedLabelPropertiesComeBackWithTheirLimits) {
+  auto* fx = objtest::Create<TMCFxLabel>(designer, otFxLabel);
+  ASSERT_NE(fx, nullptr);
+  TMCFxProperties p;
+  p.TokenStr = QStringLiteral("Box ");
+  p.Digits = 4;
+  p.StartNo = 12;
+  p.StepNo = 3;
+  p.Text = OddText();
+  fx->ApplyFxProperties(p);
+  const TMCFxProperties back = fx->FxProperties();
+  EXPECT_EQ(back.TokenStr, p.TokenStr);
+  EXPECT_EQ(back.Digits, 4);
+  EXPECT_EQ(back.StartNo, 12);
+  EXPECT_EQ(back.StepNo, 3);
+  ExpectSameText(back.Text, p.Text);
+  p.Digits = 40;  // one to nine figures
+  fx->ApplyFxProperties(p);
+  EXPECT_EQ(fx->FxProperties().Digits, 9);
+  p.Digits = -2;
+  fx->ApplyFxProperties(p);
+  EXPECT_EQ(fx->FxProperties().Digits, 1);
+}
+
+TEST_F(PropertyFields, ShapePropertiesComeBackWithTheirLimits) {
+  struct Case {
+    const char* what;
+    TObjectType kind;
+    std::function<void(TMCShapeProperties&)> change;
+    std::function<void(const TMCShapeProperties&)> expect;
+  };
+  const Case cases[] = {
+      {"as they went in", otRoundRect,
+       [](TMCShapeProperties& p) {
+         p.Brush = TMCBrush{0x00AA0000, bsDiagCross};
+         p.Pen = TMCPen{0x000000BB, psDot, pmCopy};
+         p.PenWidth = 1.5L;
+         p.RoundWidth = 3.25L;
+         p.RoundHeight = 2.5L;
+       },
+       [](const TMCShapeProperties& p) {
+         EXPECT_EQ(p.Brush, (TMCBrush{0x00AA0000, bsDiagCross}));
+         EXPECT_EQ(p.Pen.Color, 0x000000BBu);
+         EXPECT_EQ(p.Pen.Style, psDot);
+         EXPECT_EQ(p.PenWidth, 1.5L);
+         EXPECT_FALSE(p.PenFollowsFill);
+         EXPECT_EQ(p.RoundWidth, 3.25L);
+         EXPECT_EQ(p.RoundHeight, 2.5L);
+       }},
+      {"radii and pen width within their limits", otRoundRect,
+       [](TMCShapeProperties& p) {
+         p.PenWidth = 25;
+         p.RoundWidth = 150;
+         p.RoundHeight = -4;
+       },
+       [](const TMCShapeProperties& p) {
+         EXPECT_EQ(p.PenWidth, 10.0L);
+         EXPECT_EQ(p.RoundWidth, 100.0L);
+         EXPECT_EQ(p.RoundHeight, 0.0L);
+       }},
+      {"the pen follows the fill", otEllipse,
+       [](TMCShapeProperties& p) {
+         p.Brush.Color = 0x0000CC00;
+         p.Pen.Color = 0x00000001;
+         p.PenFollowsFill = true;
+       },
+       [](const TMCShapeProperties& p) {
+         EXPECT_TRUE(p.PenFollowsFill);
+         EXPECT_EQ(p.Pen.Color, 0x0000CC00u);
+       }},
+      {"arrowheads", otArrow,
+       [](TMCShapeProperties& p) {
+         p.StartArrowStyle = asEllipse;
+         p.StartArrowSize = 2.5L;
+         p.EndArrowStyle = asSolidArrow;
+         p.EndArrowSize = -1;
+       },
+       [](const TMCShapeProperties& p) {
+         EXPECT_EQ(p.StartArrowStyle, asEllipse);
+         EXPECT_EQ(p.StartArrowSize, 2.5L);
+         EXPECT_EQ(p.EndArrowStyle, asSolidArrow);
+         EXPECT_EQ(p.EndArrowSize, 0.0L);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* shape = objtest::Create<TMCShape>(designer, c.kind);
+    ASSERT_NE(shape, nullptr);
+    TMCShapeProperties p = shape->ShapeProperties();
+    c.change(p);
+    shape->ApplyShapeProperties(p);
+    c.expect(shape->ShapeProperties());
+  }
+}
+
+}  // namespace
