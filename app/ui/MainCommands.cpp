@@ -193,6 +193,15 @@ const TCommandRow kRows[] = {
   {"HelpHomePageCmd", "Kalbrix Home Page", 0, "", "The maker's home page", "go-home", R::Always, "mnHelp"},
   {"HelpAboutCmd", "Kalbrix Tessary 6 About...", 0, "", "The program's version", "help-about", R::Always, "mnHelp"},
 };
+
+// The menu entries with captions of their own.
+const TAliasRow kAliases[] = {
+  {"mnFileExit", "FileExitCmd", "Exit(&X)"},
+  {"mnFilePrintRange", "FilePrintRangeCmd", "Set Printing Range"},
+  {"mnObjectLock", "LockCmd", "Object Lock(&L)"},
+  {"pmImageModify", "ImageModifyCmd", "Image Modify..."},
+  {"pmImageSave", "ImageSaveCmd", "Save to Image File"},
+};
 // clang-format on
 
 bool KindIn(TObjectType kind, std::initializer_list<TObjectType> kinds) {
@@ -250,6 +259,14 @@ bool CommandEnabled(TCommandRule rule, const TCommandState& s) {
 }
 
 std::span<const TCommandRow> CommandRows() { return kRows; }
+
+std::span<const TAliasRow> AliasRows() { return kAliases; }
+
+const TAliasRow* FindAliasRow(const QString& name) {
+  for (const TAliasRow& row : kAliases)
+    if (name == QLatin1String(row.Name)) return &row;
+  return nullptr;
+}
 
 const TCommandRow* FindCommandRow(const QString& name) {
   for (const TCommandRow& row : kRows)

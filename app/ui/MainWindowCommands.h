@@ -24,6 +24,8 @@ QAction* MakeCommand(QObject* owner, const char* name);
 
 // A menu entry with its own caption standing for a command: it triggers the command and
 // follows its enabling; its "command" property names the command.
-QAction* MenuAlias(QObject* owner, QAction* command, const char* name, const QString& caption);
+// Without a caption the entry takes its alias row's (or, for entries that follow the command's
+// own caption, the command's).
+QAction* MenuAlias(QObject* owner, QAction* command, const char* name, const QString& caption = {});
 
 }  // namespace mc

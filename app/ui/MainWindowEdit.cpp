@@ -136,7 +136,7 @@ void TfmMain::CreateSelectionCommands(QMenu* design) {
   auto recordItems = [this](QMenu* menu, const char* prefix) {
     for (QAction* move : {dataFirstCmd_, dataPrevCmd_, dataNextCmd_, dataLastCmd_}) {
       const QByteArray name = QByteArray(prefix) + move->objectName().toLatin1();
-      QAction* item = MenuAlias(this, move, name.constData(), move->text());
+      QAction* item = MenuAlias(this, move, name.constData());
       item->setVisible(false);
       popupRecordItems_.push_back(item);
       menu->addAction(item);
@@ -169,7 +169,7 @@ void TfmMain::CreateSelectionCommands(QMenu* design) {
   popupObject_->addAction(editFileToClipCmd_);
   popupObject_->addAction(editClipToFileCmd_);
   popupObject_->addSeparator();
-  QAction* lockItem = MenuAlias(this, lockCmd_, "mnObjectLock", QStringLiteral("Object Lock(&L)"));
+  QAction* lockItem = MenuAlias(this, lockCmd_, "mnObjectLock");
   lockItem->setCheckable(true);
   connect(lockCmd_, &QAction::changed, lockItem, [this, lockItem] { lockItem->setChecked(lockCmd_->isChecked()); });
   popupObject_->addAction(lockItem);

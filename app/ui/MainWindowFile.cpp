@@ -69,7 +69,7 @@ void TfmMain::CreateFileCommands() {
   recentMenu_->setObjectName(QStringLiteral("mnRecentFile"));
   file->addSeparator();
   // The menu names the exit command "Exit(&X)"; toolbars keep the action's caption.
-  QAction* exitItem = MenuAlias(this, fileExitCmd_, "mnFileExit", QStringLiteral("Exit(&X)"));
+  QAction* exitItem = MenuAlias(this, fileExitCmd_, "mnFileExit");
   exitItem->setShortcut(fileExitCmd_->shortcut());
   fileExitCmd_->setShortcut({});
   file->addAction(exitItem);

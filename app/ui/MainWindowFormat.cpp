@@ -84,7 +84,7 @@ void TfmMain::CreateFontCommands(QMenu* design) {
   }
   // "Auto Size" is not shown itself; its button on the font toolbar follows it.
   QAction* autoSize = Cmd("AutoSizeCmd");
-  autoSizeButton_ = MenuAlias(this, autoSize, "btnAutoSize", autoSize->text());
+  autoSizeButton_ = MenuAlias(this, autoSize, "btnAutoSize");
   autoSizeButton_->setCheckable(true);
   autoSizeButton_->setToolTip(autoSize->toolTip());
   disconnect(autoSizeButton_, &QAction::triggered, autoSize, &QAction::trigger);

@@ -100,8 +100,8 @@ void TfmMain::CreateImageCommands() {
   });
 
   // The object menu's picture entries, shown for a single image or clip art.
-  imageModifyItem_ = MenuAlias(this, modify, "pmImageModify", QStringLiteral("Image Modify..."));
-  imageSaveItem_ = MenuAlias(this, save, "pmImageSave", QStringLiteral("Save to Image File"));
+  imageModifyItem_ = MenuAlias(this, modify, "pmImageModify");
+  imageSaveItem_ = MenuAlias(this, save, "pmImageSave");
   QAction* before = popupObject_->actions().value(2);
   popupObject_->insertAction(before, imageModifyItem_);
   popupObject_->insertAction(before, imageSaveItem_);

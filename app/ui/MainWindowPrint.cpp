@@ -33,7 +33,7 @@ void TfmMain::CreatePrintCommands(QMenu* file, QToolBar* basic) {
   connect(margin, &QAction::triggered, this, [this] { AdjustPrinterMargin(); });
 
   // The menu names the print range command "Set Printing Range".
-  file->addAction(MenuAlias(this, filePrintRangeCmd_, "mnFilePrintRange", QStringLiteral("Set Printing Range")));
+  file->addAction(MenuAlias(this, filePrintRangeCmd_, "mnFilePrintRange"));
   file->addAction(filePreviewCmd_);
   file->addAction(filePrintCmd_);
   file->addAction(margin);

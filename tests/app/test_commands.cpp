@@ -268,6 +268,19 @@ TEST_F(CommandsTest, EveryCommandHasItsCaptionShortcutAndPlaces) {
   EXPECT_EQ(w->DesignerView()->PopupDesigner.data(), w->findChild<QMenu*>("PopupDesigner"));
 }
 
+TEST_F(CommandsTest, MenuEntriesWithTheirOwnCaptionsComeFromTheAliasRows) {
+  for (const TAliasRow& row : AliasRows()) {
+    SCOPED_TRACE(row.Name);
+    QAction* entry = Command(row.Name);
+    EXPECT_EQ(entry->text(), QString::fromUtf8(row.Caption));
+    EXPECT_EQ(entry->property("command").toString(), QLatin1String(row.Command));
+    ASSERT_NE(FindCommandRow(QLatin1String(row.Command)), nullptr);
+    EXPECT_EQ(entry->isEnabled(), Command(row.Command)->isEnabled());
+  }
+  EXPECT_EQ(FindAliasRow(QStringLiteral("mnObjectLock"))->Caption, std::string("Object Lock(&L)"));
+  EXPECT_EQ(FindAliasRow(QStringLiteral("LockCmd")), nullptr);
+}
+
 // The selections the enabling rules are checked on.
 enum Scene { Empty, OneText, OneImage, OneGroup, GroupAndImage, Mixed, SceneCount };
 
