@@ -11,6 +11,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 #include "app/Messages.h"
 #include "app/Settings.h"
@@ -24,6 +25,10 @@
 #include "designer/MCDesigner.h"
 #include "designer/ui/MCDesignerView.h"
 #include "objects/MCLabel.h"
+#include "page/mcPageObjects.h"
+#include "page/mcPreview.h"
+#include "print/mcPrintEngine.h"
+#include "print/ui/fmPreview.h"
 #include "support/DesignerSupport.h"
 #include "support/TestSupport.h"
 
@@ -46,6 +51,11 @@ struct TSecondWindow {
     for (const char* name : {"EditUndoCmd", "EditRedoCmd", "EditCutCmd", "EditCopyCmd", "EditPasteCmd", "EditDeleteCmd"})
       edit->addAction(commands->Command(name));
     edit->addMenu(commands->AlignMenu());
+    auto* drawing = new QMenu(QStringLiteral("Drawing(&D)"), &window);
+    drawing->addAction(commands->SelectTool());
+    for (QAction* tool : commands->KindTools()) drawing->addAction(tool);
+    window.menuBar()->addMenu(edit);
+    window.menuBar()->addMenu(drawing);
     commands->Update();
   }
   QAction* Command(const char* name) { return FindAction(window, name); }
@@ -251,6 +261,98 @@ TEST_F(DesignerCommandsTest, CutCopyAndPasteGoThroughTheSharedClipboard) {
   s.Command("EditUndoCmd")->trigger();
   EXPECT_EQ(s.designer->ObjectCount(), 1);
   EXPECT_EQ(d->ObjectCount(), 2);
+}
+
+// The entry of a window's menu bar that stands for a command, found through its menus.
+QAction* MenuEntry(QMainWindow& window, const char* name) {
+  std::function<QAction*(QMenu*)> find = [&](QMenu* menu) -> QAction* {
+    for (QAction* a : menu->actions()) {
+      if (a->objectName() == QLatin1String(name)) return a;
+      if (a->menu())
+        if (QAction* inner = find(a->menu())) return inner;
+    }
+    return nullptr;
+  };
+  for (QAction* top : window.menuBar()->actions())
+    if (top->menu())
+      if (QAction* a = find(top->menu())) return a;
+  ADD_FAILURE() << "no menu entry " << name;
+  return nullptr;
+}
+
+// The user draws two rectangles in the second window, selects them with Ctrl+A, lines them
+// up through the window's alignment menu, copies them with Ctrl+C and pastes them into the
+// main window's design from its Edit menu; both designs print the rectangles lined up.
+TEST_F(DesignerCommandsTest, DrawAlignCopyToTheMainWindowAndPrint) {
+  TSecondWindow& s = *second;
+  s.window.resize(700, 520);
+  s.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.window));
+  QWidget* surface = s.view->viewport();
+  auto drag = [surface](QPoint from, QPoint to) {
+    QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 3; ++step) {
+      const QPoint p = from + (to - from) * step / 3;
+      QMouseEvent move(QEvent::MouseMove, QPointF(p), surface->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(surface, &move);
+    }
+    QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, to);
+  };
+  MenuEntry(s.window, "MCRectCmd")->trigger();
+  drag(QPoint(40, 30), QPoint(140, 80));
+  MenuEntry(s.window, "MCRectCmd")->trigger();
+  drag(QPoint(90, 120), QPoint(200, 170));
+  ASSERT_EQ(s.designer->ObjectCount(), 2);
+  TMCGraphic* upper = s.designer->Objects()[0];
+  TMCGraphic* lower = s.designer->Objects()[1];
+  ASSERT_NE(upper->FLeft, lower->FLeft);
+  EXPECT_TRUE(MenuEntry(s.window, "MCNoSelectCmd")->isChecked());  // one object per tool choice
+
+  QTest::keyClick(s.view->KeySink(), Qt::Key_A, Qt::ControlModifier);
+  ASSERT_EQ(s.designer->Selection().size(), 2u);
+  QAction* left = MenuEntry(s.window, "AlignObjHorzLeft");
+  ASSERT_TRUE(left->isEnabled());
+  left->trigger();
+  EXPECT_EQ(lower->FLeft, upper->FLeft);
+  QTest::keyClick(s.view->KeySink(), Qt::Key_C, Qt::ControlModifier);
+
+  // The main window pastes what the second one copied.
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(main.get(), &activate);
+  QAction* paste = MenuEntry(*main, "EditPasteCmd");
+  ASSERT_TRUE(paste->isEnabled());
+  paste->trigger();
+  TmcDesigner* d = main->Designer();
+  ASSERT_EQ(d->ObjectCount(), 2);
+  EXPECT_EQ(d->Objects()[0]->FLeft, d->Objects()[1]->FLeft);
+  EXPECT_NE(d->Objects()[0]->FTop, d->Objects()[1]->FTop);
+
+  // What prints: the second design's label and the main window's labels.
+  auto rectangles = [](const TmcPage& page) {
+    std::vector<const TmcRectangleShape*> out;
+    for (const auto& o : page.Objects)
+      if (auto* r = dynamic_cast<const TmcRectangleShape*>(o.get()); r && !r->CuttingLine) out.push_back(r);
+    return out;
+  };
+  TmcPrintSettings settings;
+  TmcPreview preview;
+  TmcPrintEngine(*s.designer, settings).PrintToPreview(preview, false, false, false);
+  const auto printed = rectangles(preview.Page(0));
+  ASSERT_EQ(printed.size(), 2u);
+  EXPECT_EQ(printed[0]->X1, printed[1]->X1);
+  EXPECT_LT(printed[0]->Y1, printed[1]->Y1);
+
+  int pairs = 0;
+  main->ShowPreviewWindow = [&](TfmPreview& window) {
+    const auto onPage = rectangles(window.Preview().Page(0));
+    ASSERT_GE(onPage.size(), 2u);
+    ASSERT_EQ(onPage.size() % 2, 0u);
+    for (size_t i = 0; i + 1 < onPage.size(); i += 2, ++pairs) EXPECT_EQ(onPage[i]->X1, onPage[i + 1]->X1);
+  };
+  d->SetModified(false);
+  ASSERT_TRUE(main->FilePreview());
+  EXPECT_GE(pairs, 1);  // each printed label with both rectangles lined up
 }
 
 }  // namespace
