@@ -134,10 +134,14 @@ TOverload(F...) -> TOverload<F...>;
 
 int PlaceSide(const QRect& r, int side) {
   switch (side) {
-    case 0: return r.x();
-    case 1: return r.y();
-    case 2: return r.width();
-    default: return r.height();
+    case 0:
+      return r.x();
+    case 1:
+      return r.y();
+    case 2:
+      return r.width();
+    default:
+      return r.height();
   }
 }
 
@@ -156,7 +160,8 @@ void ReadField(TSettings& s, TEnvironment& env, const TEnvironment& def, const T
                  [&](double TEnvironment::*m) { env.*m = s.ReadReal(name, def.*m); },
                  [&](QString TEnvironment::*m) { env.*m = s.ReadString(name, def.*m); },
                  [&](TPlaceSide p) {
-                   SetPlaceSide(env.MainWindowPlace, p.Side, s.ReadInteger(name, PlaceSide(def.MainWindowPlace, p.Side)));
+                   SetPlaceSide(env.MainWindowPlace, p.Side,
+                                s.ReadInteger(name, PlaceSide(def.MainWindowPlace, p.Side)));
                  },
              },
              f.Member);

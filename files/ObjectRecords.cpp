@@ -47,19 +47,33 @@ class TFieldsOut {
     w_.Int32(n, static_cast<std::int32_t>(v));
   }
   template <typename G, typename S>
-  void Byte(const char* n, G get, S) { w_.Byte(n, static_cast<std::uint8_t>(get())); }
+  void Byte(const char* n, G get, S) {
+    w_.Byte(n, static_cast<std::uint8_t>(get()));
+  }
   template <typename G, typename S>
-  void Int32(const char* n, G get, S) { w_.Int32(n, get()); }
+  void Int32(const char* n, G get, S) {
+    w_.Int32(n, get());
+  }
   template <typename G, typename S>
-  void Colour(const char* n, G get, S) { w_.Colour(n, get()); }
+  void Colour(const char* n, G get, S) {
+    w_.Colour(n, get());
+  }
   template <typename G, typename S>
-  void Ext(const char* n, G get, S) { w_.Ext(n, get()); }
+  void Ext(const char* n, G get, S) {
+    w_.Ext(n, get());
+  }
   template <typename G, typename S>
-  void String(const char* n, G get, S) { w_.String(n, get()); }
+  void String(const char* n, G get, S) {
+    w_.String(n, get());
+  }
   template <typename G, typename S>
-  void Bool(const char* n, G get, S) { w_.Bool(n, get()); }
+  void Bool(const char* n, G get, S) {
+    w_.Bool(n, get());
+  }
   template <typename E, typename G, typename S>
-  void Enum(const char* n, G get, S, std::uint8_t, E) { w_.Byte(n, static_cast<std::uint8_t>(get())); }
+  void Enum(const char* n, G get, S, std::uint8_t, E) {
+    w_.Byte(n, static_cast<std::uint8_t>(get()));
+  }
   TFieldWriter& Writer() { return w_; }
 
  private:
@@ -87,19 +101,33 @@ class TFieldsIn {
     v = static_cast<V>(std::clamp<std::int32_t>(r_.Int32(), low, high));
   }
   template <typename G, typename S>
-  void Byte(const char*, G, S set) { set(r_.Byte()); }
+  void Byte(const char*, G, S set) {
+    set(r_.Byte());
+  }
   template <typename G, typename S>
-  void Int32(const char*, G, S set) { set(r_.Int32()); }
+  void Int32(const char*, G, S set) {
+    set(r_.Int32());
+  }
   template <typename G, typename S>
-  void Colour(const char*, G, S set) { set(r_.UInt32()); }
+  void Colour(const char*, G, S set) {
+    set(r_.UInt32());
+  }
   template <typename G, typename S>
-  void Ext(const char*, G, S set) { set(r_.Ext()); }
+  void Ext(const char*, G, S set) {
+    set(r_.Ext());
+  }
   template <typename G, typename S>
-  void String(const char*, G, S set) { set(r_.String()); }
+  void String(const char*, G, S set) {
+    set(r_.String());
+  }
   template <typename G, typename S>
-  void Bool(const char*, G, S set) { set(r_.Bool()); }
+  void Bool(const char*, G, S set) {
+    set(r_.Bool());
+  }
   template <typename E, typename G, typename S>
-  void Enum(const char*, G, S set, std::uint8_t last, E def) { set(EnumOr<E>(r_.Byte(), last, def)); }
+  void Enum(const char*, G, S set, std::uint8_t last, E def) {
+    set(EnumOr<E>(r_.Byte(), last, def));
+  }
   TStreamReader& Reader() { return r_; }
 
  private:
@@ -115,9 +143,11 @@ class TFieldsIn {
 template <class IO>
 void FontFields(IO& io, TMCFont& f) {
   io.String("Font.Name", f.Name);
-  io.Byte("Font.Size", [&] { return std::clamp(f.Size, 0, 255); }, [&](std::uint8_t v) { f.Size = v; });
+  io.Byte(
+      "Font.Size", [&] { return std::clamp(f.Size, 0, 255); }, [&](std::uint8_t v) { f.Size = v; });
   io.Colour("Font.Color", f.Color);
-  io.Byte("Font.Style", [&] { return f.Style; }, [&](std::uint8_t v) { f.Style = v & 0x0F; });
+  io.Byte(
+      "Font.Style", [&] { return f.Style; }, [&](std::uint8_t v) { f.Style = v & 0x0F; });
 }
 
 // --- common header ----------------------------------------------------------
@@ -139,27 +169,32 @@ void HeaderFields(IO& io, TMCGraphic& o, THeaderBounds& b) {
   io.Enum("Pen.Style", o.Pen.Style, 6, psSolid);
   io.Ext("Pen.Width", o.FPenWidth);
   io.Bool("PenFollowsFill", o.PenFollowsFill);
-  io.Int32("GroupId", [&] { return o.GroupId; }, [&](std::int32_t group) {
-    if constexpr (IO::kReading) {
-      const TRecordContext& c = io.Context();
-      o.GroupId = c.GroupIds ? c.GroupIds->Map(group) : group;
-    }
-  });
+  io.Int32(
+      "GroupId", [&] { return o.GroupId; },
+      [&](std::int32_t group) {
+        if constexpr (IO::kReading) {
+          const TRecordContext& c = io.Context();
+          o.GroupId = c.GroupIds ? c.GroupIds->Map(group) : group;
+        }
+      });
   if (io.Version() > 142) {
     io.Int32("Reserved", o.Reserved);
     io.Bool("Locked", o.Locked);
   }
   if (io.Version() >= 200)
-    io.Int32("PageId", [&] { return o.PageId; }, [&](std::int32_t page) {
-      if (page != 0) o.PageId = page;
-    });
+    io.Int32(
+        "PageId", [&] { return o.PageId; },
+        [&](std::int32_t page) {
+          if (page != 0) o.PageId = page;
+        });
 }
 
 // --- text records: the fields from AutoSize to Font --------------------------
 
 template <class IO>
 void TextFields(IO& io, TMCCustomLabel& o, bool applyAutoSize) {
-  io.Bool("AutoSize", [&] { return o.AutoSize(); }, [&](bool v) { o.SetAutoSize(applyAutoSize && v); });
+  io.Bool(
+      "AutoSize", [&] { return o.AutoSize(); }, [&](bool v) { o.SetAutoSize(applyAutoSize && v); });
   io.Bool("WordWrap", MC_PROP(o, WordWrap));
   io.Enum("Alignment", MC_PROP(o, Alignment), 2, taLeftJustify);
   io.Bool("Transparent", MC_PROP(o, Transparent));
@@ -205,8 +240,9 @@ void FxLabelFields(IO& io, TMCFxLabel& o) {
   io.Int32("StepNo", o.StepNo);
   // The first reserved value carries the digit count; a value other writers left there
   // (0) is written back as it was while the count stays 1.
-  io.Int32("Digits", [&] { return o.Digits == DigitsOfReserved(o.Reserved1) ? o.Reserved1 : o.Digits; },
-           [&](std::int32_t v) { o.Reserved1 = v; });
+  io.Int32(
+      "Digits", [&] { return o.Digits == DigitsOfReserved(o.Reserved1) ? o.Reserved1 : o.Digits; },
+      [&](std::int32_t v) { o.Reserved1 = v; });
   io.Byte("Reserved2", o.Reserved2);
   if constexpr (IO::kReading) {
     o.Digits = DigitsOfReserved(o.Reserved1);
@@ -223,7 +259,8 @@ void WordArtFields(IO& io, TMCWordArt& o) {
   io.Enum("Alignment", MC_PROP(o, Alignment), 2, taLeftJustify);
   io.Bool("Transparent", MC_PROP(o, Transparent));
   io.Colour("Color", MC_PROP(o, Color));
-  io.Enum("Layout", [&] { return o.TMCCustomLabel::Layout(); }, [&](TTextLayout v) { o.SetLayout(v); }, 2, tlTop);
+  io.Enum(
+      "Layout", [&] { return o.TMCCustomLabel::Layout(); }, [&](TTextLayout v) { o.SetLayout(v); }, 2, tlTop);
   TMCFont font = o.Font();
   FontFields(io, font);
   if constexpr (IO::kReading) o.SetFont(font);
@@ -253,8 +290,10 @@ void LineFields(IO& io, TMCLine& o) {
 
 template <class IO>
 void RectFields(IO& io, TMCRect& o) {
-  io.Ext("RoundWidth", [&] { return o.RoundWidth; }, [&](long double v) { o.SetRoundWidth(v); });
-  io.Ext("RoundHeight", [&] { return o.RoundHeight; }, [&](long double v) { o.SetRoundHeight(v); });
+  io.Ext(
+      "RoundWidth", [&] { return o.RoundWidth; }, [&](long double v) { o.SetRoundWidth(v); });
+  io.Ext(
+      "RoundHeight", [&] { return o.RoundHeight; }, [&](long double v) { o.SetRoundHeight(v); });
 }
 
 template <class IO>
@@ -309,9 +348,9 @@ void BarcodeFields(IO& io, TMCBarcode& o) {
   TMCBarcodeSettings s = IO::kReading ? TMCBarcodeSettings{} : o.Settings;
   io.Enum("DataGubun", s.DataGubun, dgSerial, dgFixed);
   io.String("DataField", s.DataField);
-  io.Byte("Symbology", [&] { return s.Symbology; }, [&](std::uint8_t v) {
-    s.Symbology = v < mc::linear::kSymbologyCount ? v : 0;
-  });
+  io.Byte(
+      "Symbology", [&] { return s.Symbology; },
+      [&](std::uint8_t v) { s.Symbology = v < mc::linear::kSymbologyCount ? v : 0; });
   io.String("BarcodeText", s.BarcodeText);
   io.Bool("ShowText", s.ShowText);
   io.Bool("BarTransparent", s.BarTransparent);
@@ -346,8 +385,9 @@ void ZipBarcodeFields(IO& io, TMCZipBarcode& o) {
 template <class IO>
 void TwoDBarcodeFields(IO& io, TMC2DBarcode& o) {
   TMC2DSettings s = o.Settings;  // the other kinds' records and the margins keep their defaults
-  io.Byte("D2DataGubun", [&] { return s.D2DataGubun; },
-          [&](std::uint8_t v) { s.D2DataGubun = v == dg2DField ? dg2DField : dg2DFixed; });
+  io.Byte(
+      "D2DataGubun", [&] { return s.D2DataGubun; },
+      [&](std::uint8_t v) { s.D2DataGubun = v == dg2DField ? dg2DField : dg2DFixed; });
   io.String("DataField", s.DataField);
   io.Byte("Kind", s.Kind);
   // The options that follow depend on the kind: an unknown kind leaves no way to read on.
@@ -410,10 +450,13 @@ void TwoDBarcodeFields(IO& io, TMC2DBarcode& o) {
 
 template <class IO>
 void JpegFields(IO& io, TJpegOptions& j) {
-  io.Byte("Jpeg.PixelFormat", [&] { return j.PixelFormat; }, [&](std::uint8_t v) { j.PixelFormat = v ? 1 : 0; });
-  io.Byte("Jpeg.Scale", [&] { return j.Scale; }, [&](std::uint8_t v) { j.Scale = std::min<std::uint8_t>(v, 3); });
+  io.Byte(
+      "Jpeg.PixelFormat", [&] { return j.PixelFormat; }, [&](std::uint8_t v) { j.PixelFormat = v ? 1 : 0; });
+  io.Byte(
+      "Jpeg.Scale", [&] { return j.Scale; }, [&](std::uint8_t v) { j.Scale = std::min<std::uint8_t>(v, 3); });
   io.Bool("Jpeg.Grayscale", j.Grayscale);
-  io.Byte("Jpeg.Performance", [&] { return j.Performance; }, [&](std::uint8_t v) { j.Performance = v ? 1 : 0; });
+  io.Byte(
+      "Jpeg.Performance", [&] { return j.Performance; }, [&](std::uint8_t v) { j.Performance = v ? 1 : 0; });
   io.Bool("Jpeg.ProgressiveDisplay", j.ProgressiveDisplay);
 }
 
@@ -465,10 +508,12 @@ template <class IO>
 void ImageFields(IO& io, TMCImage& o) {
   std::uint8_t kind = o.Picture().Kind();
   io.Byte("PictureKind", kind);
-  io.Int32("SizeMode", [&] { return o.SizeMode(); }, [&](std::int32_t v) { o.SetSizeMode(v); });
+  io.Int32(
+      "SizeMode", [&] { return o.SizeMode(); }, [&](std::int32_t v) { o.SetSizeMode(v); });
   const bool old = io.Version() <= 130;
   if (!old || io.Version() >= 120)
-    io.Bool("ClipArt", [&] { return o.ClipArt(); }, [&](bool v) { o.SetClipArt(v); });
+    io.Bool(
+        "ClipArt", [&] { return o.ClipArt(); }, [&](bool v) { o.SetClipArt(v); });
   else
     o.SetClipArt(false);
   if constexpr (IO::kReading) {
@@ -503,7 +548,8 @@ void ReadAs(TStreamReader& r, TMCGraphic& o, const TRecordContext& c) {
   TFieldsIn in(r, c);
   F(in, static_cast<T&>(o));
 }
-#define MC_RECORD(tag, T, F) {tag, WriteAs<T, F<TFieldsOut>>, ReadAs<T, F<TFieldsIn>>}
+#define MC_RECORD(tag, T, F) \
+  { tag, WriteAs<T, F<TFieldsOut>>, ReadAs<T, F<TFieldsIn>> }
 
 constexpr TRecordFields kRecordFields[] = {
     MC_RECORD(otLabel, TMCLabel, LabelFields),

@@ -50,22 +50,24 @@ const char* const kSwatchNames[3] = {"FontColorCmd", "BrushColorCmd", "PenColorC
 const char* const kSwatchIcons[3] = {"format-text-color", "format-fill-color", "format-stroke-color"};
 const char* const kTextAlignNames[2][3] = {{"AlignmentLeftCmd", "AlignmentCenterCmd", "AlignmentRightCmd"},
                                            {"AlignTopCmd", "AlignCenterCmd", "AlignBottomCmd"}};
-const char* const kAlignNames[] = {"AlignObjHorzLeft",   "AlignObjHorzCenter", "AlignObjHorzRight", "AlignObjHorzEqual",
-                                   "AlignObjVertTop",    "AlignObjVertCenter", "AlignObjVertBottom", "AlignObjVertEqual",
-                                   "AlignObjSameWidth",  "AlignObjSameHeight", "AlignObjSameSize"};
+const char* const kAlignNames[] = {"AlignObjHorzLeft",  "AlignObjHorzCenter", "AlignObjHorzRight",  "AlignObjHorzEqual",
+                                   "AlignObjVertTop",   "AlignObjVertCenter", "AlignObjVertBottom", "AlignObjVertEqual",
+                                   "AlignObjSameWidth", "AlignObjSameHeight", "AlignObjSameSize"};
 
 // The designer's commands besides the drawing tools, whose names come from the kind table.
 const char* const kNames[] = {
-    "EditUndoCmd", "EditRedoCmd", "EditCutCmd", "EditCopyCmd", "EditPasteCmd", "EditDeleteCmd", "EditSelectAllCmd",
-    "EditPropertyCmd", "EditTextCmd", "EditClipToFile", "EditFileToClip", "BringToFrontCmd", "SendToBackCmd",
-    "BindGroupCmd", "ReleaseGroupCmd", "LockCmd", "FitToLabelCmd", "CenterOnLabelCmd", "AlignObjHorzLeft",
-    "AlignObjHorzCenter", "AlignObjHorzRight", "AlignObjHorzEqual", "AlignObjVertTop", "AlignObjVertCenter",
-    "AlignObjVertBottom", "AlignObjVertEqual", "AlignObjSameWidth", "AlignObjSameHeight", "AlignObjSameSize", "FontCmd",
-    "FontBoldCmd", "FontItalicCmd", "FontUnderlineCmd", "AlignmentLeftCmd", "AlignmentCenterCmd", "AlignmentRightCmd",
-    "AlignTopCmd", "AlignCenterCmd", "AlignBottomCmd", "RowDistUpCmd", "RowDistDownCmd", "AutoSizeCmd", "FontColorCmd",
-    "BrushColorCmd", "PenColorCmd", "RotateCWCmd", "RotateCCWCmd", "LandscapeCmd", "ShowRulerCmd", "RulerUnitMMCmd",
-    "RulerUnitInchCmd", "OptionUnitMMCmd", "OptionUnitInchCmd", "ZoomMinusCmd", "ZoomPlusCmd", "ZoomRealCmd",
-    "ZoomFitCmd", "MCNoSelectCmd", "ContinuousCmd",
+    "EditUndoCmd",       "EditRedoCmd",       "EditCutCmd",         "EditCopyCmd",        "EditPasteCmd",
+    "EditDeleteCmd",     "EditSelectAllCmd",  "EditPropertyCmd",    "EditTextCmd",        "EditClipToFile",
+    "EditFileToClip",    "BringToFrontCmd",   "SendToBackCmd",      "BindGroupCmd",       "ReleaseGroupCmd",
+    "LockCmd",           "FitToLabelCmd",     "CenterOnLabelCmd",   "AlignObjHorzLeft",   "AlignObjHorzCenter",
+    "AlignObjHorzRight", "AlignObjHorzEqual", "AlignObjVertTop",    "AlignObjVertCenter", "AlignObjVertBottom",
+    "AlignObjVertEqual", "AlignObjSameWidth", "AlignObjSameHeight", "AlignObjSameSize",   "FontCmd",
+    "FontBoldCmd",       "FontItalicCmd",     "FontUnderlineCmd",   "AlignmentLeftCmd",   "AlignmentCenterCmd",
+    "AlignmentRightCmd", "AlignTopCmd",       "AlignCenterCmd",     "AlignBottomCmd",     "RowDistUpCmd",
+    "RowDistDownCmd",    "AutoSizeCmd",       "FontColorCmd",       "BrushColorCmd",      "PenColorCmd",
+    "RotateCWCmd",       "RotateCCWCmd",      "LandscapeCmd",       "ShowRulerCmd",       "RulerUnitMMCmd",
+    "RulerUnitInchCmd",  "OptionUnitMMCmd",   "OptionUnitInchCmd",  "ZoomMinusCmd",       "ZoomPlusCmd",
+    "ZoomRealCmd",       "ZoomFitCmd",        "MCNoSelectCmd",      "ContinuousCmd",
 };
 
 }  // namespace
@@ -319,7 +321,9 @@ void TmcDesignerCommands::ApplyTextAlignment(int what, int value) {
   TMCGraphic* first = FirstObject(*designer_);
   if (!first) return;
   // Alignment: text labels, data fields, numbered labels and word art; layout: the first three.
-  auto takes = [what](const TMCGraphic* o) { return IsTextKind(o->ObjectKind) || (what == 0 && o->ObjectKind == otWordArt); };
+  auto takes = [what](const TMCGraphic* o) {
+    return IsTextKind(o->ObjectKind) || (what == 0 && o->ObjectKind == otWordArt);
+  };
   if (!takes(first)) return;
   designer_->RecordStyle(what == 0 ? usAlignment : usLayout);
   static const TAlignment kAlign[3] = {taLeftJustify, taCenter, taRightJustify};
@@ -482,7 +486,8 @@ void TmcDesignerCommands::CreateViewCommands() {
   for (const char* name : {"RulerUnitMMCmd", "RulerUnitInchCmd", "OptionUnitMMCmd", "OptionUnitInchCmd"}) {
     QAction* a = Make(name);
     (QByteArray(name).startsWith("Ruler") ? units : options)->addAction(a);
-    connect(a, &QAction::triggered, this, [this, a] { designer_->SetRulerUnit(a->data().toInt() == 2 ? ruInch : ruMM); });
+    connect(a, &QAction::triggered, this,
+            [this, a] { designer_->SetRulerUnit(a->data().toInt() == 2 ? ruInch : ruMM); });
   }
   connect(designer_, &TmcDesigner::RulerChanged, this, [this, ruler] {
     ruler->setChecked(designer_->ShowRuler());

@@ -140,8 +140,8 @@ class TmcDesignerCommands : public QObject {
   QMenu* alignMenu_ = nullptr;
   TZoomSteps zoom_;
   TColor swatch_[3] = {0x000000, 0xFFFFFF, 0x000000};  // font, fill, line
-  bool toolChangeHandling_ = true;  // false: choosing a tool only mirrors the designer
-  bool showingControls_ = false;    // the commands are being set from an object
+  bool toolChangeHandling_ = true;                     // false: choosing a tool only mirrors the designer
+  bool showingControls_ = false;                       // the commands are being set from an object
 };
 
 }  // namespace mc

@@ -80,7 +80,10 @@ QAction* MakeCommand(QObject* owner, const char* name) {
 
 QAction* MenuAlias(QObject* owner, QAction* command, const char* name, const QString& caption) {
   const TAliasRow* row = caption.isEmpty() ? FindAliasRow(QLatin1String(name)) : nullptr;
-  auto* item = new QAction(row ? QString::fromUtf8(row->Caption) : caption.isEmpty() ? command->text() : caption, owner);
+  auto* item = new QAction(row                 ? QString::fromUtf8(row->Caption)
+                           : caption.isEmpty() ? command->text()
+                                               : caption,
+                           owner);
   item->setObjectName(QLatin1String(name));
   item->setProperty("command", command->objectName());
   item->setIcon(command->icon());

@@ -209,7 +209,6 @@ void TfmMain::CreateSelectionCommands(QMenu* design) {
   // The ruler entry joins once the View menu has made it (CreateZoomCommands).
   if (!view_->PopupObject) view_->PopupObject = popupObject_;
   if (!view_->PopupDesigner) view_->PopupDesigner = popupDesigner_;
-
 }
 
 void TfmMain::UpdateSelectionCommands() {

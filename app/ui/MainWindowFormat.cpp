@@ -112,9 +112,8 @@ void TfmMain::CreateFontCommands(QMenu* design) {
   };
   designerCommands_->ShowFont = [this](const TMCFont* font) {
     showingControls_ = true;
-    const TMCGraphic* first = designer_->HasDesign() && !designer_->Selection().empty()
-                                  ? designer_->Selection().front().Object
-                                  : nullptr;
+    const TMCGraphic* first =
+        designer_->HasDesign() && !designer_->Selection().empty() ? designer_->Selection().front().Object : nullptr;
     fontName_->setEnabled(first && HasFontKind(first->ObjectKind));
     fontSize_->setEnabled(fontName_->isEnabled());
     if (font) {

@@ -29,6 +29,7 @@
 #include "objects/MCLabel.h"
 #include "objects/MCShapes.h"
 #include "support/TestSupport.h"
+#include "MainWindowStart.h"
 
 using namespace mc;
 using mc::test::FindAction;
@@ -168,16 +169,7 @@ TEST(CommandList, PropertyCaptionNamesTheKind) {
 class CommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallShippedDatabases(test::BuildFolder());
-    ASSERT_TRUE(QFile::exists(CatalogFileName()));
-    TSettings s;
-    s.WriteString("DefaultSheetComp", "KalBrix");
-    s.WriteString("DefaultSheetType", "Address Labels");
-    s.WriteString("DefaultSheetCode", "KB-1438");
-    w = std::make_unique<TfmMain>();
-    w->resize(900, 650);
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w = test::StartMainWindowOnDefaultSheet();
     d = w->Designer();
     ASSERT_TRUE(d->HasDesign());
   }

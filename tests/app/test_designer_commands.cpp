@@ -31,6 +31,7 @@
 #include "print/ui/fmPreview.h"
 #include "support/DesignerSupport.h"
 #include "support/TestSupport.h"
+#include "MainWindowStart.h"
 
 using namespace mc;
 using mc::test::FindAction;
@@ -48,7 +49,8 @@ struct TSecondWindow {
     objtest::SetUpDesigner(*designer);
     commands = new TmcDesignerCommands(designer, view, &window);
     auto* edit = new QMenu(QStringLiteral("Edit(&E)"), &window);
-    for (const char* name : {"EditUndoCmd", "EditRedoCmd", "EditCutCmd", "EditCopyCmd", "EditPasteCmd", "EditDeleteCmd"})
+    for (const char* name :
+         {"EditUndoCmd", "EditRedoCmd", "EditCutCmd", "EditCopyCmd", "EditPasteCmd", "EditDeleteCmd"})
       edit->addAction(commands->Command(name));
     edit->addMenu(commands->AlignMenu());
     auto* drawing = new QMenu(QStringLiteral("Drawing(&D)"), &window);
@@ -84,16 +86,7 @@ struct TSecondWindow {
 class DesignerCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallShippedDatabases(test::BuildFolder());
-    ASSERT_TRUE(QFile::exists(CatalogFileName()));
-    TSettings s;
-    s.WriteString("DefaultSheetComp", "KalBrix");
-    s.WriteString("DefaultSheetType", "Address Labels");
-    s.WriteString("DefaultSheetCode", "KB-1438");
-    main = std::make_unique<TfmMain>();
-    main->resize(900, 650);
-    main->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    main = test::StartMainWindowOnDefaultSheet();
     ASSERT_TRUE(main->Designer()->HasDesign());
     second = std::make_unique<TSecondWindow>();
     second->designer->Clipboard = main->Designer()->Clipboard;  // the program's one clipboard
@@ -130,8 +123,9 @@ TEST_F(DesignerCommandsTest, TheSecondWindowsCommandsComeFromTheRows) {
     EXPECT_EQ(a->icon().isNull(), same->icon().isNull());
   }
   // Redo has its second key in its row too.
-  EXPECT_EQ(second->Command("EditRedoCmd")->shortcuts(),
-            (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
+  EXPECT_EQ(
+      second->Command("EditRedoCmd")->shortcuts(),
+      (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}));
   // A command the list does not hold cannot be made.
   EXPECT_THROW(MakeCommand(&second->window, "NoSuchCmd"), std::logic_error);
 }
@@ -146,10 +140,8 @@ TEST_F(DesignerCommandsTest, EnablingFollowsTheSecondDesigner) {
     bool cut, align, alignEqual, font, bindGroup;
   };
   const Case cases[] = {
-      {{}, false, false, false, false, false},
-      {{a}, true, false, false, false, false},
-      {{c}, true, false, false, true, false},
-      {{a, b}, true, true, false, false, true},
+      {{}, false, false, false, false, false},    {{a}, true, false, false, false, false},
+      {{c}, true, false, false, true, false},     {{a, b}, true, true, false, false, true},
       {{a, b, c}, true, true, true, false, true},
   };
   for (const Case& k : cases) {

@@ -237,10 +237,20 @@ TEST_F(EnvironmentTest, EachWriterSavesItsValuesAndARestartReadsThemBack) {
          e.MainWindowMaximized = true;
          e.SaveViewSettings(true);
        },
-       {{"ShowBasicToolbar", 0}, {"ShowFontToolbar", 0}, {"ShowDrawingToolbar", 0}, {"ShowStatusline", 0},
-        {"ShowRuler", 0}, {"ShowDataWindow", 0}, {"ShowPositionWindow", 0}, {"PositionWindowLeft", 11},
-        {"PositionWindowTop", 12}, {"MainWindowLeft", 30}, {"MainWindowTop", 40}, {"MainWindowWidth", 800},
-        {"MainWindowHeight", 600}, {"MainWindowMaximized", 1}},
+       {{"ShowBasicToolbar", 0},
+        {"ShowFontToolbar", 0},
+        {"ShowDrawingToolbar", 0},
+        {"ShowStatusline", 0},
+        {"ShowRuler", 0},
+        {"ShowDataWindow", 0},
+        {"ShowPositionWindow", 0},
+        {"PositionWindowLeft", 11},
+        {"PositionWindowTop", 12},
+        {"MainWindowLeft", 30},
+        {"MainWindowTop", 40},
+        {"MainWindowWidth", 800},
+        {"MainWindowHeight", 600},
+        {"MainWindowMaximized", 1}},
        [](const TEnvironment& e) {
          EXPECT_FALSE(e.ShowBasicToolbar || e.ShowFontToolbar || e.ShowDrawingToolbar || e.ShowStatusline ||
                       e.ShowRuler || e.ShowDataWindow || e.ShowPositionWindow);
@@ -260,9 +270,12 @@ TEST_F(EnvironmentTest, EachWriterSavesItsValuesAndARestartReadsThemBack) {
          e.Printer2_TopMargin = 2.0625;
          e.SavePrinterProfiles();
        },
-       {{"ActivePrinter", QStringLiteral("Printer2")}, {"Printer1", QStringLiteral("Front desk")},
-        {"Printer2", QStringLiteral("Label printer")}, {"Printer1_LeftMargin", RealBytes(0.25)},
-        {"Printer1_TopMargin", RealBytes(-0.5)}, {"Printer2_LeftMargin", RealBytes(1.125)},
+       {{"ActivePrinter", QStringLiteral("Printer2")},
+        {"Printer1", QStringLiteral("Front desk")},
+        {"Printer2", QStringLiteral("Label printer")},
+        {"Printer1_LeftMargin", RealBytes(0.25)},
+        {"Printer1_TopMargin", RealBytes(-0.5)},
+        {"Printer2_LeftMargin", RealBytes(1.125)},
         {"Printer2_TopMargin", RealBytes(2.0625)}},
        [](const TEnvironment& e) {
          EXPECT_EQ(e.ActivePrinter, "Printer2");
@@ -278,8 +291,10 @@ TEST_F(EnvironmentTest, EachWriterSavesItsValuesAndARestartReadsThemBack) {
          e.ShowWizard = false;
          e.SaveShowWizard();
        },
-       {{"ShowWizard", 0}}, [](const TEnvironment& e) { EXPECT_FALSE(e.ShowWizard); }},
-      {"SaveClipArt", [&clip](TEnvironment& e) { e.SaveClipArt(caFolder, clip); },
+       {{"ShowWizard", 0}},
+       [](const TEnvironment& e) { EXPECT_FALSE(e.ShowWizard); }},
+      {"SaveClipArt",
+       [&clip](TEnvironment& e) { e.SaveClipArt(caFolder, clip); },
        {{"ClipArtDirGubun", 3}, {"ClipArtDir", clip}},
        [&clip](const TEnvironment& e) {
          EXPECT_EQ(e.ClipArtDirGubun, caFolder);
@@ -302,12 +317,23 @@ TEST_F(EnvironmentTest, EachWriterSavesItsValuesAndARestartReadsThemBack) {
          e.BaseDirectory = "/nowhere/";
          e.SaveOptions();
        },
-       {{"ClippingEnabled", 0}, {"ClippingInner", 0}, {"ClippingOuter", 0}, {"ClippingScreenEnabled", 0},
-        {"ImagePrintMode", 0}, {"LabelOutline_Width", RealBytes(0.3)}, {"LabelOutline_Color", 255},
-        {"MaxUndoLevel", 20}, {"MaxImageUndoLevel", 5}, {"ShowTextBorder", 0}, {"TextBorderColor", 65280},
-        {"TextBorderLength", 9}, {"DefaultSheetComp", QStringLiteral("KalBrix")},
-        {"DefaultSheetType", QStringLiteral("Address Labels")}, {"DefaultSheetCode", QStringLiteral("KB-1438")},
-        {"DefaultDataPath", data}, {"BaseDirectory", QStringLiteral("/nowhere/")}},
+       {{"ClippingEnabled", 0},
+        {"ClippingInner", 0},
+        {"ClippingOuter", 0},
+        {"ClippingScreenEnabled", 0},
+        {"ImagePrintMode", 0},
+        {"LabelOutline_Width", RealBytes(0.3)},
+        {"LabelOutline_Color", 255},
+        {"MaxUndoLevel", 20},
+        {"MaxImageUndoLevel", 5},
+        {"ShowTextBorder", 0},
+        {"TextBorderColor", 65280},
+        {"TextBorderLength", 9},
+        {"DefaultSheetComp", QStringLiteral("KalBrix")},
+        {"DefaultSheetType", QStringLiteral("Address Labels")},
+        {"DefaultSheetCode", QStringLiteral("KB-1438")},
+        {"DefaultDataPath", data},
+        {"BaseDirectory", QStringLiteral("/nowhere/")}},
        [&data](const TEnvironment& e) {
          EXPECT_FALSE(e.ClippingEnabled || e.ClippingInner || e.ClippingOuter || e.ClippingScreenEnabled);
          EXPECT_EQ(e.ImagePrintMode, 0);
