@@ -3,10 +3,12 @@
 // back unchanged, and the object's own limits apply on the way in.
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QLabel>
 #include <functional>
 
 #include "objects/MCLabel.h"
 #include "objects/MCShapes.h"
+#include "objects/ui/TextPropertyDialog.h"
 #include "support/DesignerSupport.h"
 
 using namespace mc;
@@ -23,7 +25,7 @@ TMCTextProperties OddText() {
   p.AutoSize = true;
   p.WordWrapGubun = false;
   p.WordWrapBase = 2;
-  p.RowDist = 0.75L;
+  p.RowDist = 0.5L;  // the dialog shows tenths
   p.Font = TMCFont{QStringLiteral("DejaVu Sans Mono"), 17, 0x00123456, fsItalic};
   p.Color = 0x00654321;
   return p;
@@ -84,6 +86,49 @@ TEST_F(PropertyFields, NumberedLabelPropertiesComeBackWithTheirLimits) {
   p.Digits = -2;
   fx->ApplyFxProperties(p);
   EXPECT_EQ(fx->FxProperties().Digits, 1);
+}
+
+TEST_F(PropertyFields, TheTextDialogShowsEveryFieldAndHandsItBack) {
+  const struct {
+    TObjectType kind;
+    TfmTextProperty::TKind dialog;
+  } cases[] = {{otLabel, TfmTextProperty::tkText}, {otData, TfmTextProperty::tkField}, {otFxLabel, TfmTextProperty::tkFxLabel}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto* text = objtest::Create<TMCCustomLabel>(designer, c.kind);
+    ASSERT_NE(text, nullptr);
+    TMCTextProperties p = OddText();
+    for (const TAlignment a : {taLeftJustify, taCenter, taRightJustify}) {
+      p.Alignment = a;
+      p.Layout = a == taCenter ? tlBottom : tlTop;
+      p.WordWrapBase = a == taCenter ? 1 : 2;
+      p.WordWrapGubun = a != taCenter;
+      p.Transparent = a == taCenter;
+      text->ApplyTextProperties(p);
+      TfmTextProperty dialog(*text, c.dialog, emProperties);
+      ExpectSameText(dialog.Properties(), text->TextProperties());
+    }
+  }
+  auto* fx = objtest::Create<TMCFxLabel>(designer, otFxLabel);
+  TMCFxProperties p;
+  p.TokenStr = QStringLiteral("No. {SERIALNO}");
+  p.Digits = 5;
+  p.StartNo = 40;
+  p.StepNo = 4;
+  p.Text = OddText();
+  fx->ApplyFxProperties(p);
+  TfmTextProperty dialog(*fx, TfmTextProperty::tkFxLabel, emProperties);
+  const TMCFxProperties back = dialog.FxProperties();
+  EXPECT_EQ(back.TokenStr, p.TokenStr);
+  EXPECT_EQ(back.Digits, 5);
+  EXPECT_EQ(back.StartNo, 40);
+  EXPECT_EQ(back.StepNo, 4);
+  ExpectSameText(back.Text, fx->TextProperties());
+  EXPECT_EQ(dialog.Example->text(), TfmTextProperty::SerialExample(5));
+  // A start the controls cannot show is shown as their first value.
+  fx->StartNo = 0;
+  TfmTextProperty zero(*fx, TfmTextProperty::tkFxLabel, emProperties);
+  EXPECT_EQ(zero.FxProperties().StartNo, 1);
 }
 
 TEST_F(PropertyFields, ShapePropertiesComeBackWithTheirLimits) {

@@ -1,0 +1,74 @@
+#pragma once
+// A property dialog's controls bound to the fields of the settings struct it edits, in one
+// list for both directions: Show puts every field into its control, Take reads every control
+// back into its field.
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QSpinBox>
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace mc {
+
+template <class P>
+class TDialogFields {
+ public:
+  // A check box (or any checkable button) for a flag.
+  void Check(QAbstractButton* box, bool P::*field) {
+    Add([=](const P& p) { box->setChecked(p.*field); }, [=](P& p) { p.*field = box->isChecked(); });
+  }
+  // A button group whose ids 0, 1, ... stand for the values in order; a value not in the list
+  // shows the first button, no checked button takes the first value.
+  template <class V>
+  void Choice(QButtonGroup* group, V P::*field, std::vector<V> values) {
+    Add(
+        [=](const P& p) {
+          const auto at = std::find(values.begin(), values.end(), p.*field);
+          if (QAbstractButton* b = group->button(at == values.end() ? 0 : int(at - values.begin()))) b->setChecked(true);
+        },
+        [=](P& p) {
+          const int id = group->checkedId();
+          p.*field = id >= 0 && id < int(values.size()) ? values[id] : values.front();
+        });
+  }
+  // A spin box for a whole number (its range limits what it shows); shown turns the stored
+  // value into the one shown.
+  template <class V>
+  void Spin(QSpinBox* box, V P::*field, std::function<int(V)> shown = {}) {
+    Add([=](const P& p) { box->setValue(shown ? shown(p.*field) : static_cast<int>(p.*field)); },
+        [=](P& p) { p.*field = static_cast<V>(box->value()); });
+  }
+  template <class V>
+  void Real(QDoubleSpinBox* box, V P::*field) {
+    Add([=](const P& p) { box->setValue(static_cast<double>(p.*field)); },
+        [=](P& p) { p.*field = static_cast<V>(box->value()); });
+  }
+  void Text(QLineEdit* edit, QString P::*field) {
+    Add([=](const P& p) { edit->setText(p.*field); }, [=](P& p) { p.*field = edit->text(); });
+  }
+  // A value the dialog keeps itself (a font or colour chosen through a button).
+  template <class V>
+  void Kept(V& held, V P::*field) {
+    V* h = &held;
+    Add([=](const P& p) { *h = p.*field; }, [=](P& p) { p.*field = *h; });
+  }
+
+  void Show(const P& p) const {
+    for (const auto& f : fields_) f.first(p);
+  }
+  void Take(P& p) const {
+    for (const auto& f : fields_) f.second(p);
+  }
+
+ private:
+  void Add(std::function<void(const P&)> show, std::function<void(P&)> take) {
+    fields_.emplace_back(std::move(show), std::move(take));
+  }
+  std::vector<std::pair<std::function<void(const P&)>, std::function<void(P&)>>> fields_;
+};
+
+}  // namespace mc
