@@ -9,22 +9,27 @@
 #include <QtWidgets/QSpinBox>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace mc {
 
+// Fields are member pointers of P or of a base of P.
 template <class P>
 class TDialogFields {
  public:
   // A check box (or any checkable button) for a flag.
-  void Check(QAbstractButton* box, bool P::*field) {
+  template <class M>
+  void Check(QAbstractButton* box, M field) {
     Add([=](const P& p) { box->setChecked(p.*field); }, [=](P& p) { p.*field = box->isChecked(); });
   }
   // A button group whose ids 0, 1, ... stand for the values in order; a value not in the list
   // shows the first button, no checked button takes the first value.
-  template <class V>
-  void Choice(QButtonGroup* group, V P::*field, std::vector<V> values) {
+  template <class M, class V>
+  void Choice(QButtonGroup* group, M field, std::initializer_list<V> list) {
+    const std::vector<V> values(list);
     Add(
         [=](const P& p) {
           const auto at = std::find(values.begin(), values.end(), p.*field);
@@ -37,22 +42,27 @@ class TDialogFields {
   }
   // A spin box for a whole number (its range limits what it shows); shown turns the stored
   // value into the one shown.
-  template <class V>
-  void Spin(QSpinBox* box, V P::*field, std::function<int(V)> shown = {}) {
-    Add([=](const P& p) { box->setValue(shown ? shown(p.*field) : static_cast<int>(p.*field)); },
-        [=](P& p) { p.*field = static_cast<V>(box->value()); });
+  template <class M>
+  void Spin(QSpinBox* box, M field, int (*shown)(int) = nullptr) {
+    Add(
+        [=](const P& p) {
+          const int v = static_cast<int>(p.*field);
+          box->setValue(shown ? shown(v) : v);
+        },
+        [=](P& p) { p.*field = static_cast<std::remove_reference_t<decltype(p.*field)>>(box->value()); });
   }
-  template <class V>
-  void Real(QDoubleSpinBox* box, V P::*field) {
+  template <class M>
+  void Real(QDoubleSpinBox* box, M field) {
     Add([=](const P& p) { box->setValue(static_cast<double>(p.*field)); },
-        [=](P& p) { p.*field = static_cast<V>(box->value()); });
+        [=](P& p) { p.*field = static_cast<std::remove_reference_t<decltype(p.*field)>>(box->value()); });
   }
-  void Text(QLineEdit* edit, QString P::*field) {
+  template <class M>
+  void Text(QLineEdit* edit, M field) {
     Add([=](const P& p) { edit->setText(p.*field); }, [=](P& p) { p.*field = edit->text(); });
   }
   // A value the dialog keeps itself (a font or colour chosen through a button).
-  template <class V>
-  void Kept(V& held, V P::*field) {
+  template <class V, class M>
+  void Kept(V& held, M field) {
     V* h = &held;
     Add([=](const P& p) { *h = p.*field; }, [=](P& p) { p.*field = *h; });
   }

@@ -9,6 +9,7 @@
 #include "objects/MCLabel.h"
 #include "objects/MCShapes.h"
 #include "objects/ui/TextPropertyDialog.h"
+#include "objects/ui/WordArtPropertyDialog.h"
 #include "support/DesignerSupport.h"
 
 using namespace mc;
@@ -129,6 +130,37 @@ TEST_F(PropertyFields, TheTextDialogShowsEveryFieldAndHandsItBack) {
   fx->StartNo = 0;
   TfmTextProperty zero(*fx, TfmTextProperty::tkFxLabel, emProperties);
   EXPECT_EQ(zero.FxProperties().StartNo, 1);
+}
+
+TEST_F(PropertyFields, TheWordArtDialogShowsEveryFieldAndHandsItBack) {
+  auto* art = objtest::Create<TMCWordArt>(designer, otWordArt);
+  ASSERT_NE(art, nullptr);
+  for (const bool arc : {false, true}) {
+    SCOPED_TRACE(arc);
+    TMCWordArtProperties p = art->WordArtProperties();
+    p.Caption = arc ? QStringLiteral("Around") : QStringLiteral("Straight");
+    p.Font = TMCFont{QStringLiteral("DejaVu Serif"), 22, 0x00224466, fsBold};
+    p.Alignment = arc ? taRightJustify : taCenter;
+    p.WordartType = arc ? wtArc : wtLine;
+    p.Angle = arc ? 200 : 45;
+    p.RotateAngle = arc ? 90 : 300;
+    p.ArcDirection = arc ? adCCW : adCW;
+    p.ShowGuide = arc;
+    p.ShowShadow = !arc;
+    p.ShadowColor = 0x00909090;
+    p.ShadowAngle = arc ? 10 : 315;
+    p.ShadowDistance = 2.5L;
+    p.Shadow3D = arc;
+    p.Shadow3DColor = 0x00010101;
+    p.Total3DStep = arc ? 250 : 60;
+    art->ApplyWordArtProperties(p);
+    TfmWordArtProperty dialog(*art);
+    const TMCWordArtProperties back = dialog.Properties();
+    EXPECT_TRUE(static_cast<const TWordArtStyle&>(back) == static_cast<const TWordArtStyle&>(p));
+    EXPECT_EQ(back.Caption, p.Caption);
+    EXPECT_EQ(back.Font, p.Font);
+    EXPECT_EQ(back.Alignment, p.Alignment);
+  }
 }
 
 TEST_F(PropertyFields, ShapePropertiesComeBackWithTheirLimits) {
