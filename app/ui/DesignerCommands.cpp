@@ -11,8 +11,8 @@
 #include <QtWidgets/QWidget>
 #include <stdexcept>
 
-#include "app/MCUtils.h"
-#include "app/Messages.h"
+#include "base/MCUtils.h"
+#include "base/Messages.h"
 #include "app/ui/MainWindowCommands.h"
 #include "designer/MCDesigner.h"
 #include "designer/MCUndo.h"

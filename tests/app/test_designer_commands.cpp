@@ -13,14 +13,14 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/DesignerCommands.h"
 #include "app/ui/MainCommands.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
-#include "app/Folders.h"
+#include "base/Folders.h"
 #include "catalog/Catalog.h"
 #include "designer/MCDesigner.h"
 #include "designer/ui/MCDesignerView.h"
@@ -119,7 +119,9 @@ TEST_F(DesignerCommandsTest, TheSecondWindowsCommandsComeFromTheRows) {
     EXPECT_EQ(a->shortcuts(), same->shortcuts());
     EXPECT_EQ(a->statusTip(), QString::fromUtf8(row->Hint));
     EXPECT_EQ(a->isCheckable(), row->Checkable);
-    if (row->Tag) EXPECT_EQ(a->data().toInt(), row->Tag);
+    if (row->Tag) {
+      EXPECT_EQ(a->data().toInt(), row->Tag);
+    }
     EXPECT_EQ(a->icon().isNull(), same->icon().isNull());
   }
   // Redo has its second key in its row too.

@@ -13,10 +13,10 @@
 #include <functional>
 #include <vector>
 
-#include "app/Environment.h"
+#include "base/Environment.h"
 #include "app/FirstRunSetup.h"
-#include "app/Folders.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 #include "support/TestSupport.h"
 
 using namespace mc;
@@ -371,7 +371,9 @@ TEST_F(EnvironmentTest, EachWriterSavesItsValuesAndARestartReadsThemBack) {
     // Every other value is as it was, and no value is added.
     EXPECT_EQ(TSettings().ValueNames().size(), before.size());
     for (auto it = before.cbegin(); it != before.cend(); ++it)
-      if (!written.contains(it.key())) EXPECT_EQ(Raw(it.key()), it.value()) << it.key().toStdString();
+      if (!written.contains(it.key())) {
+        EXPECT_EQ(Raw(it.key()), it.value()) << it.key().toStdString();
+      }
     TEnvironment back;
     back.LoadSettings();
     c.back(back);

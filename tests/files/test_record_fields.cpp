@@ -7,7 +7,7 @@
 #include <QtGui/QImage>
 #include <functional>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "designer/MCDesigner.h"
 #include "files/ObjectRecords.h"
 #include "files/ObjectStream.h"

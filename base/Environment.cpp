@@ -1,4 +1,4 @@
-#include "app/Environment.h"
+#include "base/Environment.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "app/Folders.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 
 #ifndef TESSARY_VERSION
 #define TESSARY_VERSION "unknown"
