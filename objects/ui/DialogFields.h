@@ -67,6 +67,9 @@ class TDialogFields {
     Add([=](const P& p) { *h = p.*field; }, [=](P& p) { p.*field = *h; });
   }
 
+  // A field whose control needs its own words both ways (listed here all the same, once).
+  void Field(std::function<void(const P&)> show, std::function<void(P&)> take) { Add(std::move(show), std::move(take)); }
+
   void Show(const P& p) const {
     for (const auto& f : fields_) f.first(p);
   }

@@ -8,6 +8,7 @@
 
 #include "objects/MCLabel.h"
 #include "objects/MCShapes.h"
+#include "objects/ui/ShapePropertyDialog.h"
 #include "objects/ui/TextPropertyDialog.h"
 #include "objects/ui/WordArtPropertyDialog.h"
 #include "support/DesignerSupport.h"
@@ -231,6 +232,46 @@ TEST_F(PropertyFields, ShapePropertiesComeBackWithTheirLimits) {
     c.change(p);
     shape->ApplyShapeProperties(p);
     c.expect(shape->ShapeProperties());
+  }
+}
+
+TEST_F(PropertyFields, TheShapeDialogShowsEveryFieldAndHandsItBack) {
+  struct Case {
+    TObjectType kind;
+    TBrushStyle brush;
+    bool follows;
+  };
+  for (const Case& c : {Case{otRoundRect, bsCross, false}, Case{otRect, bsClear, true}, Case{otArrow, bsSolid, false},
+                        Case{otEllipse, bsFDiagonal, true}}) {
+    SCOPED_TRACE(c.kind);
+    auto* shape = objtest::Create<TMCShape>(designer, c.kind);
+    ASSERT_NE(shape, nullptr);
+    TMCShapeProperties p = shape->ShapeProperties();
+    p.Brush = TMCBrush{0x00336699, c.brush};
+    p.Pen = TMCPen{0x00996633, psDashDot, pmCopy};
+    p.PenFollowsFill = c.follows;
+    p.PenWidth = 0.35L;  // more decimals than the edit shows: kept while untouched
+    p.RoundWidth = 2.25L;
+    p.RoundHeight = 1.5L;
+    p.StartArrowStyle = asSolidArrow;
+    p.EndArrowStyle = asEllipse;
+    p.StartArrowSize = 1.75L;
+    p.EndArrowSize = 3.0L;
+    shape->ApplyShapeProperties(p);
+    const TMCShapeProperties stored = shape->ShapeProperties();
+    TfmShapeProperty dialog(*shape);
+    const TMCShapeProperties back = dialog.Properties();
+    EXPECT_EQ(back.Brush, stored.Brush);
+    EXPECT_EQ(back.Pen.Color, stored.Pen.Color);
+    EXPECT_EQ(back.Pen.Style, stored.Pen.Style);
+    EXPECT_EQ(back.PenFollowsFill, stored.PenFollowsFill);
+    EXPECT_EQ(back.PenWidth, 0.35L);
+    EXPECT_EQ(back.RoundWidth, stored.RoundWidth);
+    EXPECT_EQ(back.RoundHeight, stored.RoundHeight);
+    EXPECT_EQ(back.StartArrowStyle, stored.StartArrowStyle);
+    EXPECT_EQ(back.EndArrowStyle, stored.EndArrowStyle);
+    EXPECT_EQ(back.StartArrowSize, stored.StartArrowSize);
+    EXPECT_EQ(back.EndArrowSize, stored.EndArrowSize);
   }
 }
 
