@@ -68,7 +68,9 @@ class TDialogFields {
   }
 
   // A field whose control needs its own words both ways (listed here all the same, once).
-  void Field(std::function<void(const P&)> show, std::function<void(P&)> take) { Add(std::move(show), std::move(take)); }
+  void Field(std::function<void(const P&)> show, std::function<void(P&)> take) {
+    Add(std::move(show), std::move(take));
+  }
 
   void Show(const P& p) const {
     for (const auto& f : fields_) f.first(p);
