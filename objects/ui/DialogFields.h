@@ -33,7 +33,8 @@ class TDialogFields {
     Add(
         [=](const P& p) {
           const auto at = std::find(values.begin(), values.end(), p.*field);
-          if (QAbstractButton* b = group->button(at == values.end() ? 0 : int(at - values.begin()))) b->setChecked(true);
+          if (QAbstractButton* b = group->button(at == values.end() ? 0 : int(at - values.begin())))
+            b->setChecked(true);
         },
         [=](P& p) {
           const int id = group->checkedId();

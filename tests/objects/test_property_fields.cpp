@@ -94,7 +94,8 @@ TEST_F(PropertyFields, TheTextDialogShowsEveryFieldAndHandsItBack) {
   const struct {
     TObjectType kind;
     TfmTextProperty::TKind dialog;
-  } cases[] = {{otLabel, TfmTextProperty::tkText}, {otData, TfmTextProperty::tkField}, {otFxLabel, TfmTextProperty::tkFxLabel}};
+  } cases[] = {
+      {otLabel, TfmTextProperty::tkText}, {otData, TfmTextProperty::tkField}, {otFxLabel, TfmTextProperty::tkFxLabel}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     auto* text = objtest::Create<TMCCustomLabel>(designer, c.kind);
