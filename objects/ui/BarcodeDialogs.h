@@ -5,6 +5,7 @@
 #include <QtWidgets/QDialog>
 
 #include "objects/MCBarcode.h"
+#include "objects/ui/DialogFields.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -135,4 +136,6 @@ class Tfm2DBarcodeProperty : public QDialog {
  private:
   TMC2DBarcode& object_;
   TMC2DSettings base_;
+  // The controls of each kind's options.
+  mc::TDialogFields<TMC2DSettings> fields_;
 };

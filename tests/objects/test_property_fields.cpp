@@ -8,6 +8,7 @@
 
 #include "objects/MCLabel.h"
 #include "objects/MCShapes.h"
+#include "objects/ui/BarcodeDialogs.h"
 #include "objects/ui/ShapePropertyDialog.h"
 #include "objects/ui/TextPropertyDialog.h"
 #include "objects/ui/WordArtPropertyDialog.h"
@@ -274,6 +275,77 @@ TEST_F(PropertyFields, TheShapeDialogShowsEveryFieldAndHandsItBack) {
     EXPECT_EQ(back.StartArrowSize, stored.StartArrowSize);
     EXPECT_EQ(back.EndArrowSize, stored.EndArrowSize);
   }
+}
+
+TEST_F(PropertyFields, TheTwoDimensionalDialogShowsEveryKindsOptionsAndHandsThemBack) {
+  auto* code = objtest::Create<TMC2DBarcode>(designer, ot2DBarcode);
+  ASSERT_NE(code, nullptr);
+  TMC2DSettings s = code->Settings;
+  s.Kind = 2;
+  s.FitSize[1] = false;
+  s.FitSize[3] = false;
+  s.PDF417 = {};
+  s.PDF417.Code = QStringLiteral("pdf");
+  s.PDF417.Mode = 2;
+  s.PDF417.ECLevel = 5;
+  s.PDF417.Truncated = true;
+  s.PDF417.Rows = 30;
+  s.PDF417.Columns = 7;
+  s.PDF417.ModuleWidth = 3;
+  s.PDF417.ModuleHeight = 9;
+  s.MicroPDF417.Code = QStringLiteral("micro");
+  s.MicroPDF417.Mode = 1;
+  s.MicroPDF417.Format = 12;
+  s.MicroPDF417.ModuleWidth = 4;
+  s.MicroPDF417.ModuleHeight = 6;
+  s.Datamatrix.Code = QStringLiteral("matrix");
+  s.Datamatrix.ProcessTilde = false;
+  s.Datamatrix.Encoding = 3;
+  s.Datamatrix.Format = 17;
+  s.Datamatrix.PixelsDot = 5;
+  s.Datamatrix.Margin = 12;
+  s.Maxicode.Data = QStringLiteral("maxi");
+  s.Maxicode.Mode = 3;
+  s.Maxicode.Resolution = 600;
+  s.Maxicode.NumberOfCodes = 4;
+  s.Maxicode.PositionOfCode = 2;
+  s.Maxicode.Country = QStringLiteral("410");
+  s.Maxicode.ZipCode = QStringLiteral("06236");
+  s.Maxicode.ServiceClass = QStringLiteral("001");
+  s.Maxicode.ProcessTilde = false;
+  code->ApplySettings(s);
+  Tfm2DBarcodeProperty dialog(*code, emProperties);
+  const TMC2DSettings back = dialog.Settings();
+  EXPECT_EQ(back.Kind, 2);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(back.FitSize[k], s.FitSize[k]) << k;
+  EXPECT_EQ(back.PDF417.Code, "pdf");
+  EXPECT_EQ(back.PDF417.Mode, 2);
+  EXPECT_EQ(back.PDF417.ECLevel, 5);
+  EXPECT_TRUE(back.PDF417.Truncated);
+  EXPECT_EQ(back.PDF417.Rows, 30);
+  EXPECT_EQ(back.PDF417.Columns, 7);
+  EXPECT_EQ(back.PDF417.ModuleWidth, 3);
+  EXPECT_EQ(back.PDF417.ModuleHeight, 9);
+  EXPECT_EQ(back.MicroPDF417.Code, "micro");
+  EXPECT_EQ(back.MicroPDF417.Mode, 1);
+  EXPECT_EQ(back.MicroPDF417.Format, 12);
+  EXPECT_EQ(back.MicroPDF417.ModuleWidth, 4);
+  EXPECT_EQ(back.MicroPDF417.ModuleHeight, 6);
+  EXPECT_EQ(back.Datamatrix.Code, "matrix");
+  EXPECT_FALSE(back.Datamatrix.ProcessTilde);
+  EXPECT_EQ(back.Datamatrix.Encoding, 3);
+  EXPECT_EQ(back.Datamatrix.Format, 17);
+  EXPECT_EQ(back.Datamatrix.PixelsDot, 5);
+  EXPECT_EQ(back.Datamatrix.Margin, 12);
+  EXPECT_EQ(back.Maxicode.Data, "maxi");
+  EXPECT_EQ(back.Maxicode.Mode, 3);
+  EXPECT_EQ(back.Maxicode.Resolution, 600);
+  EXPECT_EQ(back.Maxicode.NumberOfCodes, 4);
+  EXPECT_EQ(back.Maxicode.PositionOfCode, 2);
+  EXPECT_EQ(back.Maxicode.Country, "410");
+  EXPECT_EQ(back.Maxicode.ZipCode, "06236");
+  EXPECT_EQ(back.Maxicode.ServiceClass, "001");
+  EXPECT_FALSE(back.Maxicode.ProcessTilde);
 }
 
 }  // namespace
