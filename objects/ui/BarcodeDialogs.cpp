@@ -74,22 +74,17 @@ TfmBarcodeProperty::TfmBarcodeProperty(TMCBarcode& object, int mode, QWidget* pa
   auto* form = new QFormLayout();
   SymbologyBox = new QComboBox(this);
   for (int i = 0; i < mc::linear::kSymbologyCount; ++i) SymbologyBox->addItem(mc::linear::SymbologyCaption(i));
-  SymbologyBox->setCurrentIndex(shown_.Symbology);
-  TextEdit = new QLineEdit(shown_.BarcodeText, this);
+  TextEdit = new QLineEdit(this);
   form->addRow(QStringLiteral("Barcode :"), SymbologyBox);
   form->addRow(QStringLiteral("Contents :"), TextEdit);
   ShowTextBox = new QCheckBox(this);
-  ShowTextBox->setChecked(shown_.ShowText);
   form->addRow(QStringLiteral("Show contents :"), ShowTextBox);
   TransparentBox = new QCheckBox(this);
-  TransparentBox->setChecked(shown_.BarTransparent);
   form->addRow(QStringLiteral("Transparent :"), TransparentBox);
   AngleBox = new QComboBox(this);
   AngleBox->addItems({QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")});
-  AngleBox->setCurrentIndex(shown_.BarAngle / 90);
   form->addRow(QStringLiteral("Rotate Barcode :"), AngleBox);
   StartStopBox = new QCheckBox(this);
-  StartStopBox->setChecked(shown_.StartStopLines);
   form->addRow(QStringLiteral("Start End Line Indication :"), StartStopBox);
   BackColorButton = new QPushButton(QStringLiteral("Background..."), this);
   BarColorButton = new QPushButton(QStringLiteral("Bar..."), this);
@@ -107,22 +102,19 @@ TfmBarcodeProperty::TfmBarcodeProperty(TMCBarcode& object, int mode, QWidget* pa
   FieldConnect = new QRadioButton(QStringLiteral("Field Connect"), source);
   SerialNo = new QRadioButton(QStringLiteral("Serial No."), source);
   FieldBox = new QComboBox(source);
-  PrefixEdit = new QLineEdit(shown_.SerialPrefix, source);
-  SuffixEdit = new QLineEdit(shown_.SerialSuffix, source);
-  auto number = [source](long double v) {
+  PrefixEdit = new QLineEdit(source);
+  SuffixEdit = new QLineEdit(source);
+  auto number = [source] {
     auto* e = new QDoubleSpinBox(source);
     e->setRange(-1e12, 1e12);
     e->setDecimals(3);
-    e->setValue(static_cast<double>(v));
     return e;
   };
-  StartEdit = number(shown_.SerialStart);
-  EndEdit = number(shown_.SerialEnd);
-  StepEdit = number(shown_.SerialStep);
+  StartEdit = number();
+  EndEdit = number();
+  StepEdit = number();
   WidthEdit = Spin(source, 1, 8);
-  WidthEdit->setValue(shown_.NumberWidth);
   PaddingBox = new QCheckBox(QStringLiteral("Fill the blanks before figures with '0'"), source);
-  PaddingBox->setChecked(shown_.ZeroPadding);
   grid->addWidget(DirectInput, 0, 0);
   grid->addWidget(FieldConnect, 1, 0);
   grid->addWidget(FieldBox, 1, 1, 1, 3);
@@ -141,6 +133,27 @@ TfmBarcodeProperty::TfmBarcodeProperty(TMCBarcode& object, int mode, QWidget* pa
   grid->addWidget(WidthEdit, 5, 3);
   grid->addWidget(PaddingBox, 6, 0, 1, 4);
   main->addWidget(source);
+
+  // The settings with their controls, shown now and read back by Settings(); the data source
+  // (direct input, a column, a serial number) follows below.
+  using S = TMCBarcodeSettings;
+  fields_.Index(SymbologyBox, &S::Symbology);
+  fields_.Text(TextEdit, &S::BarcodeText);
+  fields_.Check(ShowTextBox, &S::ShowText);
+  fields_.Check(TransparentBox, &S::BarTransparent);
+  fields_.Field([this](const S& t) { AngleBox->setCurrentIndex(t.BarAngle / 90); },
+                [this](S& t) { t.BarAngle = AngleBox->currentIndex() * 90; });
+  fields_.Check(StartStopBox, &S::StartStopLines);
+  fields_.Text(PrefixEdit, &S::SerialPrefix);
+  fields_.Text(SuffixEdit, &S::SerialSuffix);
+  fields_.Real(StartEdit, &S::SerialStart);
+  // The end is never before the start.
+  fields_.Field([this](const S& t) { EndEdit->setValue(static_cast<double>(t.SerialEnd)); },
+                [this](S& t) { t.SerialEnd = std::max(EndEdit->value(), StartEdit->value()); });
+  fields_.Real(StepEdit, &S::SerialStep);
+  fields_.Spin(WidthEdit, &S::NumberWidth);
+  fields_.Check(PaddingBox, &S::ZeroPadding);
+  fields_.Show(shown_);
 
   // Without a data source there is nothing to connect to.
   const bool hasSource = object.DataLink().DataSet() != nullptr;
@@ -237,21 +250,9 @@ void TfmBarcodeProperty::SourceChanged() {
 
 TMCBarcodeSettings TfmBarcodeProperty::Settings() const {
   TMCBarcodeSettings s = shown_;
-  s.Symbology = static_cast<std::uint8_t>(std::max(0, SymbologyBox->currentIndex()));
-  s.BarcodeText = TextEdit->text();
-  s.ShowText = ShowTextBox->isChecked();
-  s.BarTransparent = TransparentBox->isChecked();
-  s.StartStopLines = StartStopBox->isChecked();
-  s.BarAngle = AngleBox->currentIndex() * 90;
+  fields_.Take(s);
   s.DataGubun = FieldConnect->isChecked() ? dgField : SerialNo->isChecked() ? dgSerial : dgFixed;
   if (s.DataGubun == dgField) s.DataField = FieldBox->currentText();
-  s.SerialPrefix = PrefixEdit->text();
-  s.SerialSuffix = SuffixEdit->text();
-  s.SerialStart = StartEdit->value();
-  s.SerialEnd = std::max(EndEdit->value(), StartEdit->value());
-  s.SerialStep = StepEdit->value();
-  s.NumberWidth = WidthEdit->value();
-  s.ZeroPadding = PaddingBox->isChecked();
   return s;
 }
 

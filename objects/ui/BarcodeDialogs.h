@@ -64,6 +64,8 @@ class TfmBarcodeProperty : public QDialog {
   void SourceChanged();
   TMCBarcode& object_;
   TMCBarcodeSettings shown_;
+  // The controls of each setting.
+  mc::TDialogFields<TMCBarcodeSettings> fields_;
   QString previewError_;
 };
 

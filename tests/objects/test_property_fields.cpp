@@ -348,4 +348,40 @@ TEST_F(PropertyFields, TheTwoDimensionalDialogShowsEveryKindsOptionsAndHandsThem
   EXPECT_FALSE(back.Maxicode.ProcessTilde);
 }
 
+TEST_F(PropertyFields, TheBarcodeDialogShowsEverySettingAndHandsItBack) {
+  auto* code = objtest::Create<TMCBarcode>(designer, otBarcode);
+  ASSERT_NE(code, nullptr);
+  TMCBarcodeSettings s = code->Settings;
+  s.Symbology = 5;
+  s.BarcodeText = QStringLiteral("ABC123");
+  s.ShowText = false;
+  s.BarTransparent = true;
+  s.BarAngle = 270;
+  s.StartStopLines = false;
+  s.SerialPrefix = QStringLiteral("P-");
+  s.SerialSuffix = QStringLiteral("-S");
+  s.SerialStart = 10;
+  s.SerialEnd = 5;  // before the start: the dialog hands back the start
+  s.SerialStep = 2.5L;
+  s.NumberWidth = 6;
+  s.ZeroPadding = true;
+  code->ApplySettings(s);
+  TfmBarcodeProperty dialog(*code, emProperties);
+  const TMCBarcodeSettings back = dialog.Settings();
+  EXPECT_EQ(back.Symbology, 5);
+  EXPECT_EQ(back.BarcodeText, "ABC123");
+  EXPECT_FALSE(back.ShowText);
+  EXPECT_TRUE(back.BarTransparent);
+  EXPECT_EQ(back.BarAngle, 270);
+  EXPECT_FALSE(back.StartStopLines);
+  EXPECT_EQ(back.SerialPrefix, "P-");
+  EXPECT_EQ(back.SerialSuffix, "-S");
+  EXPECT_EQ(back.SerialStart, 10.0L);
+  EXPECT_EQ(back.SerialEnd, 10.0L);
+  EXPECT_EQ(back.SerialStep, 2.5L);
+  EXPECT_EQ(back.NumberWidth, 6);
+  EXPECT_TRUE(back.ZeroPadding);
+  EXPECT_EQ(back.DataGubun, dgFixed);
+}
+
 }  // namespace
