@@ -164,3 +164,8 @@ INSERT INTO TA220 (TABL_NOXX, FILD_NAME, DATA_TYPE, FILD_SIZE, FILD_REQD, FILD_I
 INSERT INTO TA220 (TABL_NOXX, FILD_NAME, DATA_TYPE, FILD_SIZE, FILD_REQD, FILD_INDX, PINT_NUMB, SORT_ORDR) VALUES (1, '발송우편번호', 'VARCHAR', 10, 0, 0, 0, 24);
 INSERT INTO TA220 (TABL_NOXX, FILD_NAME, DATA_TYPE, FILD_SIZE, FILD_REQD, FILD_INDX, PINT_NUMB, SORT_ORDR) VALUES (1, '발송구분', 'VARCHAR', 10, 0, 0, 0, 25);
 INSERT INTO TA220 (TABL_NOXX, FILD_NAME, DATA_TYPE, FILD_SIZE, FILD_REQD, FILD_INDX, PINT_NUMB, SORT_ORDR) VALUES (1, '존칭', 'VARCHAR', 20, 0, 0, 0, 26);
+-- The ready-made report templates of "Data Print" (files in the template folder, resources/reports).
+INSERT INTO TA340 (TMPL_NAME, TMPL_DESC, TMPL_IMGX, TMPL_FILE, SORT_ORDR) VALUES ('Member list', 'A plain member list on A4: name, mobile phone, e-mail and home address, a dotted line under every member.', 'member-list.png', 'member-list.dgp', 1);
+INSERT INTO TA340 (TMPL_NAME, TMPL_DESC, TMPL_IMGX, TMPL_FILE, SORT_ORDR) VALUES ('Address list with postal codes', 'Names with their postal codes (centred), home addresses and companies, for checking an address book before labels are printed.', 'address-list.png', 'address-list.dgp', 2);
+INSERT INTO TA340 (TMPL_NAME, TMPL_DESC, TMPL_IMGX, TMPL_FILE, SORT_ORDR) VALUES ('Phone list', 'A phone list: name, mobile, home and company phone numbers and the company, in a larger type.', 'phone-list.png', 'phone-list.dgp', 3);
+INSERT INTO TA340 (TMPL_NAME, TMPL_DESC, TMPL_IMGX, TMPL_FILE, SORT_ORDR) VALUES ('Return address sheet', 'The recipients as the address labels print them (name, title, company, department, postal code, address) on landscape A4, to check returned mail against.', 'return-address.png', 'return-address.dgp', 4);

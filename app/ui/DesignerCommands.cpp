@@ -191,7 +191,13 @@ void TmcDesignerCommands::OpenClipFile() {
   const QString file = ChooseClipOpenFile ? ChooseClipOpenFile() : QString();
   if (file.isEmpty()) return;
   QString error;
-  if (!LoadClipFile(*designer_, file, true, &error) && !error.isEmpty()) Messages().Error(error);
+  bool newer = false;
+  if (!LoadClipFile(*designer_, file, true, &error, false, &newer)) {
+    // A clip file of a newer version is read only when the user agrees.
+    if (newer && Messages().Question(NewerVersionQuestion(true), QStringLiteral("Question")))
+      LoadClipFile(*designer_, file, true, &error, true);
+    if (!error.isEmpty()) Messages().Error(error);
+  }
   Update();
 }
 

@@ -40,6 +40,23 @@ int PrintToPrinter(TmcPreview& preview, QPrinter& printer, int fromPage, int toP
   return sent;
 }
 
+bool RunPrinterSetup(QPrinter& printer, QWidget* parent, const QString& title) {
+  // The same dialog chooses the printer without printing: its button says so.
+  QPrintDialog dialog(&printer, parent);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  dialog.setWindowTitle(title);
+  if (auto* box = dialog.findChild<QDialogButtonBox*>())
+    if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+  return dialog.exec() == QDialog::Accepted;
+}
+
+QString PrinterDisplayName(const QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    return QStringLiteral("PDF file: ") + printer.outputFileName();
+  const QString name = printer.printerName();
+  return name.isEmpty() ? QStringLiteral("(no printer)") : name;
+}
+
 }  // namespace mc
 
 TfmPreview::TfmPreview(QWidget* parent)
@@ -177,13 +194,7 @@ TfmPreview::TfmPreview(QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
   };
   SetupPrinter = [](QPrinter& printer, QWidget* parent) {
-    // The same dialog chooses the printer without printing: its button says so.
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
-    if (auto* box = dialog.findChild<QDialogButtonBox*>())
-      if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
-    return dialog.exec() == QDialog::Accepted;
+    return mc::RunPrinterSetup(printer, parent, QStringLiteral("Printer Setup"));
   };
   ChoosePdfFile = [this](QWidget* parent) {
     QFileDialog dialog(parent, QStringLiteral("Save as PDF"), ProposedPdfName, QStringLiteral("PDF files (*.pdf)"));
@@ -197,14 +208,7 @@ TfmPreview::TfmPreview(QWidget* parent)
 
 TfmPreview::~TfmPreview() = default;
 
-void TfmPreview::ShowPrinterName() {
-  if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty()) {
-    pnDspPrt->setText(QStringLiteral("PDF file: ") + printer_->outputFileName());
-    return;
-  }
-  const QString name = printer_->printerName();
-  pnDspPrt->setText(name.isEmpty() ? QStringLiteral("(no printer)") : name);
-}
+void TfmPreview::ShowPrinterName() { pnDspPrt->setText(mc::PrinterDisplayName(*printer_)); }
 
 QString TfmPreview::StatusText() const {
   QString text = QStringLiteral("Page: %1 of %2").arg(preview_->PageNumber()).arg(preview_->PageCount());

@@ -94,4 +94,9 @@ namespace mc {
 // Sends pages from .. to of a preview to a printer (orientation, paper and job title
 // from the preview; coordinates measured from the paper edge). Answers the pages sent.
 int PrintToPrinter(TmcPreview& preview, QPrinter& printer, int fromPage, int toPage);
+// The printer set-up dialog of the preview windows (the print dialog choosing a printer or a
+// file without printing). Answers whether a printer was chosen.
+bool RunPrinterSetup(QPrinter& printer, QWidget* parent, const QString& title);
+// What the preview windows show of the printer: its name, or the PDF file it writes.
+QString PrinterDisplayName(const QPrinter& printer);
 }  // namespace mc
