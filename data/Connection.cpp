@@ -75,6 +75,13 @@ QString DataFileType(const QString& path) {
   return name.mid(dot + 1, 3).toLower();
 }
 
+bool IsTextFileType(const QString& type) {
+  return type == QLatin1String("csv") || type == QLatin1String("txt") || type == QLatin1String("tsv") ||
+         type == QLatin1String("vcf");
+}
+
+bool IsAccessFileType(const QString& type) { return type == QLatin1String("mdb") || type == QLatin1String("acc"); }
+
 namespace {
 
 QByteArray FileHead(const QString& path, int bytes) {

@@ -45,6 +45,10 @@ struct TmcConnectionString {
 
 // The file type: the extension's first three characters after the last dot, lower case.
 QString DataFileType(const QString& path);
+// Types of text files, one table each ("csv", "txt", "tsv", "vcf"), and of Access databases
+// ("mdb", "acc" for .accdb), which convert every table.
+bool IsTextFileType(const QString& type);
+bool IsAccessFileType(const QString& type);
 // Whether a file starts with the SQLite header; whether it is a Jet/ACE database.
 bool IsSqliteFile(const QString& path);
 bool IsJetFile(const QString& path);

@@ -32,7 +32,7 @@ int Convert(const QString& source, const QString& target, const QString& tableNa
       return Fail(source + QStringLiteral(" is already a data file of this program."));
     const QString type = DataFileType(source);
     TmcForeignFile& reader = dm.connData1.Reader();
-    const int mode = type == QLatin1String("mdb") ? 2 : 3;
+    const int mode = IsAccessFileType(type) ? 2 : 3;
     QStringList tables;
     TmcFieldList fields;
     if (mode == 2) {

@@ -315,12 +315,14 @@ std::unique_ptr<TmcForeignFile> OpenForeignFile(const QString& path, TDataReader
       return OpenAccessFile(path);
     case TDataReader::drExcel:
       // "xls" covers both workbook kinds: a zip is an Excel 2007 workbook.
+      if (DataFileType(path) == QLatin1String("ods")) return OpenOdsFile(path);
       return IsZipFile(path) ? OpenXlsxFile(path) : OpenXlsFile(path);
     case TDataReader::drParadox:
       return OpenParadoxFile(path);
     case TDataReader::drDBase:
       return OpenDbfFile(path);
     case TDataReader::drText:
+      if (DataFileType(path) == QLatin1String("vcf")) return OpenVcardFile(path);
       return OpenCsvFile(path);
     case TDataReader::drHtml:
     case TDataReader::drNone:

@@ -1,6 +1,7 @@
 #pragma once
-// Readers of the data files users bring (Access, Excel .xls and .xlsx, Paradox, dBase, CSV
-// and SQLite files that are not of the own format), behind one interface: the tables of a
+// Readers of the data files users bring (Access .mdb and .accdb, Excel .xls and .xlsx,
+// LibreOffice .ods, Paradox, dBase, delimited text, vCard and SQLite files that are not of the
+// own format), behind one interface: the tables of a
 // file, the fields of a table with their kinds, and the rows of a table read one at a time
 // (no reader holds a whole table in memory).
 //
@@ -49,6 +50,12 @@ class TmcForeignFile {
   virtual std::unique_ptr<TmcRowReader> Rows(const QString& table) = 0;
   // Records of a table; by default counted by reading them.
   virtual qint64 RecordCount(const QString& table);
+  // The encoding a text file is read in (an iconv name) and the one its bytes suggested; empty
+  // for files that are not text. Setting another encoding reads the fields and rows in it
+  // (TDatabaseError for an encoding iconv does not know, or text the encoding refuses).
+  virtual QString TextEncoding() const { return QString(); }
+  virtual QString DetectedTextEncoding() const { return QString(); }
+  virtual void SetTextEncoding(const QString& encoding) { (void)encoding; }
 
  protected:
   // "<file name>, row <n>: <what>"
@@ -69,6 +76,11 @@ std::unique_ptr<TmcForeignFile> OpenForeignFile(const QString& path, TDataReader
 std::unique_ptr<TmcForeignFile> OpenCsvFile(const QString& path);
 // The same reader over bytes in memory (name stands for the file in messages).
 std::unique_ptr<TmcForeignFile> OpenCsvBytes(const QByteArray& bytes, const QString& name);
+// vCard address files (.vcf, versions 2.1, 3.0 and 4.0): one row per card.
+std::unique_ptr<TmcForeignFile> OpenVcardFile(const QString& path);
+std::unique_ptr<TmcForeignFile> OpenVcardBytes(const QByteArray& bytes, const QString& name);
+// LibreOffice and OpenDocument spreadsheets (.ods): every sheet a table "<name>$".
+std::unique_ptr<TmcForeignFile> OpenOdsFile(const QString& path);
 std::unique_ptr<TmcForeignFile> OpenDbfFile(const QString& path);
 std::unique_ptr<TmcForeignFile> OpenXlsxFile(const QString& path);
 std::unique_ptr<TmcForeignFile> OpenXlsFile(const QString& path);

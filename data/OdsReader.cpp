@@ -1,0 +1,376 @@
+// LibreOffice and OpenDocument spreadsheets (.ods): a zip whose content.xml holds every sheet
+// (table:table) with its rows and cells, read with the zip part and XML scanner the .xlsx
+// reader uses (data/ZipXml.h: no document type declaration, so no entity expands; an unpacked
+// part of at most 2 GB). Each sheet is a table "<name>$" whose first row with a value names the
+// fields; the kinds of the first data rows decide each field's type (numbers, dates, yes/no,
+// else text). Repeated rows and cells (table:number-rows-repeated, -columns-repeated) are
+// expanded only where they hold a value: empty runs are skipped whatever their count, and a
+// sheet is refused when its values would reach past 1,048,576 rows or 16,384 columns (what
+// Calc itself holds), so a small file cannot claim billions of rows.
+#include <QtCore/QDateTime>
+#include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "data/ForeignData.h"
+#include "data/ZipXml.h"
+
+namespace mc {
+
+namespace {
+
+constexpr int kTypeGuessRows = 8;
+constexpr int kMaxColumns = 16384;
+constexpr qint64 kMaxRows = 1048576;
+const QString kContent = QStringLiteral("content.xml");
+
+enum class TOdsKind { okEmpty, okNumber, okDate, okText, okBool };
+
+struct TOdsCell {
+  TOdsKind kind = TOdsKind::okEmpty;
+  QVariant value;
+};
+
+QString CellText(const TOdsCell& c) {
+  switch (c.kind) {
+    case TOdsKind::okEmpty:
+      return QString();
+    case TOdsKind::okNumber:
+      return SpreadsheetNumberText(c.value.toDouble());
+    case TOdsKind::okDate:
+      return SpreadsheetDateText(c.value.toDateTime());
+    case TOdsKind::okBool:
+      return c.value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case TOdsKind::okText:
+      return c.value.toString();
+  }
+  return QString();
+}
+
+// "2024-01-05" or "2024-01-05T10:30:00(.fff)" as a date and time.
+QDateTime OdsDate(const QString& text) {
+  const QString t = text.trimmed();
+  const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+  if (!d.isValid()) return QDateTime();
+  QTime time(0, 0);
+  if (t.size() > 11 && t[10] == QLatin1Char('T')) {
+    time = QTime::fromString(t.mid(11, 8), QStringLiteral("HH:mm:ss"));
+    if (!time.isValid()) return QDateTime();
+  }
+  return QDateTime(d, time, Qt::UTC);
+}
+
+// The rows of one sheet, straight from content.xml.
+class TOdsSheet {
+ public:
+  // Positions the reader at the sheet (0-based index) of content.xml.
+  TOdsSheet(const QString& path, int sheet) : part_(path, kContent, path, false), xml_(part_) {
+    if (!part_.Found()) throw part_.Damaged(QStringLiteral("it holds no content.xml"));
+    int seen = 0;
+    for (;;) {
+      const auto k = xml_.Next();
+      if (k == TXmlScanner::xkEnd0) throw part_.Damaged(QStringLiteral("the sheet %1 is missing").arg(sheet + 1));
+      if ((k == TXmlScanner::xkStart || k == TXmlScanner::xkEmpty) && xml_.Is("table")) {
+        if (seen++ == sheet) {
+          ended_ = k == TXmlScanner::xkEmpty;
+          return;
+        }
+        xml_.Skip(k == TXmlScanner::xkEmpty);
+      }
+    }
+  }
+
+  // The next row with a value (cells by column); false at the end of the sheet.
+  bool NextRow(std::vector<TOdsCell>& cells, qint64& rowNumber) {
+    for (;;) {
+      if (repeatLeft_ > 0) {
+        --repeatLeft_;
+        ++row_;
+        cells = repeated_;
+        rowNumber = row_;
+        return true;
+      }
+      if (ended_) return false;
+      const auto k = xml_.Next();
+      if (k == TXmlScanner::xkEnd0) throw part_.Damaged(QStringLiteral("content.xml ends inside a sheet"));
+      if (k == TXmlScanner::xkEnd) {
+        if (xml_.Is("table")) ended_ = true;
+        continue;
+      }
+      const bool empty = k == TXmlScanner::xkEmpty;
+      if (xml_.Is("table-row")) {
+        const qint64 repeat = Repeat("number-rows-repeated");
+        ReadRow(empty, cells);
+        if (cells.empty()) {
+          // Empty rows, however many, are skipped.
+          row_ = std::min(row_ + repeat, kMaxRows + 1);
+          continue;
+        }
+        if (row_ + repeat > kMaxRows)
+          throw part_.Damaged(QStringLiteral("a sheet reaches past row %1").arg(kMaxRows));
+        ++row_;
+        rowNumber = row_;
+        if (repeat > 1) {
+          repeated_ = cells;
+          repeatLeft_ = repeat - 1;
+        }
+        return true;
+      }
+      // Columns, header-row groups and row groups hold the rows; other elements are skipped.
+      if (!xml_.Is("table-header-rows") && !xml_.Is("table-row-group") && !xml_.Is("table-rows")) xml_.Skip(empty);
+    }
+  }
+
+  TZipPart& Part() { return part_; }
+
+ private:
+  qint64 Repeat(const char* attribute) const {
+    const QByteArray text = xml_.AttributeBytes(attribute);
+    if (text.isEmpty()) return 1;
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (!ok || n < 1) throw part_.Damaged(QStringLiteral("a repeat count is not a positive number"));
+    return n;
+  }
+
+  void ReadRow(bool emptyTag, std::vector<TOdsCell>& cells) {
+    cells.clear();
+    if (emptyTag) return;
+    qint64 column = 0;
+    for (;;) {
+      const auto k = xml_.Next();
+      if (k == TXmlScanner::xkEnd0) throw part_.Damaged(QStringLiteral("content.xml ends inside a row"));
+      if (k == TXmlScanner::xkEnd) return;  // </table:table-row>
+      const bool empty = k == TXmlScanner::xkEmpty;
+      if (!xml_.Is("table-cell") && !xml_.Is("covered-table-cell")) {
+        xml_.Skip(empty);
+        continue;
+      }
+      const qint64 repeat = Repeat("number-columns-repeated");
+      const TOdsCell cell = ReadCell(empty);
+      if (cell.kind == TOdsKind::okEmpty) {
+        column = std::min<qint64>(column + repeat, kMaxColumns + 1);
+        continue;
+      }
+      if (column + repeat > kMaxColumns)
+        throw part_.Damaged(QStringLiteral("a row reaches past column %1").arg(kMaxColumns));
+      cells.resize(static_cast<size_t>(column + repeat));
+      for (qint64 i = 0; i < repeat; ++i) cells[static_cast<size_t>(column + i)] = cell;
+      column += repeat;
+    }
+  }
+
+  TOdsCell ReadCell(bool emptyTag) {
+    TOdsCell cell;
+    const QByteArray type = xml_.AttributeBytes("value-type");
+    const QString value = xml_.Attribute("value");
+    const QString date = xml_.Attribute("date-value");
+    const QString boolean = xml_.Attribute("boolean-value");
+    const QByteArray stringValue = xml_.AttributeBytes("string-value");
+    // The shown text: its paragraphs, one per line.
+    QByteArray text;
+    bool paragraphs = false;
+    if (!emptyTag) {
+      for (;;) {
+        const auto k = xml_.Next();
+        if (k == TXmlScanner::xkEnd0) throw part_.Damaged(QStringLiteral("content.xml ends inside a cell"));
+        if (k == TXmlScanner::xkEnd) break;  // </table:table-cell>
+        const bool empty = k == TXmlScanner::xkEmpty;
+        if (xml_.Is("p")) {
+          if (paragraphs) text += '\n';
+          paragraphs = true;
+          text += xml_.TextBytes(empty);
+          if (text.size() > kMaxForeignValueBytes) throw part_.Damaged(QStringLiteral("a value is too long"));
+        } else {
+          xml_.Skip(empty);
+        }
+      }
+    }
+    if (type == "float" || type == "percentage" || type == "currency") {
+      bool ok = false;
+      const double d = value.toDouble(&ok);
+      if (ok && std::isfinite(d)) {
+        cell.kind = TOdsKind::okNumber;
+        cell.value = d;
+        return cell;
+      }
+    } else if (type == "date") {
+      const QDateTime dt = OdsDate(date);
+      if (dt.isValid()) {
+        cell.kind = TOdsKind::okDate;
+        cell.value = dt;
+        return cell;
+      }
+    } else if (type == "boolean") {
+      cell.kind = TOdsKind::okBool;
+      cell.value = boolean == QLatin1String("true");
+      return cell;
+    }
+    const QByteArray shown = !stringValue.isEmpty() ? stringValue : text;
+    if (shown.isEmpty()) return cell;
+    cell.kind = TOdsKind::okText;
+    cell.value = QString::fromUtf8(shown);
+    return cell;
+  }
+
+  TZipPart part_;
+  TXmlScanner xml_;
+  bool ended_ = false;
+  qint64 row_ = 0;
+  std::vector<TOdsCell> repeated_;
+  qint64 repeatLeft_ = 0;
+};
+
+class TOdsFile;
+
+class TOdsRows : public TmcRowReader {
+ public:
+  TOdsRows(const TOdsFile& file, int sheet, const QList<TmcFieldDef>& fields);
+  bool Next(QVariantList& values) override;
+  qint64 Row() const override { return row_; }
+
+ private:
+  const TOdsFile& file_;
+  TOdsSheet sheet_;
+  QList<TmcFieldDef> fields_;
+  std::vector<TOdsCell> cells_;
+  qint64 row_ = 0;
+};
+
+class TOdsFile : public TmcForeignFile {
+ public:
+  explicit TOdsFile(const QString& path) : TmcForeignFile(path) {
+    CheckZipDirectory(path);
+    TZipPart part(path, kContent, path, false);
+    if (!part.Found()) throw part.Damaged(QStringLiteral("it holds no content.xml (is it a spreadsheet?)"));
+    TXmlScanner xml(part);
+    for (;;) {
+      const auto k = xml.Next();
+      if (k == TXmlScanner::xkEnd0) break;
+      if ((k == TXmlScanner::xkStart || k == TXmlScanner::xkEmpty) && xml.Is("table")) {
+        QString name = xml.Attribute("name");
+        if (name.isEmpty()) name = QStringLiteral("Sheet%1").arg(names_.size() + 1);
+        if (names_.size() >= 4096) throw part.Damaged(QStringLiteral("it names too many sheets"));
+        names_ << name;
+        xml.Skip(k == TXmlScanner::xkEmpty);
+      }
+    }
+  }
+
+  QStringList TableNames() override {
+    QStringList out;
+    for (const QString& n : names_) out << n + QLatin1Char('$');
+    return out;
+  }
+
+  QList<TmcFieldDef> Fields(const QString& table) override {
+    const int sheet = Sheet(table);
+    auto it = fields_.find(sheet);
+    if (it != fields_.end()) return *it;
+    TOdsSheet stream(FileName(), sheet);
+    std::vector<TOdsCell> cells;
+    qint64 row = 0;
+    QList<TmcFieldDef> fields;
+    if (stream.NextRow(cells, row)) {
+      if (static_cast<int>(cells.size()) > kMaxForeignFields)
+        throw RowError(row, QStringLiteral("the header names %1 fields; at most %2 are allowed.")
+                                .arg(cells.size())
+                                .arg(kMaxForeignFields));
+      QStringList names;
+      for (const TOdsCell& c : cells) names << CellText(c);
+      names = UniqueFieldNames(names);
+      std::vector<int> kinds(names.size(), -1);  // -1 unseen, else the kind, 99 mixed
+      for (int n = 0; n < kTypeGuessRows && stream.NextRow(cells, row); ++n)
+        for (int i = 0; i < names.size() && i < static_cast<int>(cells.size()); ++i) {
+          if (cells[i].kind == TOdsKind::okEmpty) continue;
+          const int k = static_cast<int>(cells[i].kind);
+          kinds[i] = kinds[i] == -1 || kinds[i] == k ? k : 99;
+        }
+      for (int i = 0; i < names.size(); ++i) {
+        TmcFieldDef f;
+        f.Name = names[i];
+        switch (kinds[i]) {
+          case static_cast<int>(TOdsKind::okNumber):
+            f.Type = TmcFieldType::ftFloat;
+            break;
+          case static_cast<int>(TOdsKind::okDate):
+            f.Type = TmcFieldType::ftDateTime;
+            break;
+          case static_cast<int>(TOdsKind::okBool):
+            f.Type = TmcFieldType::ftBoolean;
+            break;
+          default:
+            f.Type = TmcFieldType::ftWideString;
+            f.Size = 255;
+        }
+        f.DisplayWidth = DefaultDisplayWidth(f.Type, f.Size);
+        fields << f;
+      }
+    }
+    fields_.insert(sheet, fields);
+    return fields;
+  }
+
+  std::unique_ptr<TmcRowReader> Rows(const QString& table) override {
+    const int sheet = Sheet(table);
+    return std::make_unique<TOdsRows>(*this, sheet, Fields(table));
+  }
+
+  TDatabaseError Error(qint64 row, const QString& what) const { return RowError(row, what); }
+
+ private:
+  int Sheet(const QString& table) const {
+    QString name = table;
+    if (name.endsWith(QLatin1Char('$'))) name.chop(1);
+    for (int i = 0; i < names_.size(); ++i)
+      if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    throw FileError(QStringLiteral("there is no sheet %1.").arg(table));
+  }
+
+  QStringList names_;
+  QHash<int, QList<TmcFieldDef>> fields_;
+};
+
+TOdsRows::TOdsRows(const TOdsFile& file, int sheet, const QList<TmcFieldDef>& fields)
+    : file_(file), sheet_(file.FileName(), sheet), fields_(fields) {
+  // The header row.
+  if (!fields_.isEmpty()) sheet_.NextRow(cells_, row_);
+}
+
+bool TOdsRows::Next(QVariantList& values) {
+  if (fields_.isEmpty() || !sheet_.NextRow(cells_, row_)) return false;
+  const int count = static_cast<int>(fields_.size());
+  for (int i = count; i < static_cast<int>(cells_.size()); ++i)
+    if (cells_[i].kind != TOdsKind::okEmpty)
+      throw file_.Error(row_, QStringLiteral("a value stands in column %1, right of the %2 named fields.").arg(i + 1).arg(count));
+  values.resize(count);
+  for (int i = 0; i < count; ++i) {
+    if (i >= static_cast<int>(cells_.size()) || cells_[i].kind == TOdsKind::okEmpty) {
+      values[i] = QVariant();
+      continue;
+    }
+    const TOdsCell& c = cells_[i];
+    switch (fields_[i].Type) {
+      case TmcFieldType::ftFloat:
+        values[i] = c.kind == TOdsKind::okNumber ? c.value : QVariant(CellText(c));
+        break;
+      case TmcFieldType::ftDateTime:
+        values[i] = c.kind == TOdsKind::okDate ? c.value : QVariant(CellText(c));
+        break;
+      case TmcFieldType::ftBoolean:
+        values[i] = c.kind == TOdsKind::okBool ? c.value : QVariant(CellText(c));
+        break;
+      default:
+        values[i] = CellText(c);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<TmcForeignFile> OpenOdsFile(const QString& path) { return std::make_unique<TOdsFile>(path); }
+
+}  // namespace mc

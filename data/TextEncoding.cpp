@@ -1,0 +1,218 @@
+#include "data/TextEncoding.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QIODevice>
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
+#include <uchardet/uchardet.h>
+
+#include "data/DataTypes.h"
+#include "data/ForeignData.h"
+
+namespace mc {
+
+namespace {
+
+constexpr qint64 kChunk = 64 * 1024;
+constexpr qint64 kGuessBytes = 1 << 20;  // what uchardet sees of a file
+
+bool IsUtf16(const QString& encoding) {
+  const QString up = encoding.toUpper();
+  return up.startsWith(QLatin1String("UTF-16")) || up.startsWith(QLatin1String("UTF-32")) ||
+         up.startsWith(QLatin1String("UCS-"));
+}
+
+bool IsUtf8Name(const QString& encoding) {
+  const QString up = encoding.toUpper();
+  return up == QLatin1String("UTF-8") || up == QLatin1String("UTF8");
+}
+
+// UTF-16 without a mark: text of Latin letters, digits and punctuation has a zero byte in
+// every other place.
+QString Utf16WithoutMark(const QByteArray& head) {
+  const qsizetype n = std::min<qsizetype>(head.size(), 4096) & ~qsizetype(1);
+  if (n < 8) return QString();
+  int zeroEven = 0, zeroOdd = 0;
+  for (qsizetype i = 0; i < n; i += 2) {
+    if (head[i] == 0) ++zeroEven;
+    if (head[i + 1] == 0) ++zeroOdd;
+  }
+  const int pairs = static_cast<int>(n / 2);
+  if (zeroOdd * 10 >= pairs * 7 && zeroEven == 0) return QStringLiteral("UTF-16LE");
+  if (zeroEven * 10 >= pairs * 7 && zeroOdd == 0) return QStringLiteral("UTF-16BE");
+  return QString();
+}
+
+// uchardet's answer as the code page a Windows program wrote the file in (the Windows code
+// pages are supersets of the ISO and EUC tables uchardet names).
+QString WindowsCodePageOf(const QString& charset) {
+  const QString up = charset.toUpper();
+  if (up.isEmpty() || up == QLatin1String("ASCII") || up == QLatin1String("UTF-8")) return QString();
+  if (up == QLatin1String("ISO-8859-1")) return QStringLiteral("WINDOWS-1252");
+  if (up == QLatin1String("EUC-KR") || up == QLatin1String("UHC") || up == QLatin1String("ISO-2022-KR"))
+    return QStringLiteral("CP949");
+  if (up == QLatin1String("SHIFT_JIS")) return QStringLiteral("CP932");
+  if (up == QLatin1String("GB2312") || up == QLatin1String("HZ-GB-2312") || up == QLatin1String("GB18030"))
+    return QStringLiteral("GB18030");
+  if (up == QLatin1String("BIG5")) return QStringLiteral("CP950");
+  return up;
+}
+
+}  // namespace
+
+bool IsKnownEncoding(const QString& encoding) {
+  if (encoding.isEmpty()) return false;
+  iconv_t cd = iconv_open("UTF-8", encoding.toLatin1().constData());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(cd);
+  return true;
+}
+
+int ByteOrderMarkBytes(const QByteArray& head, const QString& encoding) {
+  const QString up = encoding.toUpper();
+  if (IsUtf8Name(up)) return head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  if (up == QLatin1String("UTF-16LE")) return head.startsWith("\xFF\xFE") ? 2 : 0;
+  if (up == QLatin1String("UTF-16BE")) return head.startsWith("\xFE\xFF") ? 2 : 0;
+  return 0;
+}
+
+TmcTextEncodingGuess DetectTextEncoding(QIODevice& device, const QString& fallback) {
+  TmcTextEncodingGuess guess;
+  QByteArray head = device.read(kChunk);
+  if (head.startsWith("\xEF\xBB\xBF")) return {QStringLiteral("UTF-8"), 3, true};
+  if (head.startsWith("\xFF\xFE")) return {QStringLiteral("UTF-16LE"), 2, true};
+  if (head.startsWith("\xFE\xFF")) return {QStringLiteral("UTF-16BE"), 2, true};
+  const QString wide = Utf16WithoutMark(head);
+  if (!wide.isEmpty()) return {wide, 0, true};
+  // UTF-8 when every byte of the file is well-formed UTF-8 and some are not ASCII.
+  int carry = 0;
+  bool utf8 = true;
+  bool ascii = true;
+  QByteArray sample = head;
+  QByteArray chunk = head;
+  for (;;) {
+    if (chunk.isEmpty()) break;
+    for (char c : chunk)
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        ascii = false;
+        break;
+      }
+    if (!IsUtf8Chunk(chunk.constData(), chunk.size(), carry)) {
+      utf8 = false;
+      break;
+    }
+    chunk = device.read(kChunk);
+    if (sample.size() < kGuessBytes) sample += chunk;
+  }
+  if (carry != 0) utf8 = false;
+  if (utf8) return {ascii ? fallback : QStringLiteral("UTF-8"), 0, !ascii};
+  while (sample.size() < kGuessBytes) {
+    const QByteArray more = device.read(kChunk);
+    if (more.isEmpty()) break;
+    sample += more;
+  }
+  uchardet_t detector = uchardet_new();
+  QString charset;
+  if (detector) {
+    if (uchardet_handle_data(detector, sample.constData(), static_cast<size_t>(sample.size())) == 0) {
+      uchardet_data_end(detector);
+      charset = QString::fromLatin1(uchardet_get_charset(detector));
+    }
+    uchardet_delete(detector);
+  }
+  const QString page = WindowsCodePageOf(charset);
+  if (!page.isEmpty() && !IsUtf16(page) && IsKnownEncoding(page)) return {page, 0, true};
+  return {fallback, 0, false};
+}
+
+// --- reading as UTF-8 ---------------------------------------------------------------------
+
+TmcUtf8Source::TmcUtf8Source(QIODevice* device, const QString& encoding, QString fileName)
+    : device_(device), fileName_(QFileInfo(fileName).fileName()) {
+  passThrough_ = IsUtf8Name(encoding);
+  strict_ = IsUtf16(encoding);
+  if (!passThrough_) {
+    iconv_t cd = iconv_open("UTF-8", encoding.toLatin1().constData());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+      throw TDatabaseError(QStringLiteral("%1: the encoding %2 is not known.").arg(fileName_, encoding));
+    iconv_ = cd;
+  }
+}
+
+TmcUtf8Source::~TmcUtf8Source() {
+  if (iconv_) iconv_close(static_cast<iconv_t>(iconv_));
+}
+
+void TmcUtf8Source::Fail(const QString& what) const {
+  throw TDatabaseError(QStringLiteral("%1, line %2: %3").arg(fileName_).arg(lines_ + 1).arg(what));
+}
+
+qint64 TmcUtf8Source::Read(char* out, qint64 max) {
+  if (passThrough_) {
+    const qint64 n = device_->read(out, max);
+    return n > 0 ? n : 0;
+  }
+  while (outPos_ >= out_.size()) {
+    out_.clear();
+    outPos_ = 0;
+    if (!Convert()) return 0;
+  }
+  const qint64 n = std::min<qint64>(max, out_.size() - outPos_);
+  std::memcpy(out, out_.constData() + outPos_, static_cast<size_t>(n));
+  outPos_ += n;
+  return n;
+}
+
+// Converts the next chunk of the device into out_; false at the end.
+bool TmcUtf8Source::Convert() {
+  if (inPos_ > 0) {
+    in_.remove(0, inPos_);
+    inPos_ = 0;
+  }
+  if (!eof_) {
+    const QByteArray more = device_->read(kChunk);
+    if (more.isEmpty()) eof_ = true;
+    in_ += more;
+  }
+  if (in_.isEmpty()) return false;
+  auto cd = static_cast<iconv_t>(iconv_);
+  out_.resize(in_.size() * 4 + 16);
+  char* src = in_.data();
+  size_t left = static_cast<size_t>(in_.size());
+  char* dst = out_.data();
+  size_t room = static_cast<size_t>(out_.size());
+  auto countLines = [&](const char* from, const char* to) {
+    for (const char* p = from; p < to; ++p)
+      if (*p == '\n') ++lines_;
+  };
+  while (left > 0) {
+    char* before = dst;
+    const size_t r = iconv(cd, &src, &left, &dst, &room);
+    countLines(before, dst);
+    if (r != static_cast<size_t>(-1)) break;
+    if (errno == EINVAL) {
+      // A character that goes on in the next chunk, or a file that ends inside one.
+      if (!eof_) break;
+      if (strict_) Fail(QStringLiteral("the file ends inside a character (an odd number of bytes of UTF-16)."));
+      left = 0;
+    } else if (errno != EILSEQ || room < 3) {
+      Fail(QStringLiteral("the text cannot be converted (%1).").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    } else if (strict_) {
+      Fail(QStringLiteral("the text is not valid UTF-16 (a lone surrogate)."));
+    } else {
+      ++src;
+      --left;
+    }
+    if (room < 3) Fail(QStringLiteral("the text cannot be converted."));
+    std::memcpy(dst, "\xEF\xBF\xBD", 3);
+    dst += 3;
+    room -= 3;
+  }
+  inPos_ = src - in_.data();
+  out_.resize(dst - out_.data());
+  if (out_.isEmpty() && eof_ && inPos_ >= in_.size()) return false;
+  return true;
+}
+
+}  // namespace mc
