@@ -4,6 +4,7 @@
 #include <QtCore/QFileInfo>
 #include <algorithm>
 
+#include "app/CodePage.h"
 #include "app/Folders.h"
 #include "app/Settings.h"
 
@@ -97,6 +98,7 @@ void TEnvironment::LoadSettings() {
   ShowTextBorder = s.ReadFlag(QStringLiteral("ShowTextBorder"), true);
   TextBorderLength = s.ReadInteger(QStringLiteral("TextBorderLength"), 4);
   TextBorderColor = s.ReadInteger(QStringLiteral("TextBorderColor"), 15263976);
+  LoadAnsiCodePageSetting();
 
   TSheetNames sheet;
   sheet.Company = s.ReadString(QStringLiteral("DefaultSheetComp"), QString());

@@ -7,6 +7,7 @@
 #include <iconv.h>
 #include <uchardet/uchardet.h>
 
+#include "app/CodePage.h"
 #include "data/DataTypes.h"
 #include "data/ForeignData.h"
 
@@ -39,8 +40,9 @@ QString Utf16WithoutMark(const QByteArray& head) {
     if (head[i + 1] == 0) ++zeroOdd;
   }
   const int pairs = static_cast<int>(n / 2);
-  if (zeroOdd * 10 >= pairs * 7 && zeroEven == 0) return QStringLiteral("UTF-16LE");
-  if (zeroEven * 10 >= pairs * 7 && zeroOdd == 0) return QStringLiteral("UTF-16BE");
+  // (A few zero bytes in the other places come from characters such as U+4E00 or U+DE00.)
+  if (zeroOdd * 10 >= pairs * 7 && zeroEven * 20 <= pairs) return QStringLiteral("UTF-16LE");
+  if (zeroEven * 10 >= pairs * 7 && zeroOdd * 20 <= pairs) return QStringLiteral("UTF-16BE");
   return QString();
 }
 
@@ -57,6 +59,42 @@ QString WindowsCodePageOf(const QString& charset) {
     return QStringLiteral("GB18030");
   if (up == QLatin1String("BIG5")) return QStringLiteral("CP950");
   return up;
+}
+
+// Code pages of two bytes a character: a text that decodes in one of them without a fault is
+// unlikely to be in another.
+bool IsMultiByte(const QString& encoding) {
+  static const char* const pages[] = {"CP949", "UHC", "EUC-KR", "CP932", "SHIFT_JIS", "SJIS", "EUC-JP",
+                                      "GB18030", "GBK", "GB2312", "CP936", "CP950", "BIG5", "BIG5-HKSCS"};
+  const QString up = encoding.toUpper();
+  for (const char* p : pages)
+    if (up == QLatin1String(p)) return true;
+  return false;
+}
+
+// Whether every byte of sample is text in encoding (a character cut off at the end of a
+// sample that is not the whole file does not count).
+bool DecodesCleanly(const QByteArray& sample, const QString& encoding, bool whole) {
+  iconv_t cd = iconv_open("UTF-8", encoding.toLatin1().constData());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  char* src = const_cast<char*>(sample.constData());
+  size_t left = static_cast<size_t>(sample.size());
+  QByteArray out(64 * 1024, Qt::Uninitialized);
+  bool clean = true;
+  while (left > 0) {
+    char* dst = out.data();
+    size_t room = static_cast<size_t>(out.size());
+    if (iconv(cd, &src, &left, &dst, &room) != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) continue;
+    clean = errno == EINVAL && !whole;
+    break;
+  }
+  iconv_close(cd);
+  return clean;
+}
+
+QString Decoded(const QByteArray& sample, const QString& encoding) {
+  return QString::fromUtf8(ConvertCodePage(sample, encoding.toLatin1().constData(), "UTF-8"));
 }
 
 }  // namespace
@@ -121,9 +159,30 @@ TmcTextEncodingGuess DetectTextEncoding(QIODevice& device, const QString& fallba
     }
     uchardet_delete(detector);
   }
-  const QString page = WindowsCodePageOf(charset);
-  if (!page.isEmpty() && !IsUtf16(page) && IsKnownEncoding(page)) return {page, 0, true};
-  return {fallback, 0, false};
+  const bool whole = device.atEnd() && sample.size() <= kGuessBytes;
+  QString page = WindowsCodePageOf(charset);
+  if (page.isEmpty() || IsUtf16(page) || !IsKnownEncoding(page)) page.clear();
+  // uchardet guesses from letter statistics, which a short text hardly has: a double-byte ANSI
+  // code page that reads every byte outweighs its guess, a double-byte guess that does too
+  // outweighs a single-byte ANSI code page, and a single-byte guess counts only when the ANSI
+  // code page cannot read the text.
+  if (page.compare(fallback, Qt::CaseInsensitive) == 0) return {fallback, 0, true};
+  const bool fallbackReads = DecodesCleanly(sample, fallback, whole);
+  if (IsMultiByte(fallback) && fallbackReads) return {fallback, 0, true};
+  if (!page.isEmpty() && IsMultiByte(page) && DecodesCleanly(sample, page, whole)) return {page, 0, true};
+  if (fallbackReads) return {fallback, 0, true};
+  if (page.isEmpty()) return {fallback, 0, false};
+  // Of single-byte pages that read this text alike (ISO-8859-3 and Windows-1252 both have "ç"
+  // and "ü"), the Windows one is what the file was most likely written in.
+  if (!IsMultiByte(page) && !page.startsWith(QLatin1String("WINDOWS-"))) {
+    const QString text = Decoded(sample, page);
+    for (const QString& alike : {QStringLiteral("WINDOWS-1252"), QStringLiteral("WINDOWS-1250"),
+                                 QStringLiteral("WINDOWS-1251")})
+      if (alike.compare(page, Qt::CaseInsensitive) != 0 && DecodesCleanly(sample, alike, whole) &&
+          Decoded(sample, alike) == text)
+        return {alike, 0, true};
+  }
+  return {page, 0, true};
 }
 
 // --- reading as UTF-8 ---------------------------------------------------------------------

@@ -170,6 +170,7 @@ class TVcardRows : public TmcRowReader {
   TLineReader lines_;
   QString encoding_;  // the file's encoding for properties without a charset
   bool converted_;    // the whole file was converted to UTF-8 (UTF-16): charsets do not apply
+  bool forced_;       // the user chose the encoding
   QByteArray pending_;
   bool hasPending_ = false;
   qint64 pendingLine_ = 0;
@@ -216,9 +217,11 @@ class TVcardFile : public TmcForeignFile {
     if (!IsKnownEncoding(encoding)) throw FileError(QStringLiteral("the encoding %1 is not known.").arg(encoding));
     std::unique_ptr<QIODevice> device = OpenRaw();
     Choose(encoding, device->peek(4));
+    forced_ = true;
   }
 
   const QString& Encoding() const { return encoding_; }
+  bool Forced() const { return forced_; }
   QString Name() const { return QFileInfo(FileName()).fileName(); }
 
  private:
@@ -244,6 +247,7 @@ class TVcardFile : public TmcForeignFile {
   QString encoding_;
   QString detected_;
   int bomBytes_ = 0;
+  bool forced_ = false;
   QList<TmcFieldDef> fields_;
   QVariantList first_;
 };
@@ -260,7 +264,8 @@ TVcardRows::TVcardRows(const TVcardFile& file, std::unique_ptr<QIODevice> device
       source_(device_.get(), IsWide(file.Encoding()) ? file.Encoding() : QStringLiteral("UTF-8"), file.FileName()),
       lines_(&source_),
       encoding_(file.Encoding()),
-      converted_(IsWide(file.Encoding())) {}
+      converted_(IsWide(file.Encoding())),
+      forced_(file.Forced()) {}
 
 TDatabaseError TVcardRows::LineError(qint64 line, const QString& what) const {
   return TDatabaseError(QStringLiteral("%1, line %2: %3").arg(file_.Name()).arg(line).arg(what));
@@ -404,7 +409,13 @@ QString TVcardRows::Text(const TProperty& p) const {
   }
   if (converted_) return QString::fromUtf8(bytes);
   QString charset = QString::fromLatin1(p.Param("CHARSET"));
-  if (charset.isEmpty()) charset = encoding_;
+  if (charset.isEmpty()) {
+    // Cards of 3.0 and 4.0 are UTF-8, and a file may mix cards: a value without a charset that
+    // is well-formed UTF-8 is taken as such unless the user chose an encoding.
+    int carry = 0;
+    if (!forced_ && IsUtf8Chunk(bytes.constData(), bytes.size(), carry) && carry == 0) return QString::fromUtf8(bytes);
+    charset = encoding_;
+  }
   if (charset.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0) return QString::fromUtf8(bytes);
   if (!IsKnownEncoding(charset)) charset = encoding_;
   TmcTextDecoder decoder(charset);

@@ -79,7 +79,8 @@ TEST_F(MainWindowData, OpenConvertsACsvFileAndOpensItsMembers) {
   };
   boxes.AnswerYes();
   FindAction(*w, "DataOpenCmd")->trigger();
-  EXPECT_TRUE(filter.startsWith("All Supported Files (*.mdb;*.xls;*.dbf ...)|*.mdb;*.xls;*.db;*.dbf;*.csv|"));
+  EXPECT_TRUE(filter.startsWith("All Supported Files (*.mdb;*.xls;*.dbf ...)|*.mdb;*.accdb;*.xls;*.xlsx;*.ods;*.db;*.dbf;"
+                                "*.csv;*.tsv;*.txt;*.vcf|"));
   ASSERT_TRUE(w->DataModule().tbActiveMember.Active());
   EXPECT_EQ(w->DataModule().DataFileName, temp.File("people.mdb"));
   EXPECT_EQ(w->StatusText(1), "Current Data: 1 / 3");

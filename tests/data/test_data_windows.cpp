@@ -52,7 +52,8 @@ TEST(DataFileHelpers, BackupNameFieldLinesAndFilters) {
   EXPECT_EQ(QtFileFilter("Microsoft Access Data Files(*.mdb)|*.mdb"),
             "Microsoft Access Data Files(*.mdb) (*.mdb)");
   EXPECT_TRUE(QtFileFilter(DataOpenFilter()).startsWith(
-      "All Supported Files (*.mdb;*.xls;*.dbf ...) (*.mdb *.xls *.db *.dbf *.csv *.xlsx);;"));
+      "All Supported Files (*.mdb;*.xls;*.dbf ...) (*.mdb *.accdb *.xls *.xlsx *.ods *.db *.dbf *.csv *.tsv *.txt "
+      "*.vcf);;"));
 }
 
 TEST_F(DataWindows, TableChooserListsFieldsAndRefusesBadRenames) {
