@@ -12,6 +12,7 @@
 #include <QtCore/QHash>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "data/ForeignData.h"
@@ -61,6 +62,142 @@ QDateTime OdsDate(const QString& text) {
   }
   return QDateTime(d, time, Qt::UTC);
 }
+
+// A quick walk over the raw bytes of content.xml, tag by tag without parsing attributes
+// (comments, CDATA sections and processing instructions skipped as the scanner skips them):
+// the names of the sheets and, for one sheet, its row elements (an estimate of its rows for
+// progress). A tag longer than 1 MB or a part that ends inside one is damage.
+class TOdsRawScan {
+ public:
+  TOdsRawScan(const QString& path, int countSheet) : part_(path, kContent, path, false), countSheet_(countSheet) {
+    if (!part_.Found()) throw part_.Damaged(QStringLiteral("it holds no content.xml (is it a spreadsheet?)"));
+    QByteArray buf;
+    qsizetype pos = 0;
+    char chunk[64 * 1024];
+    bool ended = false;
+    auto more = [&]() {
+      if (ended) return false;
+      if (pos > 0) {
+        buf.remove(0, pos);
+        pos = 0;
+      }
+      const int n = part_.ReadRaw(chunk, sizeof chunk);
+      if (n <= 0) {
+        ended = true;
+        return false;
+      }
+      buf.append(chunk, n);
+      return true;
+    };
+    auto skipPast = [&](const char* seq) {
+      for (;;) {
+        const qsizetype i = buf.indexOf(seq, pos);
+        if (i >= 0) {
+          pos = i + static_cast<qsizetype>(std::strlen(seq));
+          return;
+        }
+        const qsizetype keep = std::max<qsizetype>(pos, buf.size() - 16);
+        pos = keep;
+        if (!more()) throw part_.Damaged(QStringLiteral("the part content.xml ends early (it is truncated)"));
+      }
+    };
+    for (;;) {
+      const qsizetype lt = buf.indexOf('<', pos);
+      if (lt < 0) {
+        pos = buf.size();
+        if (!more()) break;
+        continue;
+      }
+      pos = lt;
+      while (buf.size() - pos < 9 && more()) {
+      }
+      const QByteArrayView at = QByteArrayView(buf).sliced(pos);
+      if (at.startsWith("<!--")) {
+        skipPast("-->");
+        continue;
+      }
+      if (at.startsWith("<![CDATA[")) {
+        skipPast("]]>");
+        continue;
+      }
+      if (at.startsWith("<?")) {
+        skipPast("?>");
+        continue;
+      }
+      if (at.startsWith("<!"))
+        throw part_.Damaged(QStringLiteral("the part content.xml is not well-formed XML (a document type declaration is "
+                                           "not allowed)"));
+      // The tag's end, outside quoted values.
+      qsizetype i = pos + 1;
+      char quote = 0;
+      for (;;) {
+        if (i >= buf.size()) {
+          const qsizetype offset = i - pos;
+          if (offset > (1 << 20)) throw part_.Damaged(QStringLiteral("the part content.xml holds a tag that is too long"));
+          if (!more()) throw part_.Damaged(QStringLiteral("the part content.xml ends early (it is truncated)"));
+          i = pos + offset;
+          continue;
+        }
+        const char c = buf[i];
+        if (quote) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '>') {
+          break;
+        }
+        ++i;
+      }
+      Tag(QByteArrayView(buf.constData() + pos + 1, i - pos - 1));
+      pos = i + 1;
+    }
+  }
+  const QStringList& Names() const { return names_; }
+  qint64 Rows() const { return rows_; }
+  TZipPart& Part() { return part_; }
+
+ private:
+  void Tag(QByteArrayView tag) {
+    if (tag.startsWith('/') || tag.startsWith('!')) return;
+    qsizetype n = 0;
+    while (n < tag.size() && tag[n] != ' ' && tag[n] != '\t' && tag[n] != '\r' && tag[n] != '\n' && tag[n] != '/') ++n;
+    QByteArrayView name = tag.first(n);
+    const qsizetype colon = name.lastIndexOf(':');
+    if (colon >= 0) name = name.sliced(colon + 1);
+    if (name == "table") {
+      ++sheet_;
+      if (names_.size() >= 4096) throw part_.Damaged(QStringLiteral("it names too many sheets"));
+      names_ << NameOf(tag.sliced(n));
+    } else if (name == "table-row" && sheet_ == countSheet_) {
+      ++rows_;
+    }
+  }
+  // The value of the attribute "name" (any prefix), its entities decoded.
+  QString NameOf(QByteArrayView attributes) const {
+    for (qsizetype at = attributes.indexOf("name="); at >= 0; at = attributes.indexOf("name=", at + 5)) {
+      if (at > 0 && attributes[at - 1] != ':' && attributes[at - 1] != ' ' && attributes[at - 1] != '\t' &&
+          attributes[at - 1] != '\n' && attributes[at - 1] != '\r')
+        continue;
+      if (at + 5 >= attributes.size()) break;
+      const char quote = attributes[at + 5];
+      if (quote != '"' && quote != '\'') break;
+      const qsizetype end = attributes.indexOf(quote, at + 6);
+      if (end < 0) break;
+      QString v = QString::fromUtf8(attributes.sliced(at + 6, end - at - 6));
+      v.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+      v.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&apos;"), QLatin1String("'"));
+      v.replace(QLatin1String("&amp;"), QLatin1String("&"));
+      return v;
+    }
+    return QString();
+  }
+
+  TZipPart part_;
+  int countSheet_;
+  int sheet_ = -1;
+  qint64 rows_ = 0;
+  QStringList names_;
+};
 
 // The rows of one sheet, straight from content.xml.
 class TOdsSheet {
@@ -165,10 +302,15 @@ class TOdsSheet {
   TOdsCell ReadCell(bool emptyTag) {
     TOdsCell cell;
     const QByteArray type = xml_.AttributeBytes("value-type");
-    const QString value = xml_.Attribute("value");
-    const QString date = xml_.Attribute("date-value");
-    const QString boolean = xml_.Attribute("boolean-value");
-    const QByteArray stringValue = xml_.AttributeBytes("string-value");
+    QByteArray value;
+    if (type == "float" || type == "percentage" || type == "currency") {
+      value = xml_.AttributeBytes("value");
+    } else if (type == "date") {
+      value = xml_.AttributeBytes("date-value");
+    } else if (type == "boolean") {
+      value = xml_.AttributeBytes("boolean-value");
+    }
+    const QByteArray stringValue = type.isEmpty() || type == "string" ? xml_.AttributeBytes("string-value") : QByteArray();
     // The shown text: its paragraphs, one per line.
     QByteArray text;
     bool paragraphs = false;
@@ -197,7 +339,7 @@ class TOdsSheet {
         return cell;
       }
     } else if (type == "date") {
-      const QDateTime dt = OdsDate(date);
+      const QDateTime dt = OdsDate(QString::fromLatin1(value));
       if (dt.isValid()) {
         cell.kind = TOdsKind::okDate;
         cell.value = dt;
@@ -205,7 +347,7 @@ class TOdsSheet {
       }
     } else if (type == "boolean") {
       cell.kind = TOdsKind::okBool;
-      cell.value = boolean == QLatin1String("true");
+      cell.value = value == "true";
       return cell;
     }
     const QByteArray shown = !stringValue.isEmpty() ? stringValue : text;
@@ -243,20 +385,9 @@ class TOdsFile : public TmcForeignFile {
  public:
   explicit TOdsFile(const QString& path) : TmcForeignFile(path) {
     CheckZipDirectory(path);
-    TZipPart part(path, kContent, path, false);
-    if (!part.Found()) throw part.Damaged(QStringLiteral("it holds no content.xml (is it a spreadsheet?)"));
-    TXmlScanner xml(part);
-    for (;;) {
-      const auto k = xml.Next();
-      if (k == TXmlScanner::xkEnd0) break;
-      if ((k == TXmlScanner::xkStart || k == TXmlScanner::xkEmpty) && xml.Is("table")) {
-        QString name = xml.Attribute("name");
-        if (name.isEmpty()) name = QStringLiteral("Sheet%1").arg(names_.size() + 1);
-        if (names_.size() >= 4096) throw part.Damaged(QStringLiteral("it names too many sheets"));
-        names_ << name;
-        xml.Skip(k == TXmlScanner::xkEmpty);
-      }
-    }
+    const TOdsRawScan scan(path, -1);
+    for (const QString& n : scan.Names()) names_ << (n.isEmpty() ? QStringLiteral("Sheet%1").arg(names_.size() + 1) : n);
+    names_ = UniqueFieldNames(names_);
   }
 
   QStringList TableNames() override {
@@ -316,6 +447,13 @@ class TOdsFile : public TmcForeignFile {
   std::unique_ptr<TmcRowReader> Rows(const QString& table) override {
     const int sheet = Sheet(table);
     return std::make_unique<TOdsRows>(*this, sheet, Fields(table));
+  }
+
+  // An estimate for progress: the sheet's row elements less the header (a run of repeated
+  // rows counts once, an empty row too).
+  qint64 RecordCount(const QString& table) override {
+    const TOdsRawScan scan(FileName(), Sheet(table));
+    return std::max<qint64>(0, scan.Rows() - 1);
   }
 
   TDatabaseError Error(qint64 row, const QString& what) const { return RowError(row, what); }

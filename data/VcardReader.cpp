@@ -14,6 +14,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "app/CodePage.h"
@@ -68,22 +69,27 @@ class TLineReader {
   // The next physical line without its end; false at the end of the file. Past limit bytes
   // the rest of the line is dropped and overflow set.
   bool Read(QByteArray& line, qsizetype limit, bool& overflow) {
-    line.clear();
+    line.resize(0);
     overflow = false;
     if (Peek() < 0) return false;
     ++line_;
     for (;;) {
-      const int c = Get();
-      if (c < 0 || c == '\n') break;
-      if (c == '\r') {
-        if (Peek() == '\n') Get();
-        break;
-      }
-      if (line.size() < limit) {
-        line.append(static_cast<char>(c));
-      } else {
-        overflow = true;
-      }
+      if (pos_ >= len_ && !Fill()) break;
+      // Up to the end of the line within the buffer, taken whole.
+      const char* from = buffer_.constData() + pos_;
+      const qint64 avail = len_ - pos_;
+      const char* lf = static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(avail)));
+      const char* cr = static_cast<const char*>(std::memchr(from, '\r', static_cast<size_t>(lf ? lf - from : avail)));
+      const char* end = cr ? cr : lf;
+      const qint64 n = end ? end - from : avail;
+      const qint64 room = std::max<qint64>(0, limit - line.size());
+      if (n > room) overflow = true;
+      line.append(from, std::min(n, room));
+      pos_ += n;
+      if (!end) continue;
+      ++pos_;  // the CR or LF
+      if (end == cr && Peek() == '\n') ++pos_;
+      break;
     }
     return true;
   }
@@ -143,9 +149,21 @@ struct TProperty {
   }
 };
 
+bool ContainsNoCase(QByteArrayView text, const char* word) {
+  const qsizetype n = static_cast<qsizetype>(std::strlen(word));
+  for (qsizetype i = 0; i + n <= text.size(); ++i)
+    if (qstrnicmp(text.data() + i, word, static_cast<size_t>(n)) == 0) return true;
+  return false;
+}
+
 bool IsUsed(const QByteArray& name) {
   return name == "FN" || name == "N" || name == "ORG" || name == "TITLE" || name == "ADR" || name == "TEL" ||
          name == "EMAIL" || name == "NOTE" || name == "BEGIN" || name == "END" || name == "VERSION";
+}
+
+bool IsWide(const QString& encoding) {
+  const QString up = encoding.toUpper();
+  return up.startsWith(QLatin1String("UTF-16")) || up.startsWith(QLatin1String("UTF-32"));
 }
 
 class TVcardFile;
@@ -171,9 +189,7 @@ class TVcardRows : public TmcRowReader {
   QString encoding_;  // the file's encoding for properties without a charset
   bool converted_;    // the whole file was converted to UTF-8 (UTF-16): charsets do not apply
   bool forced_;       // the user chose the encoding
-  QByteArray pending_;
-  bool hasPending_ = false;
-  qint64 pendingLine_ = 0;
+  QByteArray line_;  // the current logical line (its buffer kept from line to line)
   qint64 cards_ = 0;
 };
 
@@ -210,6 +226,29 @@ class TVcardFile : public TmcForeignFile {
     std::unique_ptr<QIODevice> device = OpenRaw();
     if (bomBytes_ > 0) device->read(bomBytes_);
     return std::make_unique<TVcardRows>(*this, std::move(device));
+  }
+  // The cards, counted from the lines that begin and end them (cards inside cards are not
+  // counted); the rows read later may differ only for a damaged file, which they refuse.
+  qint64 RecordCount(const QString& table) override {
+    RequireSingleTable(table);
+    std::unique_ptr<QIODevice> device = OpenRaw();
+    if (bomBytes_ > 0) device->read(bomBytes_);
+    TmcUtf8Source source(device.get(), IsWide(encoding_) ? encoding_ : QStringLiteral("UTF-8"), FileName());
+    TLineReader lines(&source);
+    QByteArray line;
+    bool overflow = false;
+    qint64 cards = 0;
+    int depth = 0;
+    while (lines.Read(line, 64, overflow)) {
+      if (line.size() < 9 || (line[0] != 'B' && line[0] != 'b' && line[0] != 'E' && line[0] != 'e')) continue;
+      const QByteArray word = line.trimmed().toUpper();
+      if (word == "BEGIN:VCARD") {
+        if (depth++ == 0) ++cards;
+      } else if (word == "END:VCARD" && depth > 0) {
+        --depth;
+      }
+    }
+    return cards;
   }
   QString TextEncoding() const override { return encoding_; }
   QString DetectedTextEncoding() const override { return detected_; }
@@ -252,11 +291,6 @@ class TVcardFile : public TmcForeignFile {
   QVariantList first_;
 };
 
-bool IsWide(const QString& encoding) {
-  const QString up = encoding.toUpper();
-  return up.startsWith(QLatin1String("UTF-16")) || up.startsWith(QLatin1String("UTF-32"));
-}
-
 TVcardRows::TVcardRows(const TVcardFile& file, std::unique_ptr<QIODevice> device)
     : file_(file),
       device_(std::move(device)),
@@ -272,30 +306,30 @@ TDatabaseError TVcardRows::LineError(qint64 line, const QString& what) const {
 }
 
 bool TVcardRows::NextProperty(TProperty& p) {
-  QByteArray line;
+  QByteArray& line = line_;
   qint64 number = 0;
   bool overflow = false;
-  if (hasPending_) {
-    line = std::move(pending_);
-    number = pendingLine_;
-    hasPending_ = false;
-  } else {
-    for (;;) {
-      if (!lines_.Read(line, kMaxForeignValueBytes + 1, overflow)) return false;
-      number = lines_.Line();
-      if (!line.trimmed().isEmpty()) break;
-    }
+  for (;;) {
+    if (!lines_.Read(line, kMaxForeignValueBytes + 1, overflow)) return false;
+    number = lines_.Line();
+    bool blank = true;
+    for (char c : line)
+      if (c != ' ' && c != '\t') {
+        blank = false;
+        break;
+      }
+    if (!blank) break;
   }
   // The name decides whether a long value is kept (and so refused) or skipped.
   const qsizetype colon = line.indexOf(':');
-  QByteArray head = colon < 0 ? line.left(256) : line.left(colon);
+  const QByteArrayView head = QByteArrayView(line).first(colon < 0 ? std::min<qsizetype>(line.size(), 256) : colon);
   const qsizetype dot = head.indexOf('.');
   const qsizetype semi = head.indexOf(';');
-  QByteArray name = head.left(semi < 0 ? head.size() : semi);
-  if (dot >= 0 && (semi < 0 || dot < semi)) name = name.mid(dot + 1);
-  name = name.trimmed().toUpper();
+  QByteArrayView nameView = head.first(semi < 0 ? head.size() : semi);
+  if (dot >= 0 && (semi < 0 || dot < semi)) nameView = nameView.sliced(dot + 1);
+  const QByteArray name = nameView.trimmed().toByteArray().toUpper();
   const bool keep = IsUsed(name);
-  const bool qp = head.toUpper().contains("QUOTED-PRINTABLE");
+  const bool qp = ContainsNoCase(head, "QUOTED-PRINTABLE");
   qsizetype total = line.size();
   auto tooLong = [&] {
     if (keep) throw LineError(number, QStringLiteral("the property %1 is longer than %2 MB.")
@@ -425,6 +459,7 @@ QString TVcardRows::Text(const TProperty& p) const {
 // The components of a structured value (split at ";" not escaped), each unescaped.
 QStringList TVcardRows::Components(const TProperty& p) const {
   const QString text = Text(p);
+  if (!text.contains(QLatin1Char('\\')) && !text.contains(QLatin1Char(';'))) return {text};
   QStringList out;
   QString part;
   for (qsizetype i = 0; i < text.size(); ++i) {

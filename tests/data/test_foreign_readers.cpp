@@ -804,6 +804,8 @@ TEST(ForeignReaders, FuzzFindingsAndSeedsAreReadOrRefused) {
       {"xls", "finding.xls", nullptr, [](const QString& p) { return OpenXlsFile(p); }},
       {"dbfmemo", "memo.dbf", "memo.dbt", [](const QString& p) { return OpenDbfFile(p); }},
       {"paradox", "memo.db", "memo.mb", [](const QString& p) { return OpenParadoxFile(p); }},
+      {"vcard", "finding.vcf", nullptr, [](const QString& p) { return OpenVcardFile(p); }},
+      {"ods", "finding.ods", nullptr, [](const QString& p) { return OpenOdsFile(p); }},
   };
   for (const TKind& kind : kinds) {
     QStringList paths;
