@@ -20,7 +20,7 @@ constexpr qint64 kChunk = 256 * 1024;
 // Splits records into raw fields.
 class TCsvParser {
  public:
-  TCsvParser(TmcUtf8Source* source, char separator) : source_(source), separator_(separator) {}
+  TCsvParser(TmcUtf8Source* source, char separator) : bytes_(source), separator_(separator) {}
 
   // Skips the first line (a "sep=" line); it counts as a record.
   void SkipLine() {
@@ -102,27 +102,11 @@ class TCsvParser {
   const QString& Error() const { return error_; }
 
  private:
-  int Peek() {
-    if (pos_ >= len_ && !Fill()) return -1;
-    return static_cast<unsigned char>(buffer_[pos_]);
-  }
-  int Get() {
-    if (pos_ >= len_ && !Fill()) return -1;
-    return static_cast<unsigned char>(buffer_[pos_++]);
-  }
-  bool Fill() {
-    if (buffer_.size() < kChunk) buffer_.resize(kChunk);
-    const qint64 n = source_->Read(buffer_.data(), kChunk);
-    pos_ = 0;
-    len_ = n > 0 ? n : 0;
-    return len_ > 0;
-  }
+  int Peek() { return bytes_.Peek(); }
+  int Get() { return bytes_.Get(); }
 
-  TmcUtf8Source* source_;
+  TmcUtf8Bytes bytes_;
   char separator_;
-  QByteArray buffer_;
-  qint64 pos_ = 0;
-  qint64 len_ = 0;
   qint64 record_ = 0;
   qint64 line_ = 1;
   qint64 startLine_ = 1;
@@ -191,15 +175,8 @@ class TCsvFile : public TmcForeignFile {
 
  private:
   std::unique_ptr<QIODevice> OpenRaw() const {
-    std::unique_ptr<QIODevice> device;
-    if (inMemory_) {
-      auto buffer = std::make_unique<QBuffer>();
-      buffer->setData(bytes_);
-      device = std::move(buffer);
-    } else {
-      device = std::make_unique<QFile>(FileName());
-    }
-    if (!device->open(QIODevice::ReadOnly)) throw FileError(QStringLiteral("the file cannot be read."));
+    std::unique_ptr<QIODevice> device = OpenTextDevice(FileName(), inMemory_ ? &bytes_ : nullptr);
+    if (!device) throw FileError(QStringLiteral("the file cannot be read."));
     return device;
   }
 

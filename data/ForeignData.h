@@ -13,6 +13,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <memory>
+#include <vector>
 
 #include "data/Connection.h"
 #include "data/DataTypes.h"
@@ -133,5 +134,35 @@ QDateTime SpreadsheetDate(double serial);
 // others with 15 significant digits; dates as yyyy-MM-dd, with the time when it is not midnight.
 QString SpreadsheetNumberText(double value);
 QString SpreadsheetDateText(const QDateTime& value);
+
+// A cell of a workbook (.xlsx, .ods) as its reader hands it on.
+enum class TmcCellKind { ckEmpty, ckNumber, ckDate, ckText, ckBool };
+struct TmcSheetCell {
+  TmcCellKind kind = TmcCellKind::ckEmpty;
+  QVariant value;  // double, QDateTime (UTC), QString or bool
+};
+// How a cell reads as text (names, text columns): SpreadsheetNumberText, SpreadsheetDateText,
+// "TRUE"/"FALSE", the text.
+QString SpreadsheetCellText(const TmcSheetCell& cell);
+// The fields of a sheet: the header row's names (made unique) and each column's type from the
+// cells of the first data rows the reader hands to See: numbers, dates, yes/no when every cell
+// with a value is of that kind, else text of 255 characters.
+class TmcSheetFields {
+ public:
+  explicit TmcSheetFields(const std::vector<TmcSheetCell>& header);
+  void See(const std::vector<TmcSheetCell>& row);
+  QList<TmcFieldDef> Fields() const;
+
+ private:
+  QStringList names_;
+  std::vector<int> kinds_;  // -1 unseen, else a TmcCellKind, 99 mixed
+};
+// The value a row hands on for a cell of a field: the cell's own value when it is of the
+// field's kind, else its text.
+QVariant SpreadsheetFieldValue(const TmcSheetCell& cell, TmcFieldType type);
+// The values of a row, one per field; 0 when they fit, else the (1-based) column of a value
+// right of the named fields (the row is then refused).
+int SpreadsheetRowValues(const std::vector<TmcSheetCell>& cells, const QList<TmcFieldDef>& fields,
+                         QVariantList& values);
 
 }  // namespace mc

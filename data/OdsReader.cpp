@@ -27,28 +27,7 @@ constexpr int kMaxColumns = 16384;
 constexpr qint64 kMaxRows = 1048576;
 const QString kContent = QStringLiteral("content.xml");
 
-enum class TOdsKind { okEmpty, okNumber, okDate, okText, okBool };
-
-struct TOdsCell {
-  TOdsKind kind = TOdsKind::okEmpty;
-  QVariant value;
-};
-
-QString CellText(const TOdsCell& c) {
-  switch (c.kind) {
-    case TOdsKind::okEmpty:
-      return QString();
-    case TOdsKind::okNumber:
-      return SpreadsheetNumberText(c.value.toDouble());
-    case TOdsKind::okDate:
-      return SpreadsheetDateText(c.value.toDateTime());
-    case TOdsKind::okBool:
-      return c.value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case TOdsKind::okText:
-      return c.value.toString();
-  }
-  return QString();
-}
+using TOdsCell = TmcSheetCell;
 
 // "2024-01-05" or "2024-01-05T10:30:00(.fff)" as a date and time.
 QDateTime OdsDate(const QString& text) {
@@ -287,7 +266,7 @@ class TOdsSheet {
       }
       const qint64 repeat = Repeat("number-columns-repeated");
       const TOdsCell cell = ReadCell(empty);
-      if (cell.kind == TOdsKind::okEmpty) {
+      if (cell.kind == TmcCellKind::ckEmpty) {
         column = std::min<qint64>(column + repeat, kMaxColumns + 1);
         continue;
       }
@@ -334,25 +313,25 @@ class TOdsSheet {
       bool ok = false;
       const double d = value.toDouble(&ok);
       if (ok && std::isfinite(d)) {
-        cell.kind = TOdsKind::okNumber;
+        cell.kind = TmcCellKind::ckNumber;
         cell.value = d;
         return cell;
       }
     } else if (type == "date") {
       const QDateTime dt = OdsDate(QString::fromLatin1(value));
       if (dt.isValid()) {
-        cell.kind = TOdsKind::okDate;
+        cell.kind = TmcCellKind::ckDate;
         cell.value = dt;
         return cell;
       }
     } else if (type == "boolean") {
-      cell.kind = TOdsKind::okBool;
+      cell.kind = TmcCellKind::ckBool;
       cell.value = value == "true";
       return cell;
     }
     const QByteArray shown = !stringValue.isEmpty() ? stringValue : text;
     if (shown.isEmpty()) return cell;
-    cell.kind = TOdsKind::okText;
+    cell.kind = TmcCellKind::ckText;
     cell.value = QString::fromUtf8(shown);
     return cell;
   }
@@ -409,36 +388,10 @@ class TOdsFile : public TmcForeignFile {
         throw RowError(row, QStringLiteral("the header names %1 fields; at most %2 are allowed.")
                                 .arg(cells.size())
                                 .arg(kMaxForeignFields));
-      QStringList names;
-      for (const TOdsCell& c : cells) names << CellText(c);
-      names = UniqueFieldNames(names);
-      std::vector<int> kinds(names.size(), -1);  // -1 unseen, else the kind, 99 mixed
-      for (int n = 0; n < kTypeGuessRows && stream.NextRow(cells, row); ++n)
-        for (int i = 0; i < names.size() && i < static_cast<int>(cells.size()); ++i) {
-          if (cells[i].kind == TOdsKind::okEmpty) continue;
-          const int k = static_cast<int>(cells[i].kind);
-          kinds[i] = kinds[i] == -1 || kinds[i] == k ? k : 99;
-        }
-      for (int i = 0; i < names.size(); ++i) {
-        TmcFieldDef f;
-        f.Name = names[i];
-        switch (kinds[i]) {
-          case static_cast<int>(TOdsKind::okNumber):
-            f.Type = TmcFieldType::ftFloat;
-            break;
-          case static_cast<int>(TOdsKind::okDate):
-            f.Type = TmcFieldType::ftDateTime;
-            break;
-          case static_cast<int>(TOdsKind::okBool):
-            f.Type = TmcFieldType::ftBoolean;
-            break;
-          default:
-            f.Type = TmcFieldType::ftWideString;
-            f.Size = 255;
-        }
-        f.DisplayWidth = DefaultDisplayWidth(f.Type, f.Size);
-        fields << f;
-      }
+      // The kinds of the first data rows decide each column's type.
+      TmcSheetFields guess(cells);
+      for (int n = 0; n < kTypeGuessRows && stream.NextRow(cells, row); ++n) guess.See(cells);
+      fields = guess.Fields();
     }
     fields_.insert(sheet, fields);
     return fields;
@@ -479,31 +432,10 @@ TOdsRows::TOdsRows(const TOdsFile& file, int sheet, const QList<TmcFieldDef>& fi
 
 bool TOdsRows::Next(QVariantList& values) {
   if (fields_.isEmpty() || !sheet_.NextRow(cells_, row_)) return false;
-  const int count = static_cast<int>(fields_.size());
-  for (int i = count; i < static_cast<int>(cells_.size()); ++i)
-    if (cells_[i].kind != TOdsKind::okEmpty)
-      throw file_.Error(row_, QStringLiteral("a value stands in column %1, right of the %2 named fields.").arg(i + 1).arg(count));
-  values.resize(count);
-  for (int i = 0; i < count; ++i) {
-    if (i >= static_cast<int>(cells_.size()) || cells_[i].kind == TOdsKind::okEmpty) {
-      values[i] = QVariant();
-      continue;
-    }
-    const TOdsCell& c = cells_[i];
-    switch (fields_[i].Type) {
-      case TmcFieldType::ftFloat:
-        values[i] = c.kind == TOdsKind::okNumber ? c.value : QVariant(CellText(c));
-        break;
-      case TmcFieldType::ftDateTime:
-        values[i] = c.kind == TOdsKind::okDate ? c.value : QVariant(CellText(c));
-        break;
-      case TmcFieldType::ftBoolean:
-        values[i] = c.kind == TOdsKind::okBool ? c.value : QVariant(CellText(c));
-        break;
-      default:
-        values[i] = CellText(c);
-    }
-  }
+  if (const int stray = SpreadsheetRowValues(cells_, fields_, values))
+    throw file_.Error(row_, QStringLiteral("a value stands in column %1, right of the %2 named fields.")
+                                .arg(stray)
+                                .arg(fields_.size()));
   return true;
 }
 

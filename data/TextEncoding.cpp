@@ -1,5 +1,7 @@
 #include "data/TextEncoding.h"
 
+#include <QtCore/QBuffer>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QIODevice>
 #include <cerrno>
@@ -98,6 +100,19 @@ QString Decoded(const QByteArray& sample, const QString& encoding) {
 }
 
 }  // namespace
+
+std::unique_ptr<QIODevice> OpenTextDevice(const QString& path, const QByteArray* bytes) {
+  std::unique_ptr<QIODevice> device;
+  if (bytes) {
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(*bytes);
+    device = std::move(buffer);
+  } else {
+    device = std::make_unique<QFile>(path);
+  }
+  if (!device->open(QIODevice::ReadOnly)) return nullptr;
+  return device;
+}
 
 bool IsKnownEncoding(const QString& encoding) {
   if (encoding.isEmpty()) return false;
@@ -254,6 +269,8 @@ bool TmcUtf8Source::Convert() {
       // A character that goes on in the next chunk, or a file that ends inside one.
       if (!eof_) break;
       if (strict_) Fail(QStringLiteral("the file ends inside a character (an odd number of bytes of UTF-16)."));
+      // The cut-off character at the end becomes one replacement character.
+      src += left;
       left = 0;
     } else if (errno != EILSEQ || room < 3) {
       Fail(QStringLiteral("the text cannot be converted (%1).").arg(QString::fromLocal8Bit(std::strerror(errno))));
@@ -272,6 +289,14 @@ bool TmcUtf8Source::Convert() {
   out_.resize(dst - out_.data());
   if (out_.isEmpty() && eof_ && inPos_ >= in_.size()) return false;
   return true;
+}
+
+bool TmcUtf8Bytes::Fill() {
+  if (buffer_.size() < 256 * 1024) buffer_.resize(256 * 1024);
+  const qint64 n = source_->Read(buffer_.data(), buffer_.size());
+  pos_ = 0;
+  len_ = n > 0 ? n : 0;
+  return len_ > 0;
 }
 
 }  // namespace mc

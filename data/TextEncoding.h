@@ -5,7 +5,9 @@
 // whatever it is, so that the readers split records on UTF-8 bytes only (a trail byte of a
 // double-byte code page can never pass for a separator).
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
 #include <QtCore/QString>
+#include <memory>
 
 class QIODevice;
 
@@ -23,6 +25,10 @@ TmcTextEncodingGuess DetectTextEncoding(QIODevice& device, const QString& fallba
 
 // The bytes of the byte-order mark of encoding at the start of head (0 when there is none).
 int ByteOrderMarkBytes(const QByteArray& head, const QString& encoding);
+
+// A text file opened for reading from its start: bytes in memory when given (tests, fuzzing),
+// else the file at path; nullptr when it cannot be read.
+std::unique_ptr<QIODevice> OpenTextDevice(const QString& path, const QByteArray* bytes);
 
 // Whether iconv knows an encoding name.
 bool IsKnownEncoding(const QString& encoding);
@@ -55,6 +61,34 @@ class TmcUtf8Source {
   qsizetype outPos_ = 0;
   bool eof_ = false;
   qint64 lines_ = 0;  // line feeds handed out before out_
+};
+
+// The bytes of a TmcUtf8Source a chunk at a time, for parsers that look one byte ahead.
+class TmcUtf8Bytes {
+ public:
+  explicit TmcUtf8Bytes(TmcUtf8Source* source) : source_(source) {}
+  // The next byte without taking it, or takes it; -1 at the end.
+  int Peek() {
+    if (pos_ >= len_ && !Fill()) return -1;
+    return static_cast<unsigned char>(buffer_[pos_]);
+  }
+  int Get() {
+    if (pos_ >= len_ && !Fill()) return -1;
+    return static_cast<unsigned char>(buffer_[pos_++]);
+  }
+  // The bytes buffered from the next one on (empty only at the end); Skip takes n of them.
+  QByteArrayView Buffered() {
+    if (pos_ >= len_ && !Fill()) return QByteArrayView();
+    return QByteArrayView(buffer_.constData() + pos_, len_ - pos_);
+  }
+  void Skip(qint64 n) { pos_ += n; }
+
+ private:
+  bool Fill();
+  TmcUtf8Source* source_;
+  QByteArray buffer_;
+  qint64 pos_ = 0;
+  qint64 len_ = 0;
 };
 
 }  // namespace mc

@@ -25,7 +25,6 @@ namespace mc {
 
 namespace {
 
-constexpr qint64 kChunk = 256 * 1024;
 constexpr int kMaxCardDepth = 8;
 
 enum TVcardField {
@@ -64,7 +63,7 @@ const std::array<const char*, vfCount> kFieldNames = {
 // Splits the file into lines (LF, CR LF or CR), with the line number of each.
 class TLineReader {
  public:
-  explicit TLineReader(TmcUtf8Source* source) : source_(source) {}
+  explicit TLineReader(TmcUtf8Source* source) : bytes_(source) {}
 
   // The next physical line without its end; false at the end of the file. Past limit bytes
   // the rest of the line is dropped and overflow set.
@@ -74,10 +73,11 @@ class TLineReader {
     if (Peek() < 0) return false;
     ++line_;
     for (;;) {
-      if (pos_ >= len_ && !Fill()) break;
       // Up to the end of the line within the buffer, taken whole.
-      const char* from = buffer_.constData() + pos_;
-      const qint64 avail = len_ - pos_;
+      const QByteArrayView buffered = bytes_.Buffered();
+      if (buffered.isEmpty()) break;
+      const char* from = buffered.data();
+      const qint64 avail = buffered.size();
       const char* lf = static_cast<const char*>(std::memchr(from, '\n', static_cast<size_t>(avail)));
       const char* cr = static_cast<const char*>(std::memchr(from, '\r', static_cast<size_t>(lf ? lf - from : avail)));
       const char* end = cr ? cr : lf;
@@ -85,37 +85,20 @@ class TLineReader {
       const qint64 room = std::max<qint64>(0, limit - line.size());
       if (n > room) overflow = true;
       line.append(from, std::min(n, room));
-      pos_ += n;
+      bytes_.Skip(n);
       if (!end) continue;
-      ++pos_;  // the CR or LF
-      if (end == cr && Peek() == '\n') ++pos_;
+      bytes_.Skip(1);  // the CR or LF
+      if (end == cr && bytes_.Peek() == '\n') bytes_.Skip(1);
       break;
     }
     return true;
   }
   // The first byte of the next line (-1 at the end).
-  int Peek() {
-    if (pos_ >= len_ && !Fill()) return -1;
-    return static_cast<unsigned char>(buffer_[pos_]);
-  }
+  int Peek() { return bytes_.Peek(); }
   qint64 Line() const { return line_; }
 
  private:
-  int Get() {
-    if (pos_ >= len_ && !Fill()) return -1;
-    return static_cast<unsigned char>(buffer_[pos_++]);
-  }
-  bool Fill() {
-    if (buffer_.size() < kChunk) buffer_.resize(kChunk);
-    const qint64 n = source_->Read(buffer_.data(), kChunk);
-    pos_ = 0;
-    len_ = n > 0 ? n : 0;
-    return len_ > 0;
-  }
-  TmcUtf8Source* source_;
-  QByteArray buffer_;
-  qint64 pos_ = 0;
-  qint64 len_ = 0;
+  TmcUtf8Bytes bytes_;
   qint64 line_ = 0;
 };
 
@@ -269,15 +252,8 @@ class TVcardFile : public TmcForeignFile {
     bomBytes_ = ByteOrderMarkBytes(head, encoding);
   }
   std::unique_ptr<QIODevice> OpenRaw() const {
-    std::unique_ptr<QIODevice> device;
-    if (inMemory_) {
-      auto buffer = std::make_unique<QBuffer>();
-      buffer->setData(bytes_);
-      device = std::move(buffer);
-    } else {
-      device = std::make_unique<QFile>(FileName());
-    }
-    if (!device->open(QIODevice::ReadOnly)) throw FileError(QStringLiteral("the file cannot be read."));
+    std::unique_ptr<QIODevice> device = OpenTextDevice(FileName(), inMemory_ ? &bytes_ : nullptr);
+    if (!device) throw FileError(QStringLiteral("the file cannot be read."));
     return device;
   }
 

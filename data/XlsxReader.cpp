@@ -106,12 +106,8 @@ struct TWorkbook {
 };
 
 // A raw cell: its kind and text.
-enum class TCellKind { ckEmpty, ckNumber, ckDate, ckText, ckBool };
-
-struct TCell {
-  TCellKind kind = TCellKind::ckEmpty;
-  QVariant value;
-};
+using TCellKind = TmcCellKind;
+using TCell = TmcSheetCell;
 
 class TXlsxFile;
 
@@ -175,37 +171,10 @@ class TXlsxFile : public TmcForeignFile {
         throw RowError(row, QStringLiteral("the header names %1 fields; at most %2 are allowed.")
                                 .arg(cells.size())
                                 .arg(kMaxForeignFields));
-      QStringList names;
-      for (const TCell& c : cells) names << (c.kind == TCellKind::ckEmpty ? QString() : CellText(c));
-      names = UniqueFieldNames(names);
       // The kinds of the first data rows decide each column's type.
-      std::vector<int> kinds(names.size(), -1);  // -1 unseen, else TCellKind, 99 mixed
-      for (int n = 0; n < kTypeGuessRows && stream.NextRow(cells, row); ++n)
-        for (int i = 0; i < names.size() && i < static_cast<int>(cells.size()); ++i) {
-          const int k = static_cast<int>(cells[i].kind);
-          if (cells[i].kind == TCellKind::ckEmpty) continue;
-          kinds[i] = kinds[i] == -1 || kinds[i] == k ? k : 99;
-        }
-      for (int i = 0; i < names.size(); ++i) {
-        TmcFieldDef f;
-        f.Name = names[i];
-        switch (kinds[i]) {
-          case static_cast<int>(TCellKind::ckNumber):
-            f.Type = TmcFieldType::ftFloat;
-            break;
-          case static_cast<int>(TCellKind::ckDate):
-            f.Type = TmcFieldType::ftDateTime;
-            break;
-          case static_cast<int>(TCellKind::ckBool):
-            f.Type = TmcFieldType::ftBoolean;
-            break;
-          default:
-            f.Type = TmcFieldType::ftWideString;
-            f.Size = 255;
-        }
-        f.DisplayWidth = DefaultDisplayWidth(f.Type, f.Size);
-        fields << f;
-      }
+      TmcSheetFields guess(cells);
+      for (int n = 0; n < kTypeGuessRows && stream.NextRow(cells, row); ++n) guess.See(cells);
+      fields = guess.Fields();
     }
     fields_.insert(sheet, fields);
     return fields;
@@ -265,23 +234,6 @@ class TXlsxFile : public TmcForeignFile {
     const int sheet = Sheet(table);
     Fields(table);
     return std::make_unique<TXlsxRows>(*this, book_, book_.sheetParts[sheet], fields_[sheet]);
-  }
-
-  // The text of a cell (for names and text columns).
-  static QString CellText(const TCell& c) {
-    switch (c.kind) {
-      case TCellKind::ckEmpty:
-        return QString();
-      case TCellKind::ckNumber:
-        return SpreadsheetNumberText(c.value.toDouble());
-      case TCellKind::ckDate:
-        return SpreadsheetDateText(c.value.toDateTime());
-      case TCellKind::ckBool:
-        return c.value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-      case TCellKind::ckText:
-        return c.value.toString();
-    }
-    return QString();
   }
 
   TDatabaseError Error(qint64 row, const QString& what) const { return RowError(row, what); }
@@ -551,31 +503,10 @@ TXlsxRows::TXlsxRows(const TXlsxFile& file, const TWorkbook& book, const QString
 
 bool TXlsxRows::Next(QVariantList& values) {
   if (fields_.isEmpty() || !stream_.NextRow(cells_, row_)) return false;
-  const int count = static_cast<int>(fields_.size());
-  for (int i = count; i < static_cast<int>(cells_.size()); ++i)
-    if (cells_[i].kind != TCellKind::ckEmpty)
-      throw file_.Error(row_, QStringLiteral("a value stands in column %1, right of the %2 named fields.").arg(i + 1).arg(count));
-  values.resize(count);
-  for (int i = 0; i < count; ++i) {
-    if (i >= static_cast<int>(cells_.size()) || cells_[i].kind == TCellKind::ckEmpty) {
-      values[i] = QVariant();
-      continue;
-    }
-    const TCell& c = cells_[i];
-    switch (fields_[i].Type) {
-      case TmcFieldType::ftFloat:
-        values[i] = c.kind == TCellKind::ckNumber ? c.value : QVariant(TXlsxFile::CellText(c));
-        break;
-      case TmcFieldType::ftDateTime:
-        values[i] = c.kind == TCellKind::ckDate ? c.value : QVariant(TXlsxFile::CellText(c));
-        break;
-      case TmcFieldType::ftBoolean:
-        values[i] = c.kind == TCellKind::ckBool ? c.value : QVariant(TXlsxFile::CellText(c));
-        break;
-      default:
-        values[i] = TXlsxFile::CellText(c);
-    }
-  }
+  if (const int stray = SpreadsheetRowValues(cells_, fields_, values))
+    throw file_.Error(row_, QStringLiteral("a value stands in column %1, right of the %2 named fields.")
+                                .arg(stray)
+                                .arg(fields_.size()));
   return true;
 }
 

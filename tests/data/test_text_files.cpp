@@ -255,6 +255,13 @@ TEST(TextFiles, EncodingsAreDetected) {
   ASSERT_TRUE(file->Rows("t#csv")->Next(values));
   EXPECT_EQ(values[0].toString(), "François");
   EXPECT_FALSE(ReadError([&] { file->SetTextEncoding("NO-SUCH-PAGE"); }).isEmpty());
+  // A double-byte character cut off at the end of the file is one replacement character, once.
+  auto cut = OpenCsvBytes("Name\r\nKim\xB1", "cut.csv");
+  ASSERT_EQ(cut->TextEncoding(), "CP949");
+  auto rows = cut->Rows("cut#csv");
+  ASSERT_TRUE(rows->Next(values));
+  EXPECT_EQ(values[0].toString(), QStringLiteral("Kim\uFFFD"));
+  EXPECT_FALSE(rows->Next(values));
 }
 
 // tessary-batch --convert takes every new kind and, for text files, an encoding.
