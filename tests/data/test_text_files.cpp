@@ -423,3 +423,47 @@ TEST(TextFiles, AccdbConvertsThroughTheAccessReader) {
   ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   EXPECT_GT(test::CountRows(user.Temp.File("nw.mdb"), "TB_MEMBER"), 0);
 }
+
+// A LibreOffice file of several sheets: each a table, numbers, dates and yes/no keep their
+// kinds, paragraphs of a cell become lines, covered and repeated cells keep their columns.
+TEST(TextFiles, OdsSheetsAreTablesWithTheirKinds) {
+  test::TDataUser user;
+  TScopedMessages boxes;
+  auto cell = [](const char* type, const char* attribute, const char* value) {
+    return QByteArray("<table:table-cell office:value-type=\"") + type + "\" office:" + attribute + "=\"" + value +
+           "\"><text:p>shown</text:p></table:table-cell>";
+  };
+  const QByteArray first =
+      "<table:table table:name=\"Prices &amp; dates\"><table:table-row>" + OdsText("Item") + OdsText("Price") +
+      OdsText("Since") + OdsText("Stock") + "</table:table-row><table:table-row table:number-rows-repeated=\"2\">" +
+      OdsText("Tea") + cell("currency", "value", "3.5") + cell("date", "date-value", "2024-02-29T08:15:00") +
+      cell("boolean", "boolean-value", "true") + "</table:table-row><table:table-row>" +
+      "<table:table-cell office:value-type=\"string\"><text:p>Two</text:p><text:p>lines</text:p></table:table-cell>" +
+      cell("float", "value", "1e3") + cell("date", "date-value", "1999-12-31") + cell("boolean", "boolean-value", "false") +
+      "</table:table-row></table:table>";
+  const QByteArray second = "<table:table table:name=\"People\"><table:table-row>" + OdsText("A") + OdsText("B") +
+                            OdsText("C") + "</table:table-row><table:table-row><table:covered-table-cell/>" +
+                            "<table:table-cell table:number-columns-repeated=\"2\" office:value-type=\"string\" "
+                            "office:string-value=\"twice\"/></table:table-row></table:table>";
+  const QString path = user.Temp.File("book.ods");
+  ASSERT_TRUE(test::WriteZip(path, {{"content.xml", OdsContent(first + second)}}));
+  auto file = OpenOdsFile(path);
+  EXPECT_EQ(ConvertibleTables(*file, "ods"), (QStringList{"People$", "Prices & dates$"}));
+  QList<TmcFieldType> types;
+  for (const TmcFieldDef& f : file->Fields("Prices & dates$")) types << f.Type;
+  EXPECT_EQ(types, (QList<TmcFieldType>{TmcFieldType::ftWideString, TmcFieldType::ftFloat, TmcFieldType::ftDateTime,
+                                         TmcFieldType::ftBoolean}));
+  EXPECT_EQ(file->RecordCount("Prices & dates$"), 2);  // an estimate: a repeated row counts once
+  QProcess p;
+  p.start(test::BuildFolder() + "tessary-batch", {"--convert", path, user.Temp.File("book.mdb"), "--table", "Prices & dates"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_EQ(Members(user.Temp.File("book.mdb"), {"Item", "Price", "Since", "Stock"}),
+            (QList<QStringList>{{"Tea", "3.5", "2024-02-29 08:15:00", "1"},
+                                {"Tea", "3.5", "2024-02-29 08:15:00", "1"},
+                                {"Two\nlines", "1000", "1999-12-31 00:00:00", "0"}}));
+  p.start(test::BuildFolder() + "tessary-batch", {"--convert", path, user.Temp.File("people.mdb"), "--table", "People"});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  EXPECT_EQ(Members(user.Temp.File("people.mdb"), {"A", "B", "C"}), (QList<QStringList>{{"", "twice", "twice"}}));
+}
