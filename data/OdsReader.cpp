@@ -44,11 +44,11 @@ QDateTime OdsDate(const QString& text) {
 
 // A quick walk over the raw bytes of content.xml, tag by tag without parsing attributes
 // (comments, CDATA sections and processing instructions skipped as the scanner skips them):
-// the names of the sheets and, for one sheet, its row elements (an estimate of its rows for
-// progress). A tag longer than 1 MB or a part that ends inside one is damage.
+// the names of the sheets and the row elements of each (an estimate of its rows for progress).
+// A tag longer than 1 MB or a part that ends inside one is damage.
 class TOdsRawScan {
  public:
-  TOdsRawScan(const QString& path, int countSheet) : part_(path, kContent, path, false), countSheet_(countSheet) {
+  explicit TOdsRawScan(const QString& path) : part_(path, kContent, path, false) {
     if (!part_.Found()) throw part_.Damaged(QStringLiteral("it holds no content.xml (is it a spreadsheet?)"));
     QByteArray buf;
     qsizetype pos = 0;
@@ -132,8 +132,7 @@ class TOdsRawScan {
     }
   }
   const QStringList& Names() const { return names_; }
-  qint64 Rows() const { return rows_; }
-  TZipPart& Part() { return part_; }
+  const QList<qint64>& Rows() const { return rows_; }
 
  private:
   void Tag(QByteArrayView tag) {
@@ -144,11 +143,11 @@ class TOdsRawScan {
     const qsizetype colon = name.lastIndexOf(':');
     if (colon >= 0) name = name.sliced(colon + 1);
     if (name == "table") {
-      ++sheet_;
       if (names_.size() >= 4096) throw part_.Damaged(QStringLiteral("it names too many sheets"));
       names_ << NameOf(tag.sliced(n));
-    } else if (name == "table-row" && sheet_ == countSheet_) {
-      ++rows_;
+      rows_ << 0;
+    } else if (name == "table-row" && !rows_.isEmpty()) {
+      ++rows_.last();
     }
   }
   // The value of the attribute "name" (any prefix), its entities decoded.
@@ -172,9 +171,7 @@ class TOdsRawScan {
   }
 
   TZipPart part_;
-  int countSheet_;
-  int sheet_ = -1;
-  qint64 rows_ = 0;
+  QList<qint64> rows_;
   QStringList names_;
 };
 
@@ -364,9 +361,10 @@ class TOdsFile : public TmcForeignFile {
  public:
   explicit TOdsFile(const QString& path) : TmcForeignFile(path) {
     CheckZipDirectory(path);
-    const TOdsRawScan scan(path, -1);
+    const TOdsRawScan scan(path);
     for (const QString& n : scan.Names()) names_ << (n.isEmpty() ? QStringLiteral("Sheet%1").arg(names_.size() + 1) : n);
     names_ = UniqueFieldNames(names_);
+    rowElements_ = scan.Rows();
   }
 
   QStringList TableNames() override {
@@ -404,10 +402,7 @@ class TOdsFile : public TmcForeignFile {
 
   // An estimate for progress: the sheet's row elements less the header (a run of repeated
   // rows counts once, an empty row too).
-  qint64 RecordCount(const QString& table) override {
-    const TOdsRawScan scan(FileName(), Sheet(table));
-    return std::max<qint64>(0, scan.Rows() - 1);
-  }
+  qint64 RecordCount(const QString& table) override { return std::max<qint64>(0, rowElements_.value(Sheet(table)) - 1); }
 
   TDatabaseError Error(qint64 row, const QString& what) const { return RowError(row, what); }
 
@@ -421,6 +416,7 @@ class TOdsFile : public TmcForeignFile {
   }
 
   QStringList names_;
+  QList<qint64> rowElements_;  // of each sheet, counted when the file was opened
   QHash<int, QList<TmcFieldDef>> fields_;
 };
 
