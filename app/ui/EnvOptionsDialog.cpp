@@ -21,9 +21,9 @@
 #include <climits>
 #include <tuple>
 
-#include "app/CodePage.h"
-#include "app/Folders.h"
-#include "app/Settings.h"
+#include "base/CodePage.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 
 namespace mc {
 

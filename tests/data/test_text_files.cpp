@@ -14,10 +14,10 @@
 #include <QtSql/QSqlRecord>
 #include <functional>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "data/Conversion.h"
-#include "data/ForeignData.h"
-#include "data/TextEncoding.h"
+#include "foreign/ForeignData.h"
+#include "foreign/TextEncoding.h"
 #include "data/UDM.h"
 #include "support/DataFixtures.h"
 #include "support/DataSupport.h"
