@@ -156,16 +156,6 @@ QString ReadError(const std::function<void()>& read) {
   return QString();
 }
 
-void ReadAll(TmcForeignFile& file) {
-  QVariantList values;
-  for (const QString& t : file.TableNames()) {
-    file.Fields(t);
-    auto rows = file.Rows(t);
-    while (rows->Next(values)) {
-    }
-  }
-}
-
 }  // namespace
 
 // Every kind and encoding a user brings, converted and read back value by value: accented
