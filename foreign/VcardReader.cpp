@@ -14,6 +14,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <array>
+#include <map>
+#include <memory>
 #include <cstring>
 #include <vector>
 
@@ -173,6 +175,7 @@ class TVcardRows : public TmcRowReader {
   bool converted_;    // the whole file was converted to UTF-8 (UTF-16): charsets do not apply
   bool forced_;       // the user chose the encoding
   QByteArray line_;  // the current logical line (its buffer kept from line to line)
+  mutable std::map<QString, std::unique_ptr<TmcTextDecoder>> decoders_;
   qint64 cards_ = 0;
 };
 
@@ -361,36 +364,34 @@ void TVcardRows::Parse(const QByteArray& line, qint64 number, TProperty& p) cons
     }
   }
   if (colon < 0) throw LineError(number, QStringLiteral("the line is no property (it holds no \":\")."));
-  const QByteArray head = line.left(colon);
+  const QByteArrayView head = QByteArrayView(line).first(colon);
   p.value = line.mid(colon + 1);
-  QList<QByteArray> parts;
-  {
-    QByteArray part;
-    quoted = false;
-    for (char c : head) {
+  // The name, then the parameters between ";" outside quotes (views into the line).
+  qsizetype start = 0;
+  bool first = true;
+  quoted = false;
+  for (qsizetype i = 0; i <= head.size(); ++i) {
+    if (i < head.size()) {
+      const char c = head[i];
       if (c == '"') quoted = !quoted;
-      if (c == ';' && !quoted) {
-        parts << part;
-        part.clear();
-        continue;
-      }
-      part += c;
+      if (c != ';' || quoted) continue;
     }
-    parts << part;
-  }
-  QByteArray name = parts.takeFirst().trimmed();
-  const qsizetype dot = name.indexOf('.');
-  if (dot >= 0) name = name.mid(dot + 1);
-  p.name = name.toUpper();
-  for (const QByteArray& part : parts) {
+    const QByteArrayView part = head.sliced(start, i - start).trimmed();
+    start = i + 1;
+    if (first) {
+      first = false;
+      const qsizetype dot = part.indexOf('.');
+      p.name = (dot >= 0 ? part.sliced(dot + 1) : part).toByteArray().toUpper();
+      continue;
+    }
     const qsizetype eq = part.indexOf('=');
     if (eq < 0) {
-      p.params.append({QByteArray(), part.trimmed()});
-    } else {
-      QByteArray v = part.mid(eq + 1).trimmed();
-      if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"')) v = v.mid(1, v.size() - 2);
-      p.params.append({part.left(eq).trimmed().toUpper(), v});
+      p.params.append({QByteArray(), part.toByteArray()});
+      continue;
     }
+    QByteArrayView v = part.sliced(eq + 1).trimmed();
+    if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"')) v = v.sliced(1, v.size() - 2);
+    p.params.append({part.first(eq).trimmed().toByteArray().toUpper(), v.toByteArray()});
   }
 }
 
@@ -427,9 +428,13 @@ QString TVcardRows::Text(const TProperty& p) const {
     charset = encoding_;
   }
   if (charset.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0) return QString::fromUtf8(bytes);
-  if (!IsKnownEncoding(charset)) charset = encoding_;
-  TmcTextDecoder decoder(charset);
-  return decoder.Decode(bytes);
+  // One decoder a charset for the whole file; a charset iconv does not know reads as the file.
+  auto it = decoders_.find(charset.toUpper());
+  if (it == decoders_.end()) {
+    const QString known = IsKnownEncoding(charset) ? charset : encoding_;
+    it = decoders_.emplace(charset.toUpper(), std::make_unique<TmcTextDecoder>(known)).first;
+  }
+  return it->second->Decode(bytes);
 }
 
 // The components of a structured value (split at ";" not escaped), each unescaped.
