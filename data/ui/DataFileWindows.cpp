@@ -24,6 +24,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
 
+#include "base/CodePage.h"
 #include "base/Messages.h"
 #include "data/Conversion.h"
 #include "data/DataFiles.h"
@@ -88,7 +89,37 @@ TfrmSelectConverted::TfrmSelectConverted(TmcConnection& source, const QString& f
   TableList = new QComboBox;
   TableList->setObjectName(QStringLiteral("cbTable"));
   top->addWidget(TableList, 1);
+  auto* encodingLabel = new QLabel(QStringLiteral("Encoding :"));
+  EncodingList = new QComboBox;
+  EncodingList->setObjectName(QStringLiteral("cbEncoding"));
+  top->addWidget(encodingLabel);
+  top->addWidget(EncodingList, 1);
   layout->addLayout(top);
+  {
+    // Text files: every encoding offered, the one the bytes suggested marked and chosen.
+    TmcForeignFile& reader = source_.Reader();
+    const QString current = reader.TextEncoding();
+    const QString detected = reader.DetectedTextEncoding();
+    const bool text = !current.isEmpty();
+    encodingLabel->setVisible(text);
+    EncodingList->setVisible(text);
+    if (text) {
+      QList<TmcCodePageChoice> choices = KnownCodePages(false);
+      auto has = [&](const QString& name) {
+        for (const TmcCodePageChoice& c : choices)
+          if (c.Name.compare(name, Qt::CaseInsensitive) == 0) return true;
+        return false;
+      };
+      for (const QString& extra : {current, detected})
+        if (!extra.isEmpty() && !has(extra)) choices.append({extra.toUpper(), extra.toUpper()});
+      for (const TmcCodePageChoice& c : choices) {
+        const bool isDetected = c.Name.compare(detected, Qt::CaseInsensitive) == 0;
+        EncodingList->addItem(isDetected ? c.Caption + QStringLiteral(" (detected)") : c.Caption, c.Name);
+        if (c.Name.compare(current, Qt::CaseInsensitive) == 0) EncodingList->setCurrentIndex(EncodingList->count() - 1);
+      }
+      connect(EncodingList, qOverload<int>(&QComboBox::activated), this, &TfrmSelectConverted::ChooseEncoding);
+    }
+  }
   auto* middle = new QHBoxLayout;
   auto* definition = new QGroupBox(QStringLiteral("Table Definition"));
   auto* dl = new QVBoxLayout(definition);
@@ -181,6 +212,26 @@ void TfrmSelectConverted::ChooseTable(int index) {
   for (int i = 0; i < fields_.Count(); ++i) Grid->setColumnHidden(i, !fields_.Items(i)->Selected);
   FieldList->setCurrentRow(fields_.Count() > 0 ? 0 : -1);
   ShowField(FieldList->currentRow());
+}
+
+void TfrmSelectConverted::ChooseEncoding(int index) {
+  const QString name = EncodingList->itemData(index).toString();
+  TmcForeignFile& reader = source_.Reader();
+  const QString previous = reader.TextEncoding();
+  if (name.isEmpty() || name == previous) return;
+  try {
+    reader.SetTextEncoding(name);
+  } catch (const TDatabaseError& e) {
+    Messages().Error(e.Text());
+    try {
+      reader.SetTextEncoding(previous);
+    } catch (const TDatabaseError&) {
+    }
+    const QSignalBlocker block(EncodingList);
+    EncodingList->setCurrentIndex(EncodingList->findData(previous));
+    return;
+  }
+  ChooseTable(tableIndex_ < 0 ? 0 : tableIndex_);
 }
 
 void TfrmSelectConverted::ShowField(int index) {

@@ -28,7 +28,9 @@ class TmcMemberTable;
 QString QtFileFilter(const QString& filter);
 
 // "Select Converted File": the tables of a source, the fields of the chosen one with their
-// target names, types and sizes, and a grid of its first rows.
+// target names, types and sizes, and a grid of its first rows; for a text file also the
+// encoding it is read in ("Encoding :", the detected one chosen at start), which the user can
+// change (fields and grid are then read again in it).
 class TfrmSelectConverted : public QDialog {
   Q_OBJECT
  public:
@@ -39,6 +41,7 @@ class TfrmSelectConverted : public QDialog {
 
   // Controls, named for tests.
   QComboBox* TableList = nullptr;        // "Table:"
+  QComboBox* EncodingList = nullptr;     // "Encoding :" (shown for text files only)
   QListWidget* FieldList = nullptr;      // "Table Definition"
   QTableWidget* Grid = nullptr;          // the first rows
   QLineEdit* FieldName = nullptr;        // "Field Name :"
@@ -48,6 +51,9 @@ class TfrmSelectConverted : public QDialog {
 
   // Chooses a table (rebuilds the field list and the grid).
   void ChooseTable(int index);
+  // Reads the source in another encoding (an entry of EncodingList); a refusal is shown and
+  // the previous encoding stays.
+  void ChooseEncoding(int index);
   // Shows an entry's details.
   void ShowField(int index);
   // Applies the details to the shown entry (refusing a name already borne or reserved).
