@@ -1,6 +1,5 @@
 #include "objects/MCImage.h"
 
-#include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -8,15 +7,6 @@
 #include "objects/MCObjectOwner.h"
 #include "objects/MCObjectPrint.h"
 #include "page/mcTypes.h"
-
-namespace {
-// The width the outline is drawn with, in pixels (0 for a clear pen).
-int OutlinePixels(const TMCGraphic& o) {
-  if (o.Pen.Style == psClear) return 0;
-  if (o.Pen.Style == psSolid || o.Pen.Style == psInsideFrame) return std::max(0, o.PenWidthPixels());
-  return 1;
-}
-}  // namespace
 
 TMCImage::TMCImage(TObjectType kind) : TMCGraphic(kind == otClipArt ? otClipArt : otImage) {
   clipArt_ = kind == otClipArt;
@@ -164,17 +154,4 @@ void TMCImage::Print(TmcCanvas& canvas, long double x, long double y, long doubl
     canvas.LabelStretchDraw(picture_.Vector(), ucMillimeters, x1, y1, x2, y2, outer, inner, false);
   else
     canvas.LabelStretchDraw(picture_.Image(), ucMillimeters, x1, y1, x2, y2, outer, inner, false);
-}
-
-void TMCImage::PaintControl(QPainter& painter, const QRect& client) {
-  if (picture_.IsNull()) return;
-  // The picture covers the rectangle inset by half the outline, as the shapes' figures do.
-  const int p = OutlinePixels(*this);
-  const int a = p / 2, e = p > 0 ? 1 : 0;
-  const QRect r = RectLTRB(a, a, client.width() - p + a + e, client.height() - p + a + e);
-  if (r.width() <= 0 || r.height() <= 0) return;
-  painter.save();
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  picture_.Draw(painter, r);
-  painter.restore();
 }

@@ -59,9 +59,6 @@ class TMCImage : public TMCGraphic {
   void FitToLabel() override;
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
 
- protected:
-  void PaintControl(QPainter& painter, const QRect& client) override;
-
  private:
   // The point a resize to (x, y) uses: in proportion mode it travels along the diagonal.
   bool ResizePoint(int& x, int& y) const;

@@ -111,20 +111,6 @@ QRect TMCGraphic::BoundsRect() const {
   return QRect(MmToPixels(FLeft) - ScrollX(), MmToPixels(FTop) - ScrollY(), MmToPixels(FWidth), MmToPixels(FHeight));
 }
 
-void TMCGraphic::Paint(QPainter& painter) {
-  if (!visible_) return;
-  const QRect bounds = BoundsRect();
-  if (bounds.width() <= 0 || bounds.height() <= 0) return;
-  painter.save();
-  painter.translate(bounds.topLeft());
-  const QRect client(0, 0, bounds.width(), bounds.height());
-  painter.setClipRect(client, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-  PaintControl(painter, client);
-  painter.restore();
-}
-
-void TMCGraphic::PaintControl(QPainter&, const QRect&) {}
-
 void TMCGraphic::PaintDragFrames(QPainter& painter) const {
   for (const QRect& r : dragFrames_) PaintDragFrame(painter, r);
 }
@@ -200,6 +186,8 @@ bool TMCGraphic::CopyStyle(const TMCGraphic& source, int mask) {
 void TMCGraphic::Print(TmcCanvas& canvas, long double, long double, long double, long double) {
   mc::SetCanvasStyle(canvas, *this);
 }
+
+void TMCGraphic::RecordView(TmcCanvas& canvas) { Print(canvas, 0, 0, 0, 0); }
 
 void TMCGraphic::LabelClip(long double x, long double y, long double clipAdjustX, long double clipAdjustY,
                            TmcClipShape& outer, TmcClipShape& inner) const {

@@ -2,8 +2,10 @@
 // Base of every design object: millimetre geometry, the conversions to the designer's
 // pixels, and the operations the designer's editing and the print engine call.
 //
-// Objects are plain classes owned by the designer and painted by it in z-order. The
-// millimetre fields are the only truth; the pixel bounds are always derived from them
+// Objects are plain classes owned by the designer. They never paint themselves: the design
+// view shows what an object records (RecordView, by default its Print at the label's corner)
+// through the page drawing, so the screen and the printed page are drawn by the same code.
+// The millimetre fields are the only truth; the pixel bounds are always derived from them
 // at the designer's current zoom and scroll position.
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
@@ -144,9 +146,7 @@ class TMCGraphic : public mc::TEditable {
   // The pen width in pixels at the current zoom.
   int PenWidthPixels() const { return MmToPixels(FPenWidth); }
 
-  // --- painting ---------------------------------------------------------------
-  // Paints the object at its bounds (designer client pixels) when it is visible.
-  void Paint(QPainter& painter);
+  // --- drag frames ------------------------------------------------------------
   // Paints the drag frames currently shown (the designer draws them over all objects).
   void PaintDragFrames(QPainter& painter) const;
   const std::vector<QRect>& DragFrames() const { return dragFrames_; }
@@ -173,6 +173,11 @@ class TMCGraphic : public mc::TEditable {
   // the canvas brush, pen and pen widths from the object; every kind calls it first and
   // then records its primitive with the label's clip pair (LabelClip).
   virtual void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY);
+  // Records what the design shows of the object, with the label's corner at the page origin
+  // and no clip adjustment: by default what Print records there. Kinds whose Print depends on
+  // the run (running numbers, the record being printed) or that print nothing (memos) record
+  // their design state instead; nothing here may advance a counter.
+  virtual void RecordView(TmcCanvas& canvas);
   // The control's pixel rectangle (left, top, left + width, top + height).
   virtual QRect GetBoundsRect() const;
   // Shows R as a reversible frame: drawing the same R twice erases it.
@@ -218,9 +223,6 @@ class TMCGraphic : public mc::TEditable {
   virtual bool FlatResizeAllowed() const { return false; }
 
  protected:
-  // Paints the object in its own client coordinates (0, 0) - (W, H); the painter is
-  // clipped to the client rectangle.
-  virtual void PaintControl(QPainter& painter, const QRect& client);
   // Paints one drag frame in designer client pixels.
   virtual void PaintDragFrame(QPainter& painter, const QRect& r) const;
   // Kinds that follow the owner's data source or other state attach here.

@@ -1,8 +1,8 @@
 #pragma once
 // The drawing kinds of a label: lines and arrows, plain and rounded rectangles,
 // ellipses, gradient-filled rectangles and ruled tables. They draw with the object's pen
-// (outline, width in mm) and brush (fill), paint themselves on the designer and record
-// one clipped primitive when printed.
+// (outline, width in mm) and brush (fill) and record one clipped primitive, which the
+// printed page and the design view draw alike.
 #include <QtGui/QPainterPath>
 #include <QtGui/QPen>
 #include <array>
@@ -35,11 +35,6 @@ namespace mc {
 // The margin (mm) by which a line's object box exceeds the line's own box on every side.
 constexpr long double kLineMargin = 5.0L;
 
-// The screen pen of an outline: the object's colour and style at pixelWidth (0 draws one
-// pixel); non-solid styles are one pixel wide, as on the printed page.
-QPen ScreenPen(const TMCPen& pen, int pixelWidth);
-// The screen brush of a fill (Qt::NoBrush for a clear one).
-QBrush ScreenBrush(const TMCBrush& brush);
 
 
 // The direction a dragged rectangle (kept as dragged, not normalised) gives a new line.
@@ -97,15 +92,11 @@ class TMCShape : public TMCGraphic {
   int OutlinePixels() const;
 
  protected:
-  // The figure rectangle inside a w x h control, inset by half the outline width.
-  QRect FigureRect(int w, int h) const;
   // The outline path of the figure drawn in the rectangle (kinds override).
   virtual QPainterPath FigurePath(const QRectF& r) const;
   // Clear fill: a band of 4 pixels on either side of the outline; any other fill:
   // anywhere inside the figure grown by 4 pixels.
   bool FigureHit(int x, int y) const;
-  // Fills and outlines the figure in the client rectangle with the object's brush and pen.
-  void PaintFigure(QPainter& painter, const QRect& client) const;
 };
 
 class TMCRect : public TMCShape {
@@ -131,7 +122,6 @@ class TMCRect : public TMCShape {
 
  protected:
   QPainterPath FigurePath(const QRectF& r) const override;
-  void PaintControl(QPainter& painter, const QRect& client) override;
   void PaintDragFrame(QPainter& painter, const QRect& r) const override;
 };
 
@@ -144,7 +134,6 @@ class TMCEllipse : public TMCShape {
 
  protected:
   QPainterPath FigurePath(const QRectF& r) const override;
-  void PaintControl(QPainter& painter, const QRect& client) override;
 };
 
 class TMCLine : public TMCShape {
@@ -182,7 +171,6 @@ class TMCLine : public TMCShape {
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
 
  protected:
-  void PaintControl(QPainter& painter, const QRect& client) override;
   void PaintDragFrame(QPainter& painter, const QRect& r) const override;
 };
 
@@ -207,9 +195,6 @@ class TMCGradRect : public TMCGraphic {
   void Confirmed();
 
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
-
- protected:
-  void PaintControl(QPainter& painter, const QRect& client) override;
 
  private:
   mc::TColor startColor_ = mc::clBlack;
@@ -239,9 +224,6 @@ class TMCTable : public TMCGraphic {
 
   bool HitTest(int x, int y) const override;
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
-
- protected:
-  void PaintControl(QPainter& painter, const QRect& client) override;
 
  private:
   int OutlinePixels() const;

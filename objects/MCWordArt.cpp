@@ -61,11 +61,6 @@ void TMCWordArt::Print(TmcCanvas& canvas, long double x, long double y, long dou
                       inner);
 }
 
-void TMCWordArt::PaintControl(QPainter& painter, const QRect& client) {
-  if (!FTransparent) painter.fillRect(client, mc::ObjectColor(FColor));
-  PaintWordArt(painter, Layout(client.width(), client.height()), ArtStyle(), ScreenFont());
-}
-
 bool TMCWordArt::HitTest(int x, int y) const {
   if (!Visible()) return false;
   const QRect b = BoundsRect();

@@ -296,7 +296,7 @@ TEST_F(ImageObjects, PaintsThePictureOverItsBounds) {
   QImage canvas = printtest::WhiteImage(200, 200);
   {
     QPainter p(&canvas);
-    image->Paint(p);
+    designer.PaintObject(p, *image);
   }
   EXPECT_EQ(test::InkBounds(canvas), QRect(20, 30, 40, 50));
   EXPECT_EQ(canvas.pixel(40, 55) & 0xFFFFFF, 0x0000FFu);

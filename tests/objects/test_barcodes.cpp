@@ -177,7 +177,7 @@ TEST_F(Barcodes, TextTheSymbologyCannotEncodeShowsTheErrorStateAndPrintsNothing)
   img.fill(Qt::white);
   {
     QPainter p(&img);
-    b->Paint(p);
+    designer.PaintObject(p, *b);
   }
   int red = 0;
   for (int y = 0; y < img.height(); ++y)

@@ -41,7 +41,7 @@ QImage PaintObjects(TmcDesigner& designer, QSize size = QSize(400, 300)) {
   QImage img(size, QImage::Format_RGB32);
   img.fill(Qt::white);
   QPainter p(&img);
-  for (TMCGraphic* o : designer.Objects()) o->Paint(p);
+  for (TMCGraphic* o : designer.Objects()) designer.PaintObject(p, *o);
   p.end();
   return img;
 }
@@ -166,7 +166,10 @@ TEST_F(Shapes, RoundCornersAndEllipsesAreMissedOutsideTheirFigure) {
   EXPECT_TRUE(ellipse->IntersectsRect(QRect(190, 30, 200, 200), false));
 }
 
-TEST_F(Shapes, PaintingInsetsTheFigureByHalfThePen) {
+// The screen draws a rectangle as it prints (the page drawing at the screen's resolution): the
+// outline, p pixels wide, is centred on the object's edges, half of it outside, as on the page.
+// (The screen used to inset the figure by half the pen, which the printed page never did.)
+TEST_F(Shapes, PaintingDrawsTheOutlineAsItPrints) {
   const struct {
     long double penMm;
     int pixels;
@@ -177,12 +180,15 @@ TEST_F(Shapes, PaintingInsetsTheFigureByHalfThePen) {
     r->FPenWidth = c.penMm;
     ASSERT_EQ(r->OutlinePixels(), c.pixels);
     const QImage img = PaintObjects(designer);
-    // The outline covers the control's outer pixels, p wide, and nothing outside.
-    EXPECT_EQ(objtest::InkBounds(img, 0xFFFFFF), QRect(20, 20, 60, 40)) << c.pixels;
-    EXPECT_TRUE(Ink(img, 20 + c.pixels - 1, 50)) << c.pixels;
-    EXPECT_FALSE(Ink(img, 20 + c.pixels, 50)) << c.pixels;
-    EXPECT_TRUE(Ink(img, 79 - c.pixels + 1, 50)) << c.pixels;
-    EXPECT_FALSE(Ink(img, 79 - c.pixels, 50)) << c.pixels;
+    TmcPreview preview;
+    preview.ClippingEnabled = false;
+    preview.Header.Visible = preview.Footer.Visible = false;
+    r->Print(preview.Canvas(), 0, 0, 0, 0);
+    const QImage page = printtest::DrawPageImage(preview, 1, 96).copy(img.rect());
+    EXPECT_EQ(img.convertToFormat(QImage::Format_RGB32), page.convertToFormat(QImage::Format_RGB32)) << c.pixels;
+    // The pen's pixels before the left edge: none for a hairline, half of a wider pen.
+    EXPECT_EQ(objtest::InkBounds(img, 0xFFFFFF).left(), 20 - c.pixels / 2) << c.pixels;
+    EXPECT_TRUE(Ink(img, 20, 50)) << c.pixels;
     EXPECT_FALSE(Ink(img, 50, 40)) << c.pixels;  // clear fill
   }
   designer.DeleteAllObjects();
@@ -192,7 +198,7 @@ TEST_F(Shapes, PaintingInsetsTheFigureByHalfThePen) {
   const QImage img = PaintObjects(designer);
   EXPECT_EQ(img.pixel(50, 40) & 0xFFFFFF, 0xFF0000u);  // red fill (0x00BBGGRR)
   EXPECT_FALSE(Ink(img, 20, 20));                      // rounded corner
-  EXPECT_EQ(objtest::InkBounds(img, 0xFFFFFF), QRect(20, 20, 60, 40));
+  EXPECT_EQ(objtest::InkBounds(img, 0xFFFFFF).topLeft(), QPoint(20, 20));
 }
 
 TEST_F(Shapes, RectanglesAndEllipsesRecordTheirFigure) {

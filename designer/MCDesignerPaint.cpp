@@ -1,0 +1,189 @@
+// The design view's drawing: every object through the recording it makes (RecordView) and
+// the page drawing of printed pages, then the marks only the design shows.
+#include <QtGui/QPaintEngine>
+#include <QtGui/QPainter>
+#include <algorithm>
+#include <optional>
+
+#include "designer/MCDesigner.h"
+#include "objects/MCBarcode.h"
+#include "objects/MCLabel.h"
+#include "objects/MCWordArt.h"
+#include "page/mcRecording.h"
+
+namespace {
+
+// The faint marks along the corners of a text box (Length pixels along each edge; 999 draws
+// the whole edge).
+void PaintTextGuides(QPainter& painter, const QRect& client, const TTextGuides& guides) {
+  const int w = client.width(), h = client.height();
+  const int l = guides.Length;
+  int f, e;
+  if (l == 999) {
+    f = w - 1;
+    e = h - 1;
+  } else {
+    f = l < w ? l : w - 1;
+    e = l < h ? l : h - 1;
+  }
+  const QColor c = mc::ObjectColor(guides.Color);
+  if (f > 0) {
+    painter.fillRect(0, 0, f, 1, c);
+    painter.fillRect(w - f, 0, f, 1, c);
+    painter.fillRect(0, h - 1, f, 1, c);
+    painter.fillRect(w - f, h - 1, f, 1, c);
+  }
+  if (e > 0) {
+    painter.fillRect(0, 0, 1, e, c);
+    painter.fillRect(w - 1, 0, 1, e, c);
+    painter.fillRect(0, h - e, 1, e, c);
+    painter.fillRect(w - 1, h - e, 1, e, c);
+  }
+}
+
+// A barcode whose text gives no symbol: a red cross over the object with the reason.
+void PaintBarcodeError(QPainter& painter, const QRect& client, const QString& reason) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(Qt::red, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(client.adjusted(0, 0, -1, -1));
+  painter.drawLine(client.topLeft(), client.bottomRight());
+  painter.drawLine(client.topRight(), client.bottomLeft());
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(std::clamp(client.height() / 6, 8, 14));
+  painter.setFont(font);
+  painter.drawText(client.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, reason);
+  painter.restore();
+}
+
+// Why a barcode object shows no symbol (empty for every other object and a good symbol).
+QString SymbolError(const TMCGraphic& o) {
+  if (const auto* b = dynamic_cast<const TMCBarcode*>(&o)) return b->RenderError();
+  if (const auto* b = dynamic_cast<const TMC2DBarcode*>(&o)) return b->RenderError();
+  return {};
+}
+
+// The part of the painter's surface that can show anything, in its logical coordinates;
+// nothing when it is not known (a picture being recorded).
+std::optional<QRectF> VisibleArea(const QPainter& painter) {
+  const QPaintDevice* device = painter.device();
+  if (!device) return std::nullopt;
+  const int type = device->devType();
+  if (type != QInternal::Image && type != QInternal::Pixmap && type != QInternal::Widget) return std::nullopt;
+  const QTransform inverse = painter.transform().inverted();
+  QRectF area = inverse.mapRect(QRectF(0, 0, device->width(), device->height()));
+  if (const QPaintEngine* engine = painter.paintEngine(); engine && !engine->systemClip().isEmpty())
+    area &= inverse.mapRect(QRectF(engine->systemClip().boundingRect()));
+  if (painter.hasClipping()) area &= painter.clipBoundingRect();
+  return area;
+}
+
+// Where an object may draw: its bounds with room for outlines, shadows and overhanging text.
+QRect Reach(const TMCGraphic& o) {
+  const QRect b = o.BoundsRect().normalized();
+  const int m = std::max(b.width(), b.height()) / 2 + std::abs(o.PenWidthPixels()) + 8;
+  return b.adjusted(-m, -m, m, m);
+}
+
+}  // namespace
+
+TmcDesigner::TViewResolution TmcDesigner::ViewResolution() const {
+  const long long zoomed = static_cast<long long>(PixelsPerInch()) * std::max(1, zoom_);
+  if (zoomed % 100 == 0) return {static_cast<int>(std::max(1LL, zoomed / 100)), 1.0};
+  const int ppi = static_cast<int>((zoomed + 99) / 100);
+  return {ppi, static_cast<double>(zoomed) / 100.0 / ppi};
+}
+
+void TmcDesigner::ObjectRepaint(TMCGraphic& object) {
+  if (const auto it = views_.find(&object); it != views_.end()) it->second.Stale = true;
+  Q_EMIT Repaint();
+}
+
+const TmcRecording& TmcDesigner::ViewRecording(TMCGraphic& object) {
+  TViewRecord& v = views_[&object];
+  if (!v.Recording) v.Recording = std::make_shared<TmcRecording>();
+  const bool moved = v.Left != object.FLeft || v.Top != object.FTop || v.Width != object.FWidth ||
+                     v.Height != object.FHeight || v.PenWidth != object.FPenWidth || !(v.Pen == object.Pen) ||
+                     !(v.Brush == object.Brush);
+  if (v.Stale || moved) {
+    object.RecordView(v.Recording->Restart());
+    v.Stale = false;
+    v.Left = object.FLeft;
+    v.Top = object.FTop;
+    v.Width = object.FWidth;
+    v.Height = object.FHeight;
+    v.PenWidth = object.FPenWidth;
+    v.Pen = object.Pen;
+    v.Brush = object.Brush;
+  }
+  return *v.Recording;
+}
+
+void TmcDesigner::DrawObject(QPainter& painter, TMCGraphic& object, const TViewResolution& resolution) {
+  const TmcRecording& recording = ViewRecording(object);
+  if (recording.Empty()) return;
+  if (resolution.Scale == 1) {
+    recording.Draw(painter, resolution.Ppi, QPoint(scrollX_, scrollY_));
+    return;
+  }
+  painter.save();
+  painter.translate(-scrollX_, -scrollY_);
+  painter.scale(resolution.Scale, resolution.Scale);
+  recording.Draw(painter, resolution.Ppi, QPoint(0, 0));
+  painter.restore();
+}
+
+void TmcDesigner::PaintDesignMarks(QPainter& painter, TMCGraphic& object) {
+  auto* art = dynamic_cast<TMCWordArt*>(&object);
+  const bool textGuides = ShowTextGuides && !art && dynamic_cast<const TMCCustomLabel*>(&object);
+  const bool artGuides = art && art->Art.ShowGuide && art->Art.WordartType == wtArc;
+  const QString error = SymbolError(object);
+  if (!textGuides && !artGuides && error.isEmpty()) return;
+  const QRect bounds = object.BoundsRect();
+  if (bounds.width() <= 0 || bounds.height() <= 0) return;
+  const QRect client(0, 0, bounds.width(), bounds.height());
+  painter.save();
+  painter.translate(bounds.topLeft());
+  painter.setClipRect(client, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+  if (textGuides) PaintTextGuides(painter, client, TextGuides());
+  if (artGuides) PaintWordArtGuides(painter, art->Layout(client.width(), client.height()), art->Art);
+  if (!error.isEmpty()) PaintBarcodeError(painter, client, error);
+  painter.restore();
+}
+
+void TmcDesigner::PaintObject(QPainter& painter, TMCGraphic& object) {
+  if (!object.Visible()) return;
+  if (!OwnsObject(&object)) {
+    TmcRecording recording;
+    object.RecordView(recording.Restart());
+    const TViewResolution r = ViewResolution();
+    painter.save();
+    painter.translate(-scrollX_, -scrollY_);
+    painter.scale(r.Scale, r.Scale);
+    recording.Draw(painter, r.Ppi, QPoint(0, 0));
+    painter.restore();
+  } else {
+    DrawObject(painter, object, ViewResolution());
+  }
+  PaintDesignMarks(painter, object);
+}
+
+void TmcDesigner::Paint(QPainter& painter) {
+  if (!Sheet.Visible()) return;
+  RebuildLabelRegion();
+  Sheet.PaintFace(painter, labelRegion_, zoom_, PixelsPerInch(), scrollX_, scrollY_);
+  painter.save();
+  if (clipToLabel_) painter.setClipPath(labelRegion_);
+  const TViewResolution resolution = ViewResolution();
+  const std::optional<QRectF> area = VisibleArea(painter);
+  for (TMCGraphic* o : objects_) {
+    if (!o->Visible()) continue;
+    // Objects out of sight are not drawn (nor recorded again until they come into sight).
+    if (area && !QRectF(Reach(*o)).intersects(*area)) continue;
+    DrawObject(painter, *o, resolution);
+    PaintDesignMarks(painter, *o);
+  }
+  painter.restore();
+  PaintOverlays(painter);  // drag frames are not clipped to the label
+}
