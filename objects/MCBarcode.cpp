@@ -14,6 +14,7 @@
 #include "barcode/Maxicode.h"
 #include "barcode/MicroPDF417.h"
 #include "barcode/PDF417.h"
+#include "data/MemberColumns.h"
 #include "objects/MCDataSet.h"
 #include "objects/MCObjectOwner.h"
 #include "objects/MCObjectPrint.h"
@@ -21,12 +22,6 @@
 namespace {
 
 constexpr const char* kUnavailable = "x";
-
-bool IsSystemColumn(const QString& c) {
-  return c.compare(QLatin1String("Checked"), Qt::CaseInsensitive) == 0 ||
-         c.compare(QLatin1String("Member_No"), Qt::CaseInsensitive) == 0 ||
-         c.compare(QLatin1String("Group_No"), Qt::CaseInsensitive) == 0;
-}
 
 // The bound column's text of the current record read from the data set itself (the print walk
 // moves records with the objects detached); "x" while the column is unavailable.
@@ -150,7 +145,7 @@ QStringList BarcodeColumns(const TmcFieldDataLink& link) {
   QStringList columns;
   if (!link.Active()) return columns;
   for (const QString& c : link.DataSet()->ColumnNames())
-    if (!IsSystemColumn(c)) columns.append(c);
+    if (!mc::IsSystemColumn(c)) columns.append(c);
   return columns;
 }
 

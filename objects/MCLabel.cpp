@@ -4,6 +4,7 @@
 #include <QtGui/QFontMetrics>
 #include <algorithm>
 
+#include "data/MemberColumns.h"
 #include "objects/MCObjectOwner.h"
 #include "objects/MCDataSet.h"
 #include "objects/MCObjectPrint.h"
@@ -454,13 +455,8 @@ void TMCData::RecordChanged() {
 QStringList TMCData::SelectableColumns() const {
   QStringList columns;
   if (!link_->Active()) return columns;
-  for (const QString& c : link_->DataSet()->ColumnNames()) {
-    if (c.compare(QLatin1String("Checked"), Qt::CaseInsensitive) == 0 ||
-        c.compare(QLatin1String("Member_No"), Qt::CaseInsensitive) == 0 ||
-        c.compare(QLatin1String("Group_No"), Qt::CaseInsensitive) == 0)
-      continue;
-    columns.append(c);
-  }
+  for (const QString& c : link_->DataSet()->ColumnNames())
+    if (!mc::IsSystemColumn(c)) columns.append(c);
   return columns;
 }
 
