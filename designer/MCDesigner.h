@@ -265,6 +265,8 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   // the view's resolution, so the screen shows what prints; its design marks (text guides,
   // word art guides, a barcode's error cross) are drawn over it. (designer/MCDesignerPaint.cpp)
   void Paint(QPainter& painter);
+  // The reversible frames of an object's move or resize, in the shape of its kind.
+  void PaintDragFrames(QPainter& painter, const TDragTrack& track) const;
   // One object as Paint shows it, without the label face and clip (tests, thumbnails).
   void PaintObject(QPainter& painter, TMCGraphic& object);
   // What the view draws of an object (recorded now when the kept one is out of date).

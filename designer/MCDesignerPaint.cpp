@@ -8,6 +8,7 @@
 #include "designer/MCDesigner.h"
 #include "objects/MCBarcode.h"
 #include "objects/MCLabel.h"
+#include "objects/MCShapes.h"
 #include "objects/MCWordArt.h"
 #include "page/mcRecording.h"
 
@@ -86,7 +87,63 @@ QRect Reach(const TMCGraphic& o) {
   return b.adjusted(-m, -m, m, m);
 }
 
+// The pen of the reversible frames: dotted, one pixel, inverting what lies under it.
+void UseFramePen(QPainter& painter) {
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster)
+    painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+}
+
+// The frame's rectangle through the middle of its edge pixels.
+QRectF FrameRect(const QRect& r) {
+  const QRect n = r.normalized();
+  return QRectF(n.x() + 0.5, n.y() + 0.5, std::max(0, n.width() - 1), std::max(0, n.height() - 1));
+}
+
+// One frame at r: a line between the corners its direction names, a rounded rectangle's
+// figure, a word art's box with the shape of its text, any other object's rectangle.
+void PaintDragFrame(QPainter& painter, const TMCGraphic& o, const QRect& r) {
+  painter.save();
+  UseFramePen(painter);
+  if (const auto* line = dynamic_cast<const TMCLine*>(&o)) {
+    // r is the would-be line box as dragged; the ends sit on its corners.
+    const auto e = mc::LineEnds(line->LineDirection, r.width(), r.height(), 0);
+    painter.drawLine(e[0] + r.topLeft(), e[1] + r.topLeft());
+  } else if (const auto* rect = dynamic_cast<const TMCRect*>(&o); rect && rect->IsRound()) {
+    painter.drawPath(rect->FigurePath(FrameRect(r)));
+  } else if (const auto* art = dynamic_cast<const TMCWordArt*>(&o)) {
+    const QRect n = r.normalized();
+    painter.drawRect(FrameRect(r));
+    const TWordArtLayout l = art->Layout(n.width(), n.height());
+    painter.translate(n.topLeft());
+    if (art->Art.WordartType == wtLine) {
+      painter.drawPolygon(l.TextBox);
+    } else if (!l.Empty) {
+      const int rad = l.Radius, inner = l.Radius - l.TextHeight;
+      const QRect outerBox(0, 0, 2 * rad, 2 * rad);
+      const QRect innerBox(rad - inner, rad - inner, 2 * inner, 2 * inner);
+      if (l.FullCircle) {
+        painter.drawEllipse(outerBox);
+        if (inner > 0) painter.drawEllipse(innerBox);
+      } else {
+        const int start = l.SpanEnd * 16 / 10, span = (l.SpanStart - l.SpanEnd) * 16 / 10;
+        painter.drawPie(outerBox, start, span);
+        if (inner > 0) painter.drawArc(innerBox, start, span);
+      }
+    }
+  } else {
+    painter.drawRect(FrameRect(r));
+  }
+  painter.restore();
+}
+
 }  // namespace
+
+void TmcDesigner::PaintDragFrames(QPainter& painter, const TDragTrack& track) const {
+  for (const QRect& r : track.Frames()) PaintDragFrame(painter, track.Object(), r);
+}
 
 TmcDesigner::TViewResolution TmcDesigner::ViewResolution() const {
   const long long zoomed = static_cast<long long>(PixelsPerInch()) * std::max(1, zoom_);

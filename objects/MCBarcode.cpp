@@ -440,9 +440,6 @@ void TMCZipBarcode::SetObjectBounds(long double left, long double top, long doub
 }
 
 bool TMCZipBarcode::ResizeBy(int, int) { return false; }
-void TMCZipBarcode::BeginResize(int, int, int) {}
-void TMCZipBarcode::ResizeTrack(int, int) {}
-void TMCZipBarcode::EndResize(int, int) {}
 
 void TMCZipBarcode::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
                           long double clipAdjustY) {

@@ -174,9 +174,7 @@ class TMCZipBarcode : public TMCGraphic {
   void SetBoundsRect(const QRect& r) override;
   void SetObjectBounds(long double left, long double top, long double width, long double height) override;
   bool ResizeBy(int dw, int dh) override;
-  void BeginResize(int x, int y, int handle) override;
-  void ResizeTrack(int x, int y) override;
-  void EndResize(int x, int y) override;
+  bool DragResizable() const override { return false; }
   // Centres on the label instead.
   void FitToLabel() override { CenterOnLabel(); }
   void DataSourceChanged() override;

@@ -101,41 +101,17 @@ bool TMCImage::ResizeBy(int dw, int dh) {
   return TMCGraphic::ResizeBy(dw, dh);
 }
 
-void TMCImage::BeginResize(int x, int y, int handle) {
-  resizing_ = false;
-  if (sizeMode_ != smProportion && sizeMode_ != smStretch) return;
-  handle_ = handle;
-  resizing_ = true;
-  TMCGraphic::BeginResize(x, y, handle);
-}
-
-bool TMCImage::ResizePoint(int& x, int& y) const {
+bool TMCImage::ResizeTravel(QPoint start, int handle, int& x, int& y) const {
   if (sizeMode_ == smStretch) return true;
   if (sizeMode_ != smProportion) return false;
-  if (handle_ != 1 && handle_ != 3 && handle_ != 6 && handle_ != 8) return false;
+  if (handle != 1 && handle != 3 && handle != 6 && handle != 8) return false;
   const QRect b = BoundsRect();
   if (b.width() <= 0) return false;
-  const QPoint start = DragStart();
   const long double d = static_cast<long double>(x - start.x()) / b.width();
   x = start.x() + static_cast<int>(std::trunc(d * b.width()));
   const int dy = static_cast<int>(std::trunc(d * b.height()));
-  y = (handle_ == 1 || handle_ == 8) ? start.y() + dy : start.y() - dy;
+  y = (handle == 1 || handle == 8) ? start.y() + dy : start.y() - dy;
   return true;
-}
-
-void TMCImage::ResizeTrack(int x, int y) {
-  if (!resizing_ || !ResizePoint(x, y)) return;
-  TMCGraphic::ResizeTrack(x, y);
-}
-
-void TMCImage::EndResize(int x, int y) {
-  if (!resizing_) return;
-  resizing_ = false;
-  if (!ResizePoint(x, y)) {
-    CancelResize();
-    return;
-  }
-  TMCGraphic::EndResize(x, y);
 }
 
 void TMCImage::FitToLabel() {

@@ -294,9 +294,8 @@ bool TMCCustomLabel::CopyStyle(const TMCGraphic& source, int mask) {
   return true;
 }
 
-void TMCCustomLabel::EndResize(int x, int y) {
-  if (Locked) return;
-  TMCGraphic::EndResize(x, y);
+void TMCCustomLabel::FinishResize(const QRect& frame) {
+  TMCGraphic::FinishResize(frame);
   AdjustBounds();
   ReflowLines();
   RefreshHandles();

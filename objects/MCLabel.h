@@ -100,7 +100,8 @@ class TMCCustomLabel : public TMCGraphic {
   // Mask bits: 1 Color, 2 font name, 4 font size, 8 font style, 16 font colour,
   // 32 Alignment, 64 Layout, 128 Transparent, 256 AutoSize, 512 WordWrap, 1024 RowDist.
   bool CopyStyle(const TMCGraphic& source, int mask) override;
-  void EndResize(int x, int y) override;
+  // The text re-measures and re-wraps after a resize.
+  void FinishResize(const QRect& frame) override;
   bool ResizeBy(int dw, int dh) override;
   void FitToLabel() override;
   void UpdateBounds() override;

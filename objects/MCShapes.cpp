@@ -1,7 +1,5 @@
 #include "objects/MCShapes.h"
 
-#include <QtGui/QPaintEngine>
-#include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
 #include <algorithm>
 #include <cmath>
@@ -17,15 +15,6 @@ int OutlineWidth(const TMCGraphic& o) {
   if (o.Pen.Style == psClear) return 0;
   if (o.Pen.Style == psSolid || o.Pen.Style == psInsideFrame) return std::max(0, o.PenWidthPixels());
   return 1;
-}
-
-// Prepares a painter for the reversible frames of the drag.
-void UseFramePen(QPainter& painter) {
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
-  painter.setBrush(Qt::NoBrush);
-  if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster)
-    painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
 }
 
 }  // namespace
@@ -193,19 +182,6 @@ QPainterPath TMCRect::FigurePath(const QRectF& r) const {
   return path;
 }
 
-void TMCRect::PaintDragFrame(QPainter& painter, const QRect& r) const {
-  if (!IsRound()) {
-    TMCShape::PaintDragFrame(painter, r);
-    return;
-  }
-  painter.save();
-  UseFramePen(painter);
-  const QRect n = r.normalized();
-  painter.drawPath(FigurePath(QRectF(n.x() + 0.5, n.y() + 0.5, std::max(0, n.width() - 1),
-                                     std::max(0, n.height() - 1))));
-  painter.restore();
-}
-
 bool TMCRect::HitTest(int x, int y) const { return FigureHit(x, y); }
 
 bool TMCRect::IntersectsRect(const QRect& r, bool partial) const {
@@ -338,43 +314,20 @@ bool TMCLine::IntersectsRect(const QRect& r, bool partial) const {
   return band.intersects(QRectF(r.normalized()));
 }
 
-void TMCLine::EndMove(int x, int y) {
-  if (!Dragging()) return;
-  const QPoint start = DragStart();
-  CancelMove();  // takes the frame away
-  if (!Locked) MoveBy(x - start.x(), y - start.y());
-}
-
-void TMCLine::ConstrainToShift(int& x, int& y) {
-  if (!ShiftPressed || !ShiftPressed()) return;
-  const QPoint s = DragStart();
+void TMCLine::ConstrainTravel(QPoint s, int& x, int& y) const {
   if (std::abs(x - s.x()) < std::abs(y - s.y()))
     x = s.x();
   else
     y = s.y();
 }
 
-void TMCLine::EndResize(int x, int y) {
-  if (!Dragging() || Locked) {
-    TMCShape::EndResize(x, y);
-    return;
-  }
+void TMCLine::FinishResize(const QRect& frame) {
   // Where the ends land in the resized frame, kept as dragged.
-  const QRect frame = ResizeFrame(x, y);
   const auto e = mc::LineEnds(LineDirection, frame.width(), frame.height(), 0);
   const TLineDirection turned = mc::DirectionOfEnds(e[0] + frame.topLeft(), e[1] + frame.topLeft());
-  TMCShape::EndResize(x, y);
+  TMCShape::FinishResize(frame);
   LineDirection = turned;
   Repaint();
-}
-
-void TMCLine::PaintDragFrame(QPainter& painter, const QRect& r) const {
-  // r is the would-be line box as dragged; the ends sit on its corners.
-  const auto e = mc::LineEnds(LineDirection, r.width(), r.height(), 0);
-  painter.save();
-  UseFramePen(painter);
-  painter.drawLine(e[0] + r.topLeft(), e[1] + r.topLeft());
-  painter.restore();
 }
 
 void TMCLine::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,

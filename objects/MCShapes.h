@@ -90,10 +90,10 @@ class TMCShape : public TMCGraphic {
 
   // The pixel width the outline is drawn and inset with (0 for a clear pen).
   int OutlinePixels() const;
-
- protected:
   // The outline path of the figure drawn in the rectangle (kinds override).
   virtual QPainterPath FigurePath(const QRectF& r) const;
+
+ protected:
   // Clear fill: a band of 4 pixels on either side of the outline; any other fill:
   // anywhere inside the figure grown by 4 pixels.
   bool FigureHit(int x, int y) const;
@@ -119,10 +119,8 @@ class TMCRect : public TMCShape {
   // A plain rectangle records a label rectangle, a round one a label round rectangle
   // whose corner ellipse is twice the radii (so that print shows the corners of the screen).
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
-
- protected:
+  // The corner ellipse is 2 x MmToPixels(radius) wide and high.
   QPainterPath FigurePath(const QRectF& r) const override;
-  void PaintDragFrame(QPainter& painter, const QRect& r) const override;
 };
 
 class TMCEllipse : public TMCShape {
@@ -131,8 +129,6 @@ class TMCEllipse : public TMCShape {
   bool HitTest(int x, int y) const override;
   bool IntersectsRect(const QRect& r, bool partial) const override;
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
-
- protected:
   QPainterPath FigurePath(const QRectF& r) const override;
 };
 
@@ -162,16 +158,14 @@ class TMCLine : public TMCShape {
   QRect GetBoundsRect() const override;
   bool HitTest(int x, int y) const override;
   bool IntersectsRect(const QRect& r, bool partial) const override;
-  void EndMove(int x, int y) override;
+  // A move keeps the size: the line moves by the travel.
+  void FinishMove(int dx, int dy) override { MoveBy(dx, dy); }
   // With Shift held the line stays horizontal or vertical.
-  void ConstrainToShift(int& x, int& y) override;
+  void ConstrainTravel(QPoint start, int& x, int& y) const override;
   // Moves the dragged end, keeps the other, and turns the direction to match.
-  void EndResize(int x, int y) override;
+  void FinishResize(const QRect& frame) override;
   bool FlatResizeAllowed() const override { return true; }
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
-
- protected:
-  void PaintDragFrame(QPainter& painter, const QRect& r) const override;
 };
 
 class TMCGradRect : public TMCGraphic {

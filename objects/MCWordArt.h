@@ -49,6 +49,4 @@ class TMCWordArt : public TMCCustomLabel {
   // The screen shows what prints (the guides are the design view's).
   void RecordView(TmcCanvas& canvas) override { TMCGraphic::RecordView(canvas); }
 
- protected:
-  void PaintDragFrame(QPainter& painter, const QRect& r) const override;
 };

@@ -83,9 +83,9 @@ TEST_F(Barcodes, PostalBarcodeCannotBeResizedAndCentresOnFit) {
   EXPECT_EQ(z->FHeight, TMCZipBarcode::kHeight);
   EXPECT_FALSE(z->ResizeBy(10, 10));
   const QRect before = z->BoundsRect();
-  z->BeginResize(before.right(), before.bottom(), 8);
-  z->ResizeTrack(before.right() + 40, before.bottom() + 40);
-  z->EndResize(before.right() + 40, before.bottom() + 40);
+  designer.Editing().Track(*z).BeginResize(before.right(), before.bottom(), 8);
+  designer.Editing().Track(*z).ResizeTrack(before.right() + 40, before.bottom() + 40);
+  designer.Editing().Track(*z).EndResize(before.right() + 40, before.bottom() + 40);
   EXPECT_EQ(z->BoundsRect(), before);
   z->FitToLabel();
   EXPECT_DOUBLE_EQ(static_cast<double>(z->FLeft), static_cast<double>((90 - TMCZipBarcode::kWidth) / 2));

@@ -171,7 +171,7 @@ TEST_F(Painting, RotatedLineWordArtStandsUpright) {
 TEST_F(Painting, DragFramesArePaintedOverTheObjectsAndErasedByRedrawing) {
   auto* l = Label(QRect(20, 20, 100, 40), QString());
   const QImage before = Render(true);
-  l->DrawDragFrame(QRect(50, 50, 60, 30));
+  designer.Editing().Track(*l).DrawDragFrame(QRect(50, 50, 60, 30));
   const QImage framed = Render(true);
   EXPECT_NE(framed.pixel(50, 50), before.pixel(50, 50));
   int changed = 0;
@@ -179,7 +179,7 @@ TEST_F(Painting, DragFramesArePaintedOverTheObjectsAndErasedByRedrawing) {
   EXPECT_GE(changed, 15);  // dotted
   EXPECT_LT(changed, 60);
   EXPECT_EQ(framed.pixel(80, 65), before.pixel(80, 65));
-  l->DrawDragFrame(QRect(50, 50, 60, 30));
+  designer.Editing().Track(*l).DrawDragFrame(QRect(50, 50, 60, 30));
   EXPECT_EQ(Render(true), before);
 }
 
@@ -189,7 +189,7 @@ TEST_F(Painting, WordArtDragFramesShowTheTextShape) {
   arc->SetCaption(QString(QStringLiteral("FULL CIRCLE ")).repeated(10));  // round the whole ring
   arc->SetBoundsRect(QRect(20, 10, 200, 200));
   const QImage before = Render(true);
-  arc->DrawDragFrame(QRect(20, 10, 200, 200));
+  designer.Editing().Track(*arc).DrawDragFrame(QRect(20, 10, 200, 200));
   const QImage framed = Render(true);
   auto changedNear = [&](QPoint p) {
     for (int dy = -1; dy <= 1; ++dy)
@@ -202,14 +202,14 @@ TEST_F(Painting, WordArtDragFramesShowTheTextShape) {
   EXPECT_TRUE(changedNear(QPoint(120, 209 - ht)));  // bottom of the inner circle
   EXPECT_TRUE(changedNear(QPoint(221 - 2, 110)) || changedNear(QPoint(219, 112)));  // the rectangle's right edge
   EXPECT_FALSE(changedNear(QPoint(120, 110)));      // nothing at the centre
-  arc->DrawDragFrame(QRect(20, 10, 200, 200));
+  designer.Editing().Track(*arc).DrawDragFrame(QRect(20, 10, 200, 200));
   EXPECT_EQ(Render(true), before);
 
   arc->Art.WordartType = wtLine;  // a line shows its rotated text box
   arc->Art.Angle = 0;
   arc->SetCaption(QStringLiteral("Line"));
   const QImage beforeLine = Render(true);
-  arc->DrawDragFrame(QRect(20, 10, 200, 200));
+  designer.Editing().Track(*arc).DrawDragFrame(QRect(20, 10, 200, 200));
   const QImage lineFrame = Render(true);
   const QFontMetrics fm(arc->ScreenFont());
   const int top = 10 + (200 - fm.height()) / 2;

@@ -302,18 +302,18 @@ TEST_F(Shapes, RoundRectangleDragFrameHasItsCorners) {
   auto* round = Place<TMCRect>(otRoundRect, QRect(20, 20, 100, 60));
   round->RoundWidth = round->RoundHeight = 5;
   round->Hide();
-  round->BeginMove(30, 30);
-  round->MoveTrack(40, 40);
-  ASSERT_EQ(round->DragFrames().size(), 1u);
+  designer.Editing().Track(*round).BeginMove(30, 30);
+  designer.Editing().Track(*round).MoveTrack(40, 40);
+  ASSERT_EQ(designer.Editing().Track(*round).Frames().size(), 1u);
   QImage img(200, 150, QImage::Format_RGB32);
   img.fill(Qt::white);
   QPainter p(&img);
-  round->PaintDragFrames(p);
+  designer.PaintDragFrames(p, designer.Editing().Track(*round));
   p.end();
   EXPECT_EQ(objtest::InkBounds(img, 0xFFFFFF), QRect(30, 30, 100, 60));
   EXPECT_FALSE(Ink(img, 30, 30));  // the corner is rounded off
-  round->CancelMove();
-  EXPECT_TRUE(round->DragFrames().empty());
+  designer.Editing().Track(*round).CancelMove();
+  EXPECT_TRUE(designer.Editing().Track(*round).Frames().empty());
 }
 
 // --- lines ------------------------------------------------------------------------------
@@ -372,42 +372,42 @@ TEST_F(Shapes, LineHitTestingFollowsTheSegment) {
 TEST_F(Shapes, MovingKeepsTheSizeAndResizingTurnsTheDirection) {
   auto* line = Place<TMCLine>(otLine, RectLTRB(100, 100, 200, 150));
   const long double width = line->FWidth, height = line->FHeight;
-  line->BeginMove(150, 125);
-  line->MoveTrack(160, 135);
-  line->EndMove(170, 145);
+  designer.Editing().Track(*line).BeginMove(150, 125);
+  designer.Editing().Track(*line).MoveTrack(160, 135);
+  designer.Editing().Track(*line).EndMove(170, 145);
   EXPECT_EQ(line->FWidth, width);
   EXPECT_EQ(line->FHeight, height);
   EXPECT_EQ(line->GetBoundsRect().topLeft(), QPoint(120, 120));
-  EXPECT_TRUE(line->DragFrames().empty());
+  EXPECT_TRUE(designer.Editing().Track(*line).Frames().empty());
 
   // Dragging the end (bottom-right handle) past the start to its upper left.
-  line->BeginResize(220, 170, 8);
-  line->EndResize(60, 70);
+  designer.Editing().Track(*line).BeginResize(220, 170, 8);
+  designer.Editing().Track(*line).EndResize(60, 70);
   EXPECT_EQ(line->LineDirection, ldRBLT);
   const auto ends = line->EndsPixels();
   EXPECT_EQ(ends[0], QPoint(120, 120));  // the start stays
   EXPECT_EQ(ends[1], QPoint(60, 70));
 
   line->Locked = true;
-  line->BeginResize(60, 70, 1);
-  line->EndResize(0, 0);
+  designer.Editing().Track(*line).BeginResize(60, 70, 1);
+  designer.Editing().Track(*line).EndResize(0, 0);
   EXPECT_EQ(line->EndsPixels()[1], QPoint(60, 70));
   EXPECT_EQ(line->LineDirection, ldRBLT);
 }
 
 TEST_F(Shapes, ShiftKeepsALineHorizontalOrVertical) {
   auto* line = Place<TMCLine>(otLine, RectLTRB(100, 100, 200, 150));
-  const auto saved = TMCGraphic::ShiftPressed;
-  TMCGraphic::ShiftPressed = [] { return true; };
-  line->BeginMove(100, 100);
+  const auto saved = TDragTrack::ShiftPressed;
+  TDragTrack::ShiftPressed = [] { return true; };
+  designer.Editing().Track(*line).BeginMove(100, 100);
   int x = 130, y = 110;
-  line->ConstrainToShift(x, y);
+  designer.Editing().Track(*line).ConstrainToShift(x, y);
   EXPECT_EQ(QPoint(x, y), QPoint(130, 100));
   x = 105, y = 160;
-  line->ConstrainToShift(x, y);
+  designer.Editing().Track(*line).ConstrainToShift(x, y);
   EXPECT_EQ(QPoint(x, y), QPoint(100, 160));
-  line->CancelMove();
-  TMCGraphic::ShiftPressed = saved;
+  designer.Editing().Track(*line).CancelMove();
+  TDragTrack::ShiftPressed = saved;
 }
 
 TEST_F(Shapes, HeadsPointOutwardsAndOddStylesDrawNothing) {
