@@ -26,6 +26,13 @@
 class TmcDesigner;
 class TmcRecording;
 
+// The faint corner marks the design view shows around text objects.
+struct TTextGuides {
+  bool Show = true;
+  int Length = 4;  // pixels along each edge; 999 draws the whole edge
+  mc::TColor Color = 0xE8E8E8;
+};
+
 // An entry of the selection: an object that belongs to no group, or an outermost group.
 struct TSelItem {
   TSelItem() = default;
@@ -115,7 +122,7 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   int TextGuideLength = 4;
   mc::TColor TextGuideColor = 0xE8E8E8;
   void SetTextGuides(bool show, int length, mc::TColor color);
-  TTextGuides TextGuides() const override { return {ShowTextGuides, TextGuideLength, TextGuideColor}; }
+  TTextGuides TextGuides() const { return {ShowTextGuides, TextGuideLength, TextGuideColor}; }
   int NextGroupId = 0;
   TGroups Groups;  // every group of the design, nested ones included
   // The program's own clipboard (owned by the main window; null when there is none).
