@@ -344,13 +344,17 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   void RemoveFromSelectionList(const TSelItem& item);
   QPainterPath labelRegion_;
   // The recording the view draws of each object, and whether the object changed since.
+  struct TViewKey {
+    long double Left = 0, Top = 0, Width = 0, Height = 0, PenWidth = 0;
+    TMCPen Pen;
+    TMCBrush Brush;
+    bool operator==(const TViewKey&) const = default;
+  };
   struct TViewRecord {
     std::shared_ptr<TmcRecording> Recording;
     bool Stale = true;
     // The geometry and style recorded (a change that did not tell the designer still shows).
-    long double Left = 0, Top = 0, Width = 0, Height = 0, PenWidth = 0;
-    TMCPen Pen;
-    TMCBrush Brush;
+    TViewKey Key;
   };
   std::unordered_map<const TMCGraphic*, TViewRecord> views_;
   void DrawObject(QPainter& painter, TMCGraphic& object, const TViewResolution& resolution);

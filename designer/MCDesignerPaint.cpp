@@ -160,19 +160,12 @@ void TmcDesigner::ObjectRepaint(TMCGraphic& object) {
 const TmcRecording& TmcDesigner::ViewRecording(TMCGraphic& object) {
   TViewRecord& v = views_[&object];
   if (!v.Recording) v.Recording = std::make_shared<TmcRecording>();
-  const bool moved = v.Left != object.FLeft || v.Top != object.FTop || v.Width != object.FWidth ||
-                     v.Height != object.FHeight || v.PenWidth != object.FPenWidth || !(v.Pen == object.Pen) ||
-                     !(v.Brush == object.Brush);
-  if (v.Stale || moved) {
+  const TViewKey key{object.FLeft, object.FTop, object.FWidth, object.FHeight, object.FPenWidth, object.Pen,
+                     object.Brush};
+  if (v.Stale || !(v.Key == key)) {
     object.RecordView(v.Recording->Restart());
     v.Stale = false;
-    v.Left = object.FLeft;
-    v.Top = object.FTop;
-    v.Width = object.FWidth;
-    v.Height = object.FHeight;
-    v.PenWidth = object.FPenWidth;
-    v.Pen = object.Pen;
-    v.Brush = object.Brush;
+    v.Key = key;
   }
   return *v.Recording;
 }
