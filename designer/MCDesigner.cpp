@@ -257,6 +257,4 @@ void TmcDesigner::ReportPointer(int x, int y) {
   Q_EMIT SetRulerPosition(static_cast<double>(PixelsToMm(x + scrollX_)), static_cast<double>(PixelsToMm(y + scrollY_)));
 }
 
-void TmcDesigner::DropFile(const QString& fileName) {
-  Q_EMIT DropFiles(fileName.left(255));
-}
+void TmcDesigner::DropFile(const QString& fileName) { Q_EMIT DropFiles(fileName.left(255)); }

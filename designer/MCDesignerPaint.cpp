@@ -160,8 +160,8 @@ void TmcDesigner::ObjectRepaint(TMCGraphic& object) {
 const TmcRecording& TmcDesigner::ViewRecording(TMCGraphic& object) {
   TViewRecord& v = views_[&object];
   if (!v.Recording) v.Recording = std::make_shared<TmcRecording>();
-  const TViewKey key{object.FLeft, object.FTop, object.FWidth, object.FHeight, object.FPenWidth, object.Pen,
-                     object.Brush};
+  const TViewKey key{object.FLeft,     object.FTop, object.FWidth, object.FHeight,
+                     object.FPenWidth, object.Pen,  object.Brush};
   if (v.Stale || !(v.Key == key)) {
     object.RecordView(v.Recording->Restart());
     v.Stale = false;

@@ -35,8 +35,6 @@ namespace mc {
 // The margin (mm) by which a line's object box exceeds the line's own box on every side.
 constexpr long double kLineMargin = 5.0L;
 
-
-
 // The direction a dragged rectangle (kept as dragged, not normalised) gives a new line.
 TLineDirection DirectionOfDrag(const QRect& dragged);
 // The direction that puts the start point where it lies relative to the end point.
@@ -128,7 +126,8 @@ class TMCEllipse : public TMCShape {
   TMCEllipse();
   bool HitTest(int x, int y) const override;
   bool IntersectsRect(const QRect& r, bool partial) const override;
-  void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
+  void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+             long double clipAdjustY) override;
   QPainterPath FigurePath(const QRectF& r) const override;
 };
 
@@ -165,7 +164,8 @@ class TMCLine : public TMCShape {
   // Moves the dragged end, keeps the other, and turns the direction to match.
   void FinishResize(const QRect& frame) override;
   bool FlatResizeAllowed() const override { return true; }
-  void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
+  void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+             long double clipAdjustY) override;
 };
 
 class TMCGradRect : public TMCGraphic {

@@ -48,5 +48,4 @@ class TMCWordArt : public TMCCustomLabel {
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
   // The screen shows what prints (the guides are the design view's).
   void RecordView(TmcCanvas& canvas) override { TMCGraphic::RecordView(canvas); }
-
 };

@@ -106,9 +106,10 @@ void Repainting(int objects, int runs, int zoom) {
     o->SetObjectBounds(o->FLeft + 0.1L, o->FTop, o->FWidth, o->FHeight);
     changed.push_back(PaintOnce(d, whole));
   }
-  std::printf("repainting %d objects of every kind at %d %% (%d x %d pixels), %d runs (ms: min / median / max; "
-              "goal < 50 each)\n",
-              objects, zoom, whole.width(), whole.height(), runs);
+  std::printf(
+      "repainting %d objects of every kind at %d %% (%d x %d pixels), %d runs (ms: min / median / max; "
+      "goal < 50 each)\n",
+      objects, zoom, whole.width(), whole.height(), runs);
   std::printf("  %-24s %8.3f\n", "first painting", first);
   PrintStats("whole surface", surface);
   PrintStats("1280 x 1024 view", window);

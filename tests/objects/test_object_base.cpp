@@ -262,7 +262,8 @@ TEST_F(ObjectBase, ShiftMakesCornerTravelEqual) {
   auto* o = Placed();
   designer.Editing().Track(*o).BeginResize(150, 130, 8);
   EXPECT_EQ(designer.Editing().Track(*o).ResizeFrame(180, 140), RectLTRB(100, 100, 160, 140));
-  EXPECT_EQ(designer.Editing().Track(*o).ResizeFrame(120, 140), RectLTRB(100, 100, 140, 140));  // (-30, +10) -> (-10, +10)
+  EXPECT_EQ(designer.Editing().Track(*o).ResizeFrame(120, 140),
+            RectLTRB(100, 100, 140, 140));                // (-30, +10) -> (-10, +10)
   designer.Editing().Track(*o).BeginResize(150, 130, 7);  // edge handles ignore Shift
   EXPECT_EQ(designer.Editing().Track(*o).ResizeFrame(180, 140), RectLTRB(100, 100, 150, 140));
 }
@@ -299,7 +300,7 @@ TEST_F(ObjectBase, GroupOffsetsRoundHalfToEven) {
   auto* b = Placed(QRect(100, 0, 100, 100));
   b->GroupId = 1;
   designer.Editing().Track(*b).GroupRect = QRect(0, 0, 200, 100);
-  designer.Editing().Track(*b).BeginResize(200, 50, 5);  // fL = 0.5
+  designer.Editing().Track(*b).BeginResize(200, 50, 5);                   // fL = 0.5
   EXPECT_EQ(designer.Editing().Track(*b).ResizeFrame(205, 50).x(), 102);  // 2.5 -> 2
   EXPECT_EQ(designer.Editing().Track(*b).ResizeFrame(207, 50).x(), 104);  // 3.5 -> 4
   EXPECT_EQ(designer.Editing().Track(*b).ResizeFrame(203, 50).x(), 102);  // 1.5 -> 2

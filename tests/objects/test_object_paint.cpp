@@ -331,7 +331,6 @@ TEST_F(Painting, DesignWithEveryTextKind) {
   EXPECT_EQ(img.pixel(12, 80) & 0xFFFFFF, 0xE0FFE0u);  // the numbered label's background
 }
 
-
 // --- the screen shows what prints ---------------------------------------------------------
 
 // One object of each kind, set up on the designer (mm geometry).
@@ -459,11 +458,13 @@ TEST_P(ScreenAsPrinted, TheViewDrawsThePrintedPageObject) {
   EXPECT_GT(printtest::Ink(screen, screen.rect()), 50);
   int differing = 0;
   for (int y = 0; y < screen.height(); ++y)
-    for (int x = 0; x < screen.width(); ++x) differing += (screen.pixel(x, y) & 0xFFFFFF) != (page.pixel(x, y) & 0xFFFFFF);
+    for (int x = 0; x < screen.width(); ++x)
+      differing += (screen.pixel(x, y) & 0xFFFFFF) != (page.pixel(x, y) & 0xFFFFFF);
   EXPECT_EQ(differing, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ScreenAsPrinted, ::testing::Combine(::testing::ValuesIn(kScreenCases), ::testing::Values(100, 200)),
+INSTANTIATE_TEST_SUITE_P(Kinds, ScreenAsPrinted,
+                         ::testing::Combine(::testing::ValuesIn(kScreenCases), ::testing::Values(100, 200)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).Name) + "At" +
                                   std::to_string(std::get<1>(info.param));
