@@ -2,11 +2,12 @@
 #include <QtCore/QTextStream>
 #include <QtGui/QGuiApplication>
 
-#include "app/BatchCommands.h"
+#include "base/BatchCommands.h"
 #include "barcode/SymbolBatch.h"
 #include "catalog/CatalogBatch.h"
 #include "data/DataBatch.h"
 #include "data/DataPrint.h"
+#include "data/ReportBatch.h"
 #include "files/DesignBatch.h"
 #include "print/mcPrintBatch.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   mc::RegisterSymbolBatchCommands();
   mc::RegisterPrintBatchCommands();
   mc::RegisterDataPrinting();
+  mc::RegisterReportBatchCommands();
   mc::RegisterCatalogBatchCommands();
   mc::RegisterDataFileBatchCommands();
   return mc::RunBatch(QCoreApplication::arguments().mid(1));

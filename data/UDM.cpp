@@ -6,9 +6,9 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "data/MemberColumns.h"
 
 namespace mc {
@@ -315,6 +315,13 @@ TmcReopenOutcome TfmDM::ReopenDesignData(const TmcDesignData& design, const TCho
   RangeKind = design.RangeKind;
   MemberIndexFields = design.MemberIndexFields;
   if (design.Legacy) {
+    outcome.Action =
+        design.DataKind == DM_ADDRESS ? TmcReopenAction::raOpenAddressBook : TmcReopenAction::raOpenDataFile;
+    return outcome;
+  }
+  // A file of another kind (an Access database of its own, a workbook, a text file) is not
+  // opened as it is: it goes through the open command, which offers to convert it.
+  if (!IsOwnFormatFile(outcome.FileName)) {
     outcome.Action =
         design.DataKind == DM_ADDRESS ? TmcReopenAction::raOpenAddressBook : TmcReopenAction::raOpenDataFile;
     return outcome;

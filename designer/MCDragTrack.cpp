@@ -3,7 +3,7 @@
 #include <QtGui/QGuiApplication>
 #include <algorithm>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 #include "objects/MCObject.h"
 
 std::function<bool()> TDragTrack::ShiftPressed = [] {

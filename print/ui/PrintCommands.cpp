@@ -5,8 +5,8 @@
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
 
-#include "app/Environment.h"
-#include "app/Messages.h"
+#include "base/Environment.h"
+#include "base/Messages.h"
 #include "designer/MCDesigner.h"
 #include "print/mcPrintEngine.h"
 #include "print/ui/fmPreview.h"
@@ -29,7 +29,7 @@ void SetUpPreviewWindow(TfmPreview& window, const TmcDesigner& designer, const T
   TmcPreview& preview = window.Preview();
   const TmcSheetInfo& sheet = designer.SheetInfo;
   preview.SetOrientation(designer.Landscape ? mcLandscape : mcPortrait);
-  preview.SetPaperSize(TmcPreview::PaperForSheetCode(sheet.SheetCode));
+  preview.SetSheetPaper(sheet.SheetCode, sheet.SheetWidth, sheet.SheetHeight);
   window.NoteText = sheet.LabelName + QStringLiteral(" -") + sheet.SheetCode + QStringLiteral(" ") +
                     (designer.Landscape ? QStringLiteral("Vertical sheet") : QStringLiteral("horizontal sheet"));
   preview.ClippingEnabled = request.ClippingEnabled;

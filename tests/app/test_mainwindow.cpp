@@ -6,12 +6,14 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "designer/MCDesigner.h"
+#include "data/Conversion.h"
+#include "data/DataFiles.h"
 #include "files/DesignFile.h"
 #include "designer/ui/MCDesignerView.h"
 #include "objects/MCLabel.h"
@@ -20,6 +22,8 @@
 #include "page/mcPageObjects.h"
 #include "page/mcPreview.h"
 #include "print/ui/fmPreview.h"
+
+#include "foreign/ForeignData.h"
 #include "support/TestSupport.h"
 
 using namespace mc;
@@ -332,6 +336,11 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 }  // namespace
 
 TEST_F(MainWindowTest, AFileRefusedBeforeReadingKeepsThePreviousDesignNamedAndSaveable) {
@@ -354,7 +363,9 @@ TEST_F(MainWindowTest, AFileRefusedBeforeReadingKeepsThePreviousDesignNamedAndSa
       EXPECT_TRUE(FindAction(*w, "FileSaveCmd")->isEnabled());
       if (bad.endsWith("short.dgn")) {
         EXPECT_EQ(boxes.boxes[1].caption, "Error");
-        if (recent) EXPECT_TRUE(boxes.boxes[1].text.startsWith("There is an error in opening a design file."));
+        if (recent) {
+          EXPECT_TRUE(boxes.boxes[1].text.startsWith("There is an error in opening a design file."));
+        }
       } else {
         EXPECT_EQ(boxes.boxes[1].text, "This is not a KalBrix design file.");
       }
@@ -591,4 +602,130 @@ TEST_F(MainWindowTest, ADrawnTextLabelShowsOnScreenAsItPrints) {
   ASSERT_FALSE(printed.isNull());
   EXPECT_EQ(shown.size(), printed.size());
   EXPECT_EQ(shown, printed);
+}
+
+// A design of the older format opens unnamed, as a new design: every command stays usable
+// and Save asks for a name, so the older file is never written over.
+TEST_F(MainWindowTest, AnOlderFormatDesignOpensUnnamedWithEveryCommand) {
+  auto w = Start();
+  const QString legacy = QStringLiteral(TESSARY_SOURCE_DIR "/tests/files/fixtures/legacy/shapes.dgn");
+  ASSERT_TRUE(QFileInfo::exists(legacy));
+  test::TTempFolder dir;
+  const QString copy = dir.File("old.dgn");
+  ASSERT_TRUE(QFile::copy(legacy, copy));
+  const QByteArray before = ReadBytes(copy);
+  w->OpenDesign(copy, false);
+  ASSERT_TRUE(w->Designer()->HasDesign());
+  EXPECT_EQ(w->DesignFileName, w->DesignFolder + "New Design.dgn");
+  for (const char* name : {"FileSaveAsCmd", "FilePrintCmd", "FilePreviewCmd", "FileCloseCmd", "MCLabelCmd"})
+    EXPECT_TRUE(FindAction(*w, name)->isEnabled()) << name;
+  FindAction(*w, "MCLabelCmd")->trigger();
+  EXPECT_TRUE(FindAction(*w, "MCLabelCmd")->isEnabled());
+  QString asked;
+  w->ChooseSaveFile = [&](const QString& start) {
+    asked = start;
+    return dir.File("converted.dgn");
+  };
+  w->Designer()->SetModified(true);
+  EXPECT_TRUE(w->FileSave());
+  EXPECT_TRUE(asked.endsWith("New Design.dgn")) << asked.toStdString();
+  EXPECT_EQ(ReadBytes(copy), before);
+  EXPECT_TRUE(QFileInfo::exists(dir.File("converted.dgn")));
+}
+
+// With no design open, Open starts in the design folder.
+TEST_F(MainWindowTest, OpenStartsInTheDesignFolderWithoutADesign) {
+  auto w = Start();
+  w->FileClose();
+  ASSERT_TRUE(w->DesignFileName.isEmpty());
+  QString start;
+  w->ChooseOpenFile = [&](const QString& s) {
+    start = s;
+    return QString();
+  };
+  w->FileOpen();
+  EXPECT_EQ(start, w->DesignFolder);
+}
+
+// A clip file of a newer version is read only when the user agrees; refused, it leaves the
+// design as it was (not even marked modified).
+TEST_F(MainWindowTest, ANewerClipFileAsksBeforeReading) {
+  test::TTempFolder dir;
+  auto w = Start();
+  const QString clip = dir.File("newer.clp");
+  {
+    TmcDesigner source;
+    source.ApplySheet(w->Designer()->SheetInfo, false);
+    source.CreateObject(otLabel)->SetObjectBounds(1, 1, 20, 5);
+    source.SelectAll();
+    ASSERT_TRUE(SaveClipFile(source, clip));
+    QByteArray bytes = ReadBytes(clip);
+    bytes[0] = char(221);  // stream version 221
+    bytes[1] = 0;
+    WriteBytes(clip, bytes);
+  }
+  w->Designer()->SetModified(false);
+  w->ChooseClipOpenFile = [&] { return clip; };
+  boxes.boxes.clear();
+  boxes.AnswerNo();
+  FindAction(*w, "EditFileToClip")->trigger();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, NewerVersionQuestion(true));
+  EXPECT_EQ(w->Designer()->ObjectCount(), 0);
+  EXPECT_FALSE(w->Designer()->Modified());
+  boxes.boxes.clear();
+  boxes.AnswerYes();
+  FindAction(*w, "EditFileToClip")->trigger();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(w->Designer()->ObjectCount(), 1);
+  EXPECT_TRUE(w->Designer()->Modified());
+}
+
+// A design whose data file is a foreign file (here a CSV text; an Access database of its own
+// goes the same way) opens it through the open command, which converts it first; the
+// converted file becomes the design's data file. A moved address book is looked for in the
+// address folder.
+TEST_F(MainWindowTest, ADesignOnAForeignDataFileConvertsItOnOpening) {
+  auto w = Start();
+  test::TTempFolder dir;
+  const QString csv = dir.File("people.csv");
+  WriteBytes(csv, "Name,City\r\nKim,Seoul\r\nLee,Busan\r\n");
+  w->Designer()->DataSettings.DataKind = "OWN";
+  w->Designer()->DataSettings.DataFileName = csv;
+  const QString design = dir.File("csv.dgn");
+  ASSERT_TRUE(mc::SaveToFile(*w->Designer(), design));
+  const TmcDataFileUi saved = DataFileUi();
+  DataFileUi().ChooseTarget = [](const QString&, const QString& proposed, auto&&...) { return proposed; };
+  DataFileUi().ChooseTable = [](TmcConnection& source, const QString& type, QString& table, TmcFieldList& fields) {
+    table = ConvertibleTables(source.Reader(), type).value(0);
+    FillConversionFields(source.Reader().Fields(table), fields);
+    return true;
+  };
+  DataFileUi().ShowDataWindow = [](TfmDM&, const TmcDataWindowRequest& request) {
+    TmcDataWindowResult result;
+    result.RangeKind = request.RangeKind;
+    result.IndexFields = request.IndexFields;
+    return result;
+  };
+  boxes.AnswerYes();  // convert it
+  w->OpenDesign(design, false);
+  DataFileUi() = saved;
+  ASSERT_TRUE(w->DataModule().tbActiveMember.Active());
+  EXPECT_EQ(w->DataModule().tbActiveMember.RecordCount(), 2);
+  EXPECT_EQ(w->Designer()->DataSettings.DataFileName, dir.File("people.mdb"));
+  EXPECT_TRUE(w->Designer()->Modified());
+
+  // The look-up of a moved file follows the data kind.
+  QString folder, filter;
+  w->ChooseDataOpenFile = [&](const QString&, const QString& start, const QString& f) {
+    folder = start;
+    filter = f;
+    return QString();
+  };
+  w->ChooseDataFile(DM_ADDRESS);
+  EXPECT_EQ(folder, w->Env.AddressFolder);
+  EXPECT_EQ(filter, "Microsoft Access Data Files(*.mdb)|*.mdb");
+  w->ChooseDataFile("OWN");
+  EXPECT_EQ(folder, w->Env.DataFolder);
+  EXPECT_TRUE(filter.startsWith("All Supported Files")) << filter.toStdString();
 }

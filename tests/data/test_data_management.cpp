@@ -18,8 +18,8 @@
 #include <functional>
 #include <map>
 
-#include "app/Folders.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "data/DataPrint.h"
@@ -30,6 +30,7 @@
 #include "objects/MCLabel.h"
 #include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
+#include "support/DataDialogScript.h"
 #include "support/DataSupport.h"
 #include "support/PrintSupport.h"
 
@@ -37,31 +38,7 @@ using namespace mc;
 
 namespace {
 
-// Answers the modal dialogs of the data windows with scripted steps, by object name.
-class TScriptedDialogs {
- public:
-  using TStep = std::function<int(QDialog&)>;
-  TScriptedDialogs() : saved_(DataDialogExec()) {
-    DataDialogExec() = [this](QDialog& d) {
-      seen.push_back(d.objectName());
-      auto& queue = steps_[d.objectName()];
-      if (queue.empty()) {
-        ADD_FAILURE() << "unexpected dialog " << d.objectName().toStdString();
-        return int(QDialog::Rejected);
-      }
-      TStep step = queue.front();
-      queue.pop_front();
-      return step(d);
-    };
-  }
-  ~TScriptedDialogs() { DataDialogExec() = saved_; }
-  void On(const QString& name, TStep step) { steps_[name].push_back(std::move(step)); }
-  std::vector<QString> seen;
-
- private:
-  std::function<int(QDialog&)> saved_;
-  std::map<QString, std::deque<TStep>> steps_;
-};
+using TScriptedDialogs = test::TDataDialogScript;
 
 int AddGroupNamed(QDialog& d, const QString& name) {
   auto& dialog = static_cast<TfrmAddGroup&>(d);
@@ -323,6 +300,12 @@ TEST(DataManagementEndToEnd, NewFileToPrintedLabels) {
             property.SetText(name, member(next++));
             property.OkButton->click();
           }
+          // OK once more on the next, empty form adds no blank member.
+          const size_t shown = boxes.boxes.size();
+          property.OkButton->click();
+          EXPECT_TRUE(property.isVisible() || property.result() == 0);
+          EXPECT_EQ(boxes.boxes.size(), shown + 1);
+          EXPECT_EQ(boxes.boxes.back().text, "The member has no values yet: enter them, or press Cancel.");
           property.reject();  // the next, empty member is dropped
           return property.result();
         });
