@@ -14,14 +14,11 @@
 #include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <cstdint>
-#include <functional>
-#include <vector>
 
 #include "base/Editors.h"
 #include "base/MCUtils.h"
 #include "objects/MCObjectTypes.h"
 
-class QPainter;
 class TMCObjectOwner;
 class TmcCanvas;
 struct TmcClipShape;
