@@ -36,6 +36,9 @@ endif()
 # TESSARY_LAYER_EXEMPT names files (relative to the root) that are not checked yet.
 set(TESSARY_FORBIDDEN_EDGES)
 set(TESSARY_LAYER_EXEMPT app/main.cpp app/batch_main.cpp)
+# TESSARY_LAYER_SHARED names headers (relative to the root) every layer may include: leaves that
+# hold names and constants only, include nothing of the project and build into no library.
+set(TESSARY_LAYER_SHARED data/MemberColumns.h)
 
 # The project's top-level folders (those with a CMakeLists.txt, the tests and benchmarks too).
 file(GLOB _entries LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
@@ -108,7 +111,15 @@ if(_count GREATER 0)
       file(STRINGS ${SOURCE_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]${to}/")
       foreach(line IN LISTS lines)
         string(STRIP "${line}" line)
-        list(APPEND bad "${f} (${from} -> ${to}): ${line}")
+        set(_shared FALSE)
+        foreach(h IN LISTS TESSARY_LAYER_SHARED)
+          if(line MATCHES "[\"<]${h}[\">]")
+            set(_shared TRUE)
+          endif()
+        endforeach()
+        if(NOT _shared)
+          list(APPEND bad "${f} (${from} -> ${to}): ${line}")
+        endif()
       endforeach()
     endforeach()
   endforeach()
