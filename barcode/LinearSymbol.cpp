@@ -3,6 +3,7 @@
 #include <zint.h>
 
 #include <QtCore/QList>
+#include <QtCore/QTextStream>
 #include <QtGui/QPainter>
 #include <QtGui/QTextLayout>
 #include <algorithm>
@@ -430,6 +431,75 @@ QSize PreviewSize(int symbology, int angle) {
   return (angle == 90 || angle == 270) ? s.transposed() : s;
 }
 
+namespace {
+
+// Draws one readable text from its layout: X per its alignment, baseline at y.
+void DrawText(QPainter& painter, const TLinearText& t, const QFont& font, double x, double baseline) {
+  // Shaped once: measured for its alignment and drawn from the same layout.
+  QTextLayout layout(t.Text, font, painter.device());
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(std::numeric_limits<float>::max());
+  layout.endLayout();
+  const double tw = line.naturalTextWidth();
+  if (t.Align == 0) x -= tw / 2;
+  else if (t.Align == 2) x -= tw;
+  line.draw(&painter, QPointF(x, baseline - line.ascent()));
+}
+
+// The symbol with its readable text at the style's font size: the band of the texts (from the
+// top of the highest text down) takes the height that size needs, the bars the rest. Heights
+// map piecewise, so guard bars reaching into the band still end beside the digits.
+void PaintAtFontSize(QPainter& painter, const TLinearSymbol& symbol, QPointF origin, double sx, double h,
+                     const QRectF& target, const TLinearStyle& style) {
+  double laidOut = 0, band = symbol.Height;
+  for (const TLinearText& t : symbol.Texts) {
+    laidOut = std::max(laidOut, t.Size);
+    band = std::min(band, t.Y - t.Size * 0.8);
+  }
+  band = std::clamp(band, 0.0, symbol.Height);
+  double unitsPerMm = 0;
+  if (style.TargetMm.height() > 0) unitsPerMm = target.height() / style.TargetMm.height();
+  else if (const QPaintDevice* device = painter.device()) unitsPerMm = device->logicalDpiY() / 25.4;
+  if (unitsPerMm <= 0) unitsPerMm = 96 / 25.4;
+  const double fontUnits = style.FontPoints * 25.4 / 72 * unitsPerMm;
+  // Target units per symbol unit inside the band of the texts, and above it for the bars
+  // (which keep at least a quarter of the height).
+  const double textScale = laidOut > 0 ? fontUnits / laidOut : h / symbol.Height;
+  const double bars = std::max(h - (symbol.Height - band) * textScale, h / 4);
+  const double barScale = band > 0 ? bars / band : 0;
+  const auto mapY = [&](double y) { return y <= band ? y * barScale : bars + (y - band) * textScale; };
+
+  const QPen pen = painter.pen();
+  const QBrush brush = painter.brush();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(style.BarColor);
+  // Widths in whole modules under one horizontal scaling; heights already in target units.
+  QList<QRectF> rects;
+  rects.reserve(static_cast<qsizetype>(symbol.Bars.size()));
+  for (const TLinearBar& b : symbol.Bars) {
+    const double y0 = mapY(b.Y), y1 = mapY(b.Y + b.Height);
+    rects.append(QRectF(b.X, y0, b.Width, y1 - y0));
+  }
+  const QTransform unscaled = painter.transform();
+  painter.translate(origin);
+  painter.scale(sx, 1);
+  painter.drawRects(rects);
+  painter.setTransform(unscaled);
+  painter.setBrush(brush);
+  const QFont font0 = painter.font();
+  painter.setPen(style.BarColor);
+  for (const TLinearText& t : symbol.Texts) {
+    QFont font = style.Font;
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(t.Size * textScale))));
+    DrawText(painter, t, font, origin.x() + t.X * sx, origin.y() + mapY(t.Y));
+  }
+  painter.setFont(font0);
+  painter.setPen(pen);
+}
+
+}  // namespace
+
 void PaintLinear(QPainter& painter, const TLinearSymbol& symbol, const QRectF& target, const TLinearStyle& style) {
   if (target.width() <= 0 || target.height() <= 0) return;
   if (!style.Transparent) painter.fillRect(target, style.BackColor);
@@ -449,6 +519,11 @@ void PaintLinear(QPainter& painter, const TLinearSymbol& symbol, const QRectF& t
     origin = QPointF(0, 0);
   }
   const double sx = w / symbol.Width, sy = h / symbol.Height;
+  if (style.FontPoints > 0 && !symbol.Texts.empty()) {
+    PaintAtFontSize(painter, symbol, origin, sx, h, target, style);
+    if (turned) painter.setTransform(before);
+    return;
+  }
   const QPen pen = painter.pen();
   const QBrush brush = painter.brush();
   painter.setPen(Qt::NoPen);
@@ -470,17 +545,7 @@ void PaintLinear(QPainter& painter, const TLinearSymbol& symbol, const QRectF& t
     for (const TLinearText& t : symbol.Texts) {
       QFont font = style.Font;
       font.setPixelSize(std::max(1, static_cast<int>(std::lround(t.Size * sy * style.FontScale))));
-      // Shaped once: measured for its alignment and drawn from the same layout.
-      QTextLayout layout(t.Text, font, painter.device());
-      layout.beginLayout();
-      QTextLine line = layout.createLine();
-      line.setLineWidth(std::numeric_limits<float>::max());
-      layout.endLayout();
-      const double tw = line.naturalTextWidth();
-      double x = origin.x() + t.X * sx;
-      if (t.Align == 0) x -= tw / 2;
-      else if (t.Align == 2) x -= tw;
-      line.draw(&painter, QPointF(x, origin.y() + t.Y * sy - line.ascent()));
+      DrawText(painter, t, font, origin.x() + t.X * sx, origin.y() + t.Y * sy);
     }
     painter.setFont(font0);
   }
@@ -496,6 +561,32 @@ QPicture LinearPicture(const TLinearSymbol& symbol, const TLinearStyle& style, Q
   }
   picture.setBoundingRect(QRect(QPoint(0, 0), size));
   return picture;
+}
+
+QByteArray LinearSvg(const TLinearSymbol& s, const TLinearStyle& style, double scale) {
+  QString svg;
+  QTextStream out(&svg);
+  const double w = s.Width * scale, h = s.Height * scale;
+  const QString family = style.Font.family().toHtmlEscaped();
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << w << "\" height=\"" << h
+      << "\" viewBox=\"0 0 " << s.Width << ' ' << s.Height << "\">\n";
+  if (!style.Transparent)
+    out << "<rect x=\"0\" y=\"0\" width=\"" << s.Width << "\" height=\"" << s.Height << "\" fill=\""
+        << style.BackColor.name() << "\"/>\n";
+  out << "<g fill=\"" << style.BarColor.name() << "\">\n";
+  for (const TLinearBar& b : s.Bars)
+    out << "<rect x=\"" << b.X << "\" y=\"" << b.Y << "\" width=\"" << b.Width << "\" height=\"" << b.Height
+        << "\"/>\n";
+  for (const TLinearText& t : s.Texts) {
+    const char* anchor = t.Align == 1 ? "start" : t.Align == 2 ? "end" : "middle";
+    out << "<text x=\"" << t.X << "\" y=\"" << t.Y << "\" font-family=\"" << family
+        << ", Helvetica, sans-serif\" font-size=\"" << t.Size * style.FontScale << "\" text-anchor=\"" << anchor
+        << "\">" << t.Text.toHtmlEscaped() << "</text>\n";
+  }
+  out << "</g>\n</svg>\n";
+  out.flush();
+  return svg.toUtf8();
 }
 
 }  // namespace mc::linear

@@ -5,6 +5,7 @@
 //
 // libzint encodes most symbologies; the few it lacks (2 of 5 Invert, 2 of 5 Coop, OPC, ITF-6,
 // ITF-16, ISSN, ISMN, UPC-E1, ABC Codabar) are mapped onto its families or encoded here.
+#include <QtCore/QByteArray>
 #include <QtCore/QRectF>
 #include <QtCore/QSize>
 #include <QtCore/QString>
@@ -66,10 +67,14 @@ struct TLinearStyle {
   QColor BackColor = Qt::white;
   QColor BarColor = Qt::black;
   bool Transparent = false;
-  // Family and style of the readable text; its size scales the text the symbology lays out
-  // (FontScale 1 = the laid-out size).
+  // Family and style of the readable text. With FontPoints set the text has that size on
+  // paper (TargetMm is the target's size in millimetres; without it the painter's device
+  // resolution gives the size) and the bars take the height the text leaves; otherwise
+  // FontScale scales the text the symbology lays out (1 = the laid-out size).
   QFont Font = QFont(QStringLiteral("Arial"));
   double FontScale = 1.0;
+  double FontPoints = 0;
+  QSizeF TargetMm;
   int Angle = 0;  // 0, 90, 180 or 270 (counter-clockwise)
 };
 
@@ -80,6 +85,10 @@ void PaintLinear(QPainter& painter, const TLinearSymbol& symbol, const QRectF& t
 QSize PreviewSize(int symbology, int angle);
 // The symbol as a vector picture of the preview size (bounding rectangle set to it).
 QPicture LinearPicture(const TLinearSymbol& symbol, const TLinearStyle& style, QSize size);
+
+// The symbol as SVG in module units (scale pixels a module), in the style's colours, with its
+// readable text at the laid-out size.
+QByteArray LinearSvg(const TLinearSymbol& symbol, const TLinearStyle& style, double scale);
 
 // Check digits the mappings use (exposed for tests): GS1 modulo 10 (weights 3 and 1 from
 // the right) and the Optical Product Code's modulo 10 (weights 2 and 1 from the right,

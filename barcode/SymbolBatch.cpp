@@ -115,29 +115,6 @@ int RunSymbol(const QStringList& args) {
   return 0;
 }
 
-// One linear symbol as SVG: filled rectangles and texts in module units.
-QByteArray LinearSvg(const linear::TLinearSymbol& s, double scale) {
-  QString svg;
-  QTextStream out(&svg);
-  const double w = s.Width * scale, h = s.Height * scale;
-  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << w << "\" height=\"" << h
-      << "\" viewBox=\"0 0 " << s.Width << ' ' << s.Height << "\">\n"
-      << "<rect x=\"0\" y=\"0\" width=\"" << s.Width << "\" height=\"" << s.Height << "\" fill=\"#ffffff\"/>\n"
-      << "<g fill=\"#000000\">\n";
-  for (const linear::TLinearBar& b : s.Bars)
-    out << "<rect x=\"" << b.X << "\" y=\"" << b.Y << "\" width=\"" << b.Width << "\" height=\"" << b.Height
-        << "\"/>\n";
-  for (const linear::TLinearText& t : s.Texts) {
-    const char* anchor = t.Align == 1 ? "start" : t.Align == 2 ? "end" : "middle";
-    out << "<text x=\"" << t.X << "\" y=\"" << t.Y << "\" font-family=\"Arial, Helvetica, sans-serif\" font-size=\""
-        << t.Size << "\" text-anchor=\"" << anchor << "\">" << t.Text.toHtmlEscaped() << "</text>\n";
-  }
-  out << "</g>\n</svg>\n";
-  out.flush();
-  return svg.toUtf8();
-}
-
 int RunBarcode(const QStringList& args) {
   QTextStream err(stderr);
   linear::TLinearOptions o;
@@ -180,7 +157,7 @@ int RunBarcode(const QStringList& args) {
   }
   if (out.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
     QFile f(out);
-    if (!f.open(QIODevice::WriteOnly) || f.write(LinearSvg(symbol, 4)) < 0) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(linear::LinearSvg(symbol, linear::TLinearStyle{}, 4)) < 0) {
       err << "Cannot write " << out << Qt::endl;
       return 2;
     }

@@ -62,11 +62,29 @@ class LinearArt final : public TmcVectorArt {
   void Paint(QPainter& painter, const QRectF& target) const override {
     mc::linear::PaintLinear(painter, symbol_, target, style_);
   }
+  void Paint(QPainter& painter, const QRectF& target, QSizeF targetMm) const {
+    mc::linear::TLinearStyle style = style_;
+    style.TargetMm = targetMm;
+    mc::linear::PaintLinear(painter, symbol_, target, style);
+  }
 
  private:
   mc::linear::TLinearSymbol symbol_;
   mc::linear::TLinearStyle style_;
   QSize size_;
+};
+
+// A linear symbol placed on a label: painted knowing its size on paper, so that its readable
+// text has the font's size whatever the object's size. Shares the symbol with its other places.
+class PlacedLinearArt final : public TmcVectorArt {
+ public:
+  PlacedLinearArt(std::shared_ptr<const LinearArt> art, QSizeF mm) : art_(std::move(art)), mm_(mm) {}
+  QSizeF Size() const override { return art_->Size(); }
+  void Paint(QPainter& painter, const QRectF& target) const override { art_->Paint(painter, target, mm_); }
+
+ private:
+  std::shared_ptr<const LinearArt> art_;
+  QSizeF mm_;
 };
 
 // A recorded picture (symbols whose components encode again on every painting are recorded
@@ -268,7 +286,7 @@ mc::linear::TLinearStyle TMCBarcode::Style() const {
   s.Font.setItalic(Settings.BarFont.Style & fsItalic);
   s.Font.setUnderline(Settings.BarFont.Style & fsUnderline);
   s.Font.setStrikeOut(Settings.BarFont.Style & fsStrikeOut);
-  s.FontScale = std::clamp(Settings.BarFont.Size, 1, 255) / 20.0;
+  s.FontPoints = std::clamp(Settings.BarFont.Size, 1, 255);
   s.Angle = Settings.BarAngle;
   return s;
 }
@@ -333,6 +351,15 @@ void TMCBarcode::RecordArt(TmcCanvas& canvas, std::shared_ptr<const TmcVectorArt
   if (!art) return;
   TmcClipShape outer, inner;
   LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
+  if (auto linear = std::dynamic_pointer_cast<const LinearArt>(art)) {
+    const QSizeF mm(static_cast<double>(FWidth), static_cast<double>(FHeight));
+    if (!placed_ || placedSymbol_ != linear.get() || placedMm_ != mm) {
+      placedSymbol_ = linear.get();
+      placedMm_ = mm;
+      placed_ = std::make_shared<const PlacedLinearArt>(std::move(linear), mm);
+    }
+    art = placed_;
+  }
   PrintArtAt(*this, canvas, std::move(art), x, y, outer, inner);
 }
 

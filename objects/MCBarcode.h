@@ -62,7 +62,7 @@ struct TMCBarcodeSettings {
   bool BarTransparent = false;
   mc::TColor BarBackColor = mc::clWhite;
   mc::TColor BarLinesColor = mc::clBlack;
-  TMCFont BarFont{QStringLiteral("Arial"), 20, mc::clBlack, 0};
+  TMCFont BarFont{QStringLiteral("Arial"), 10, mc::clBlack, 0};
   int BarAngle = 0;  // 0, 90, 180, 270; not stored in files
   bool StartStopLines = true;  // not stored in files
   TmcDataGubun DataGubun = dgFixed;
@@ -136,6 +136,11 @@ class TMCBarcode : public TMCGraphic {
                  long double clipAdjustX, long double clipAdjustY);
   std::unique_ptr<TmcFieldDataLink> link_;
   mutable TmcSymbolCache symbols_;
+  // The symbol placed at the object's size on paper (shared by the labels that show it), the
+  // symbol it places and that size.
+  std::shared_ptr<const TmcVectorArt> placed_;
+  const TmcVectorArt* placedSymbol_ = nullptr;
+  QSizeF placedMm_;
 };
 
 // The postal barcode: a six-digit postal code with its check digit, drawn by the object.

@@ -1,5 +1,11 @@
 #include "objects/ui/BarcodeDialogs.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
@@ -8,6 +14,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QDoubleSpinBox>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
@@ -67,8 +74,18 @@ TfmBarcodeProperty::TfmBarcodeProperty(TMCBarcode& object, int mode, QWidget* pa
   setWindowTitle(QStringLiteral("Barcode Property"));
   if (mode == emCreate) {
     shown_.BarcodeText = QStringLiteral("9771210107001");
-    if (object.Settings.BarcodeText.isEmpty() && object.Settings.DataGubun == dgFixed)
+    // A new barcode starts with the symbology, colours and font last confirmed here, and
+    // without the longer guard bars.
+    const TLastBarcodeLook& last = LastLook();
+    if (last.Set) {
+      shown_.Symbology = last.Symbology;
+      shown_.BarBackColor = last.BackColor;
+      shown_.BarLinesColor = last.BarColor;
+      shown_.BarFont = last.Font;
+    } else if (object.Settings.BarcodeText.isEmpty() && object.Settings.DataGubun == dgFixed) {
       shown_.Symbology = mc::linear::bcEan13;
+    }
+    shown_.StartStopLines = false;
   }
   auto* main = new QVBoxLayout(this);
   auto* form = new QFormLayout();
@@ -171,6 +188,25 @@ TfmBarcodeProperty::TfmBarcodeProperty(TMCBarcode& object, int mode, QWidget* pa
   Preview->setWordWrap(true);
   main->addWidget(Preview);
 
+  auto* save = new QGroupBox(QStringLiteral("Save"), this);
+  auto* saveRow = new QHBoxLayout(save);
+  SaveFileButton = new QPushButton(QStringLiteral("To File..."), save);
+  CopyButton = new QPushButton(QStringLiteral("To Clipboard"), save);
+  saveRow->addWidget(SaveFileButton);
+  saveRow->addWidget(CopyButton);
+  main->addWidget(save);
+  connect(SaveFileButton, &QPushButton::clicked, this, [this] {
+    QString chosen;
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save"), QStringLiteral("barcode.svg"),
+        QStringLiteral("Bitmap Files(*.bmp);;Scalable Vector Graphics(*.svg)"), &chosen);
+    if (path.isEmpty()) return;
+    QString file = path;
+    if (QFileInfo(file).suffix().isEmpty()) file += chosen.startsWith(QLatin1String("Bitmap")) ? ".bmp" : ".svg";
+    SaveSymbol(file);
+  });
+  connect(CopyButton, &QPushButton::clicked, this, [this] { CopySymbol(); });
+
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   main->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -256,14 +292,56 @@ TMCBarcodeSettings TfmBarcodeProperty::Settings() const {
   return s;
 }
 
-void TfmBarcodeProperty::UpdatePreview() {
-  const TMCBarcodeSettings s = Settings();
+namespace {
+
+mc::linear::TLinearSymbol EncodeShown(const TMCBarcodeSettings& s) {
   mc::linear::TLinearOptions o;
   o.Symbology = s.Symbology;
   o.Text = s.BarcodeText;
   o.ShowText = s.ShowText;
   o.StartStopLines = s.StartStopLines;
-  const mc::linear::TLinearSymbol symbol = mc::linear::EncodeLinear(o);
+  return mc::linear::EncodeLinear(o);
+}
+
+}  // namespace
+
+bool TfmBarcodeProperty::SaveSymbol(const QString& path) {
+  const TMCBarcodeSettings s = Settings();
+  const mc::linear::TLinearSymbol symbol = EncodeShown(s);
+  if (!symbol.Ok()) {
+    mc::Messages().Error(previewError_.isEmpty() ? QStringLiteral("The text cannot be encoded") : previewError_);
+    return false;
+  }
+  TMCBarcode scratch;
+  scratch.Settings = s;
+  bool written = false;
+  if (QFileInfo(path).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0) {
+    written = Preview->pixmap().toImage().convertToFormat(QImage::Format_RGB32).save(path, "BMP");
+  } else {
+    QFile f(path);
+    written = f.open(QIODevice::WriteOnly) && f.write(mc::linear::LinearSvg(symbol, scratch.Style(), 4)) >= 0 &&
+              f.flush();
+  }
+  if (!written) mc::Messages().Error(QStringLiteral("Cannot write %1").arg(QDir::toNativeSeparators(path)));
+  return written;
+}
+
+bool TfmBarcodeProperty::CopySymbol() {
+  const TMCBarcodeSettings s = Settings();
+  const mc::linear::TLinearSymbol symbol = EncodeShown(s);
+  if (!symbol.Ok()) return false;
+  TMCBarcode scratch;
+  scratch.Settings = s;
+  auto* mime = new QMimeData();
+  mime->setImageData(Preview->pixmap().toImage());
+  mime->setData(QStringLiteral("image/svg+xml"), mc::linear::LinearSvg(symbol, scratch.Style(), 4));
+  QGuiApplication::clipboard()->setMimeData(mime);
+  return true;
+}
+
+void TfmBarcodeProperty::UpdatePreview() {
+  const TMCBarcodeSettings s = Settings();
+  const mc::linear::TLinearSymbol symbol = EncodeShown(s);
   const QSize size = mc::linear::PreviewSize(s.Symbology, s.BarAngle);
   Preview->setMinimumWidth(std::min(size.width(), 654));
   if (!symbol.Ok()) {
@@ -283,8 +361,16 @@ void TfmBarcodeProperty::UpdatePreview() {
   Preview->setPixmap(pixmap);
 }
 
+TfmBarcodeProperty::TLastBarcodeLook& TfmBarcodeProperty::LastLook() {
+  static TLastBarcodeLook last;
+  return last;
+}
+
 bool TfmBarcodeProperty::ApplyToObject() {
-  object_.ApplySettings(Settings());
+  const TMCBarcodeSettings s = Settings();
+  TLastBarcodeLook& last = LastLook();
+  last = {true, s.Symbology, s.BarBackColor, s.BarLinesColor, s.BarFont};
+  object_.ApplySettings(s);
   return !object_.Picture().isNull();
 }
 

@@ -58,6 +58,23 @@ class TfmBarcodeProperty : public QDialog {
   QSpinBox* WidthEdit = nullptr;
   QCheckBox* PaddingBox = nullptr;
   QLabel* Preview = nullptr;
+  // The "Save" group: the symbol to a bitmap or SVG file, or to the clipboard.
+  QPushButton* SaveFileButton = nullptr;
+  QPushButton* CopyButton = nullptr;
+
+  // Writes the symbol as shown to path: a bitmap for ".bmp", SVG otherwise. Says why not.
+  bool SaveSymbol(const QString& path);
+  // Puts the symbol on the clipboard as a picture and as SVG.
+  bool CopySymbol();
+
+  // What the next new barcode starts with: the last confirmed symbology, colours and font.
+  struct TLastBarcodeLook {
+    bool Set = false;
+    std::uint8_t Symbology = 0;
+    mc::TColor BackColor = mc::clWhite, BarColor = mc::clBlack;
+    TMCFont Font;
+  };
+  static TLastBarcodeLook& LastLook();
 
  private:
   void UpdatePreview();

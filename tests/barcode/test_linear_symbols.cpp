@@ -238,3 +238,57 @@ TEST(LinearSymbols, PicturesHaveThePreviewSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows of ink counted up from the lowest dark row to the first blank row: the height of the
+// readable text of a symbol drawn without guard bars.
+int TextInkHeight(const QImage& img) {
+  const auto dark = [&](int y) {
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(img.pixel(x, y)) < 128) return true;
+    return false;
+  };
+  int y = img.height() - 1;
+  while (y >= 0 && !dark(y)) --y;
+  const int bottom = y;
+  while (y >= 0 && dark(y)) --y;
+  return bottom - y;
+}
+
+}  // namespace
+
+// The readable text has the font's size on paper whatever the symbology lays out: an 8 pt
+// font on a 60 x 20 mm symbol (10 pixels a millimetre) gives digits of the same height under
+// every symbology, about the digit height of an 8 pt font (2.8 mm em).
+TEST(LinearSymbols, ReadableTextHasTheFontsSize) {
+  const double emPixels = 8 * 25.4 / 72 * 10;
+  const struct {
+    int symbology;
+    const char* text;
+  } cases[] = {{bcEan13, "400638133393"}, {bcCode128, "12345678"}, {bcCode39Standard, "1234"},
+               {bc25Interleaved, "12345678"}, {bc25Invert, "123456"}, {bcUPCA, "03600029145"}};
+  std::vector<int> heights;
+  for (const auto& c : cases) {
+    TLinearOptions o;
+    o.Symbology = c.symbology;
+    o.Text = QString::fromLatin1(c.text);
+    o.StartStopLines = false;
+    const TLinearSymbol s = EncodeLinear(o);
+    ASSERT_TRUE(s.Ok()) << c.text;
+    QImage img(600, 200, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      TLinearStyle style;
+      style.FontPoints = 8;
+      style.TargetMm = QSizeF(60, 20);
+      PaintLinear(p, s, QRectF(0, 0, 600, 200), style);
+    }
+    const int h = TextInkHeight(img);
+    EXPECT_GT(h, 0.55 * emPixels) << SymbologyCaption(c.symbology).toStdString();
+    EXPECT_LT(h, 0.9 * emPixels) << SymbologyCaption(c.symbology).toStdString();
+    heights.push_back(h);
+  }
+  for (int h : heights) EXPECT_NEAR(h, heights.front(), 0.12 * heights.front());
+}

@@ -1,6 +1,10 @@
 // Barcode objects: content sources (fixed, bound, serial), the postal code's normalisation and
 // fixed size, the error state, style copy, the dialogs through the editor seam, and the
 // records of the three kinds (round trip, unstored settings, damaged and out-of-range values).
+#include <QtCore/QMimeData>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -592,3 +596,70 @@ TEST_F(Barcodes, MaxiCodeRecordsIgnoreTheirThreeUnusedSlots) {
 }
 
 }  // namespace
+
+// A new barcode starts with the symbology, colours and font last confirmed in the dialog, and
+// without the longer guard bars.
+TEST_F(Barcodes, NewLinearBarcodeKeepsTheLastLookAndStartsWithoutGuardBars) {
+  TfmBarcodeProperty::LastLook() = {};
+  auto* first = Create<TMCBarcode>(designer, otBarcode);
+  {
+    TfmBarcodeProperty dialog(*first, emCreate);
+    EXPECT_EQ(dialog.SymbologyBox->currentIndex(), static_cast<int>(mc::linear::bcEan13));
+    EXPECT_FALSE(dialog.StartStopBox->isChecked());
+    dialog.SymbologyBox->setCurrentIndex(mc::linear::bcCode128);
+    dialog.TextEdit->setText(QStringLiteral("ABC-123"));
+    dialog.ChooseBackColor(0x00FFFF);
+    dialog.ChooseBarColor(0x800000);
+    dialog.ChooseFont(TMCFont{QStringLiteral("Courier New"), 8, mc::clBlack, fsBold});
+    ASSERT_TRUE(dialog.ApplyToObject());
+  }
+  EXPECT_FALSE(first->Settings.StartStopLines);
+  auto* second = Create<TMCBarcode>(designer, otBarcode);
+  TfmBarcodeProperty dialog(*second, emCreate);
+  EXPECT_EQ(dialog.SymbologyBox->currentIndex(), static_cast<int>(mc::linear::bcCode128));
+  EXPECT_FALSE(dialog.StartStopBox->isChecked());
+  const TMCBarcodeSettings s = dialog.Settings();
+  EXPECT_EQ(s.BarBackColor, 0x00FFFFu);
+  EXPECT_EQ(s.BarLinesColor, 0x800000u);
+  EXPECT_EQ(s.BarFont.Name, QLatin1String("Courier New"));
+  EXPECT_EQ(s.BarFont.Size, 8);
+  EXPECT_EQ(s.BarFont.Style, fsBold);
+  // Editing an existing barcode shows its own settings.
+  second->Settings.Symbology = mc::linear::bcEan8;
+  TfmBarcodeProperty properties(*second, emProperties);
+  EXPECT_EQ(properties.SymbologyBox->currentIndex(), static_cast<int>(mc::linear::bcEan8));
+}
+
+// The dialog's "Save" group writes the symbol as shown: a bitmap of the preview, SVG in the
+// chosen colours, or both onto the clipboard.
+TEST_F(Barcodes, LinearDialogSavesTheSymbolToFilesAndTheClipboard) {
+  auto* b = Create<TMCBarcode>(designer, otBarcode);
+  TfmBarcodeProperty dialog(*b, emCreate);
+  dialog.SymbologyBox->setCurrentIndex(mc::linear::bcCode128);
+  dialog.TextEdit->setText(QStringLiteral("TESSARY-1"));
+  dialog.ChooseBarColor(0x0000FF);  // red
+  QTemporaryDir dir;
+  const QString bmp = dir.filePath(QStringLiteral("symbol.bmp")), svg = dir.filePath(QStringLiteral("symbol.svg"));
+  ASSERT_TRUE(dialog.SaveSymbol(bmp));
+  ASSERT_TRUE(dialog.SaveSymbol(svg));
+  const QImage image(bmp, "BMP");
+  EXPECT_EQ(image.size(), mc::linear::PreviewSize(mc::linear::bcCode128, 0));
+  QFile f(svg);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray text = f.readAll();
+  EXPECT_TRUE(text.startsWith("<?xml"));
+  EXPECT_TRUE(text.contains("fill=\"#ff0000\""));
+  EXPECT_TRUE(text.contains("TESSARY-1"));
+  ASSERT_TRUE(dialog.CopySymbol());
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(mime, nullptr);
+  EXPECT_TRUE(mime->hasImage());
+  EXPECT_TRUE(mime->data(QStringLiteral("image/svg+xml")).contains("TESSARY-1"));
+  // A text the symbology cannot carry is said, and nothing is written.
+  mc::TScopedMessages messages;
+  dialog.SymbologyBox->setCurrentIndex(mc::linear::bcEan13);
+  dialog.TextEdit->setText(QStringLiteral("12AB"));
+  EXPECT_FALSE(dialog.SaveSymbol(dir.filePath(QStringLiteral("bad.svg"))));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("bad.svg"))));
+  EXPECT_EQ(messages.boxes.size(), 1u);
+}
