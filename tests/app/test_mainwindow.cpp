@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+#include <functional>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
@@ -17,6 +22,7 @@
 #include "files/DesignFile.h"
 #include "designer/ui/MCDesignerView.h"
 #include "objects/MCLabel.h"
+#include "objects/ui/BarcodeDialogs.h"
 #include "objects/ui/MCMemoBox.h"
 #include "objects/ui/ObjectEditors.h"
 #include "page/mcPageObjects.h"
@@ -728,4 +734,92 @@ TEST_F(MainWindowTest, ADesignOnAForeignDataFileConvertsItOnOpening) {
   w->ChooseDataFile("OWN");
   EXPECT_EQ(folder, w->Env.DataFolder);
   EXPECT_TRUE(filter.startsWith("All Supported Files")) << filter.toStdString();
+}
+
+// A user draws two barcodes from the Drawing menu, an EAN 13 with an 8 pt font and then (the
+// dialog starting on the last symbology and font) a Code 128, and previews: both print their
+// digits at the font's size.
+namespace {
+
+// Runs answer on the barcode dialog once it is shown modally, then confirms it.
+void AnswerBarcodeDialog(std::function<void(TfmBarcodeProperty&)> answer, bool* seen) {
+  QTimer::singleShot(0, [answer = std::move(answer), seen] {
+    auto* dialog = qobject_cast<TfmBarcodeProperty*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    *seen = true;
+    answer(*dialog);
+    dialog->accept();
+  });
+}
+
+void DrawWithTool(TfmMain& w, const char* tool, QPoint from, QPoint to) {
+  QWidget* surface = w.DesignerView()->Surface();
+  FindAction(w, tool)->trigger();
+  QTest::mousePress(surface, Qt::LeftButton, {}, from);
+  QTest::mouseMove(surface, to);
+  QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
+}
+
+// Height of the lowest band of dark rows in part of img.
+int LowestInkBand(const QImage& img, const QRect& part) {
+  const auto dark = [&](int y) {
+    for (int x = part.left(); x <= part.right(); ++x)
+      if (qGray(img.pixel(x, y)) < 128) return true;
+    return false;
+  };
+  int y = part.bottom();
+  while (y >= part.top() && !dark(y)) --y;
+  const int bottom = y;
+  while (y >= part.top() && dark(y)) --y;
+  return bottom - y;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, BarcodeTextPrintsAtItsFontSizeUnderEverySymbology) {
+  RegisterObjectEditors();
+  TfmBarcodeProperty::LastLook() = {};
+  auto w = Start();
+  TmcDesigner& d = *w->Designer();
+  bool seen = false;
+  AnswerBarcodeDialog(
+      [](TfmBarcodeProperty& dialog) {
+        EXPECT_FALSE(dialog.StartStopBox->isChecked());
+        dialog.ChooseFont(TMCFont{QStringLiteral("Arial"), 8, mc::clBlack, 0});
+      },
+      &seen);
+  DrawWithTool(*w, "MCBarcodeCmd", QPoint(20, 15), QPoint(240, 65));
+  ASSERT_TRUE(seen);
+  seen = false;
+  AnswerBarcodeDialog(
+      [](TfmBarcodeProperty& dialog) {
+        EXPECT_EQ(dialog.SymbologyBox->currentIndex(), static_cast<int>(mc::linear::bcEan13));
+        EXPECT_EQ(dialog.Settings().BarFont.Size, 8);
+        dialog.SymbologyBox->setCurrentIndex(mc::linear::bcCode128);
+        dialog.TextEdit->setText(QStringLiteral("12345678"));
+      },
+      &seen);
+  DrawWithTool(*w, "MCBarcodeCmd", QPoint(20, 75), QPoint(240, 125));
+  ASSERT_TRUE(seen);
+  ASSERT_EQ(d.ObjectCount(), 2);
+
+  std::vector<int> heights;
+  w->ShowPreviewWindow = [&](TfmPreview& preview) {
+    const TmcPreview& p = preview.Preview();
+    const QImage page = p.PageImage(1, 254);  // 10 pixels a millimetre
+    for (const auto& o : p.Page(1).Objects)
+      if (const auto* g = dynamic_cast<const TmcGraphicObject*>(o.get()); g && g->Art)
+        heights.push_back(LowestInkBand(
+            page, QRect(QPoint(mc::PageToDevice(g->X1, 254), mc::PageToDevice(g->Y1, 254)),
+                        QPoint(mc::PageToDevice(g->X2, 254) - 1, mc::PageToDevice(g->Y2, 254) - 1))));
+  };
+  ASSERT_TRUE(w->FilePreview());
+  ASSERT_EQ(heights.size(), 2u);
+  // Digits of an 8 pt font (2.8 mm em) are about 2 mm high.
+  const double em = 8 * 25.4 / 72 * 10;
+  for (int h : heights) {
+    EXPECT_GT(h, 0.55 * em);
+    EXPECT_LT(h, 0.9 * em);
+  }
+  EXPECT_NEAR(heights[0], heights[1], 0.12 * heights[0]);
 }
