@@ -542,6 +542,35 @@ Tfm2DBarcodeProperty::Tfm2DBarcodeProperty(TMC2DBarcode& object, int mode, QWidg
   forms[3]->addRow(QStringLiteral("Postal code:"), MaxiZip);
   forms[3]->addRow(QStringLiteral("Service class:"), MaxiService);
   forms[3]->addRow(QStringLiteral("Process tilde:"), MaxiTilde);
+  // Colours and margins of each page.
+  back_[0] = s.PDF417.BackColor, bar_[0] = s.PDF417.BarColor;
+  back_[1] = s.MicroPDF417.BackColor, bar_[1] = s.MicroPDF417.BarColor;
+  back_[2] = s.Datamatrix.BackColor, bar_[2] = s.Datamatrix.BarColor;
+  back_[3] = s.Maxicode.BackColor, bar_[3] = s.Maxicode.BarColor;
+  for (int k = 0; k < 4; ++k) {
+    QWidget* page = Pages->widget(k);
+    BackColorButton[k] = new QPushButton(QStringLiteral("Background..."), page);
+    BarColorButton[k] = new QPushButton(QStringLiteral("Bar..."), page);
+    ShowColor(BackColorButton[k], back_[k]);
+    ShowColor(BarColorButton[k], bar_[k]);
+    auto* colours = new QHBoxLayout();
+    colours->addWidget(BackColorButton[k]);
+    colours->addWidget(BarColorButton[k]);
+    forms[k]->addRow(QStringLiteral("Colours:"), colours);
+    connect(BackColorButton[k], &QPushButton::clicked, this, [this, k] {
+      const QColor c = QColorDialog::getColor(mc::ToQColor(back_[k]), this);
+      if (c.isValid()) ChooseBackColor(k, mc::FromQColor(c));
+    });
+    connect(BarColorButton[k], &QPushButton::clicked, this, [this, k] {
+      const QColor c = QColorDialog::getColor(mc::ToQColor(bar_[k]), this);
+      if (c.isValid()) ChooseBarColor(k, mc::FromQColor(c));
+    });
+    if (k == 2) continue;  // the Data Matrix page's "Margin:" serves both sides
+    LeftMargin[k] = Spin(page, 0, 1000);
+    TopMargin[k] = Spin(page, 0, 1000);
+    forms[k]->addRow(QStringLiteral("Left margin:"), LeftMargin[k]);
+    forms[k]->addRow(QStringLiteral("Top margin:"), TopMargin[k]);
+  }
   Pages->setCurrentIndex(std::min<int>(s.Kind, 3));
   main->addWidget(Pages);
   // Every kind's options with their controls, shown now and read back by Settings().
@@ -570,6 +599,12 @@ Tfm2DBarcodeProperty::Tfm2DBarcodeProperty(TMC2DBarcode& object, int mode, QWidg
   fields_.Text(MaxiZip, [](auto& t) -> auto& { return t.Maxicode.ZipCode; });
   fields_.Text(MaxiService, [](auto& t) -> auto& { return t.Maxicode.ServiceClass; });
   fields_.Check(MaxiTilde, [](auto& t) -> auto& { return t.Maxicode.ProcessTilde; });
+  fields_.Spin(LeftMargin[0], [](auto& t) -> auto& { return t.PDF417.LeftMargin; });
+  fields_.Spin(TopMargin[0], [](auto& t) -> auto& { return t.PDF417.TopMargin; });
+  fields_.Spin(LeftMargin[1], [](auto& t) -> auto& { return t.MicroPDF417.LeftMargin; });
+  fields_.Spin(TopMargin[1], [](auto& t) -> auto& { return t.MicroPDF417.TopMargin; });
+  fields_.Spin(LeftMargin[3], [](auto& t) -> auto& { return t.Maxicode.LeftMargin; });
+  fields_.Spin(TopMargin[3], [](auto& t) -> auto& { return t.Maxicode.TopMargin; });
   fields_.Show(s);
 
   auto* source = new QGroupBox(this);
@@ -588,10 +623,68 @@ Tfm2DBarcodeProperty::Tfm2DBarcodeProperty(TMC2DBarcode& object, int mode, QWidg
   row->addWidget(FieldConnect);
   row->addWidget(FieldBox);
   main->addWidget(source);
+  Preview = new QLabel(this);
+  Preview->setObjectName(QStringLiteral("Barcode2DPreview"));
+  Preview->setMinimumSize(160, 160);
+  Preview->setAlignment(Qt::AlignCenter);
+  Preview->setWordWrap(true);
+  main->addWidget(Preview);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   main->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &Tfm2DBarcodeProperty::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  // The preview follows every change.
+  auto refresh = [this] { UpdatePreview(); };
+  connect(Pages, &QTabWidget::currentChanged, this, refresh);
+  for (QPlainTextEdit* e : Content) connect(e, &QPlainTextEdit::textChanged, this, refresh);
+  for (QCheckBox* b : findChildren<QCheckBox*>()) connect(b, &QCheckBox::toggled, this, refresh);
+  for (QSpinBox* b : findChildren<QSpinBox*>()) connect(b, &QSpinBox::valueChanged, this, refresh);
+  for (QComboBox* b : findChildren<QComboBox*>()) connect(b, &QComboBox::currentIndexChanged, this, refresh);
+  for (QLineEdit* e : {MaxiCountry, MaxiZip, MaxiService}) connect(e, &QLineEdit::textChanged, this, refresh);
+  UpdatePreview();
+}
+
+void Tfm2DBarcodeProperty::ChooseBackColor(int kind, mc::TColor c) {
+  if (kind < 0 || kind > 3) return;
+  back_[kind] = c;
+  ShowColor(BackColorButton[kind], c);
+  UpdatePreview();
+}
+
+void Tfm2DBarcodeProperty::ChooseBarColor(int kind, mc::TColor c) {
+  if (kind < 0 || kind > 3) return;
+  bar_[kind] = c;
+  ShowColor(BarColorButton[kind], c);
+  UpdatePreview();
+}
+
+// The symbol of the page shown, drawn as the object would draw it (a direct input's text).
+void Tfm2DBarcodeProperty::UpdatePreview() {
+  if (!Preview) return;
+  TMC2DSettings s = Settings();
+  s.D2DataGubun = dg2DFixed;
+  TMC2DBarcode scratch;
+  scratch.ApplySettings(s);
+  const QPicture& picture = scratch.Picture();
+  const QRect br = picture.boundingRect();
+  if (picture.isNull() || br.isEmpty()) {
+    previewError_ = scratch.RenderError().isEmpty() ? QStringLiteral("The text cannot be encoded") : scratch.RenderError();
+    Preview->setPixmap(QPixmap());
+    Preview->setText(previewError_);
+    return;
+  }
+  previewError_.clear();
+  QPixmap pixmap(br.size());
+  pixmap.fill(Qt::white);
+  {
+    QPainter p(&pixmap);
+    p.translate(-br.topLeft());
+    p.drawPicture(QPoint(0, 0), picture);
+  }
+  Preview->setPixmap(pixmap.width() > 320 || pixmap.height() > 320
+                         ? pixmap.scaled(320, 320, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                         : pixmap);
 }
 
 TMC2DSettings Tfm2DBarcodeProperty::Settings() const {
@@ -603,6 +696,10 @@ TMC2DSettings Tfm2DBarcodeProperty::Settings() const {
   s.Datamatrix.Code = text(2);
   s.Maxicode.Data = text(3);
   fields_.Take(s);
+  s.PDF417.BackColor = back_[0], s.PDF417.BarColor = bar_[0];
+  s.MicroPDF417.BackColor = back_[1], s.MicroPDF417.BarColor = bar_[1];
+  s.Datamatrix.BackColor = back_[2], s.Datamatrix.BarColor = bar_[2];
+  s.Maxicode.BackColor = back_[3], s.Maxicode.BarColor = bar_[3];
   s.D2DataGubun = FieldConnect->isChecked() ? dg2DField : dg2DFixed;
   if (s.D2DataGubun == dg2DField) s.DataField = FieldBox->currentText();
   return s;

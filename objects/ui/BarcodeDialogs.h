@@ -151,10 +151,24 @@ class Tfm2DBarcodeProperty : public QDialog {
   QLineEdit* MaxiZip = nullptr;
   QLineEdit* MaxiService = nullptr;
   QCheckBox* MaxiTilde = nullptr;
+  // Each page's background and bar colours and left and top margins (Data Matrix: one margin).
+  QPushButton* BackColorButton[4] = {};
+  QPushButton* BarColorButton[4] = {};
+  QSpinBox* LeftMargin[4] = {};
+  QSpinBox* TopMargin[4] = {};
+  QLabel* Preview = nullptr;
+
+  void ChooseBackColor(int kind, mc::TColor c);
+  void ChooseBarColor(int kind, mc::TColor c);
+  // Why the preview shows no symbol (empty when it shows one).
+  QString PreviewError() const { return previewError_; }
 
  private:
+  void UpdatePreview();
   TMC2DBarcode& object_;
   TMC2DSettings base_;
+  mc::TColor back_[4] = {}, bar_[4] = {};
+  QString previewError_;
   // The controls of each kind's options.
   mc::TDialogFields<TMC2DSettings> fields_;
 };

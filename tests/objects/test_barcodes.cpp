@@ -7,6 +7,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QRadioButton>
@@ -662,4 +663,42 @@ TEST_F(Barcodes, LinearDialogSavesTheSymbolToFilesAndTheClipboard) {
   EXPECT_FALSE(dialog.SaveSymbol(dir.filePath(QStringLiteral("bad.svg"))));
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("bad.svg"))));
   EXPECT_EQ(messages.boxes.size(), 1u);
+}
+
+// The 2D dialog previews the symbol of the page shown in its colours, and writes each page's
+// colours and margins back.
+TEST_F(Barcodes, TwoDDialogPreviewsTheSymbolWithItsColoursAndMargins) {
+  auto* d = Create<TMC2DBarcode>(designer, ot2DBarcode);
+  Tfm2DBarcodeProperty dialog(*d, emCreate);
+  auto previewHas = [&](QRgb wanted) {
+    const QImage img = dialog.Preview->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (qRed(img.pixel(x, y)) == qRed(wanted) && qGreen(img.pixel(x, y)) == qGreen(wanted) &&
+            qBlue(img.pixel(x, y)) == qBlue(wanted))
+          return true;
+    return false;
+  };
+  EXPECT_TRUE(dialog.PreviewError().isEmpty());
+  EXPECT_FALSE(dialog.Preview->pixmap().isNull());
+  dialog.Pages->setCurrentIndex(2);
+  EXPECT_FALSE(previewHas(qRgb(255, 0, 0)));
+  dialog.ChooseBarColor(2, 0x0000FF);     // red bars
+  dialog.ChooseBackColor(2, 0x00FFFF);    // yellow background
+  EXPECT_TRUE(previewHas(qRgb(255, 0, 0)));
+  EXPECT_TRUE(previewHas(qRgb(255, 255, 0)));
+  ASSERT_NE(dialog.LeftMargin[0], nullptr);
+  dialog.LeftMargin[0]->setValue(4);
+  dialog.TopMargin[0]->setValue(6);
+  dialog.LeftMargin[3]->setValue(2);
+  dialog.ApplyToObject();
+  EXPECT_EQ(d->Settings.Datamatrix.BarColor, 0x0000FFu);
+  EXPECT_EQ(d->Settings.Datamatrix.BackColor, 0x00FFFFu);
+  EXPECT_EQ(d->Settings.PDF417.LeftMargin, 4);
+  EXPECT_EQ(d->Settings.PDF417.TopMargin, 6);
+  EXPECT_EQ(d->Settings.Maxicode.LeftMargin, 2);
+  // A content the kind cannot carry leaves the preview empty with the reason.
+  dialog.Content[2]->setPlainText(QString());
+  EXPECT_FALSE(dialog.PreviewError().isEmpty());
+  EXPECT_TRUE(dialog.Preview->pixmap().isNull());
 }
