@@ -2,6 +2,7 @@
 
 #include <QtGui/QCloseEvent>
 #include <algorithm>
+#include <cmath>
 #include <QtGui/QKeySequence>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
@@ -93,8 +94,9 @@ TfmPosition::TfmPosition(TmcDesigner* designer, QWidget* designArea, QWidget* pa
     auto* caption = new QLabel(QLatin1String(captions[i]), this);
     auto* field = new QLineEdit(this);
     field->setObjectName(QLatin1String(names[i]));
-    field->setReadOnly(true);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Enter and leaving the field both end the edit (editingFinished comes once for each).
+    connect(field, &QLineEdit::editingFinished, this, [this, field] { ApplyField(field); });
     field->setFixedWidth(72);
     caption->setBuddy(field);
     *fields[i] = field;
@@ -154,6 +156,44 @@ void TfmPosition::SetField(QLineEdit* field, const QString& text, bool enabled) 
 void TfmPosition::ClearPosition() {
   const QString zero = FormatLength(0);
   for (QLineEdit* f : {EditX, EditY, EditW, EditH}) SetField(f, zero, false);
+}
+
+bool TfmPosition::ApplyField(QLineEdit* field) {
+  const auto& selection = designer_->Selection();
+  if (selection.size() != 1 || !selection.front().Object) {
+    Refresh();
+    return false;
+  }
+  TMCGraphic* o = selection.front().Object;
+  QString text = field->text().trimmed();
+  text.replace(u',', u'.');
+  bool ok = false;
+  const double typed = text.toDouble(&ok);
+  const bool size = field == EditW || field == EditH;
+  if (!ok || !std::isfinite(typed) || (size && typed <= 0) || std::fabs(typed) > 1e5) {
+    Refresh();
+    return false;
+  }
+  const bool inch = designer_->RulerUnit() == ruInch;
+  // A value that shows as before (the field left without a change) moves nothing.
+  const long double shownBefore = field == EditX ? o->FLeft : field == EditY ? o->FTop : field == EditW ? o->FWidth : o->FHeight;
+  if (FormatLength(inch ? shownBefore / 25.4L : shownBefore) == FormatLength(typed)) {
+    Refresh();
+    return false;
+  }
+  const long double mm = inch ? typed * 25.4L : typed;
+  long double left = o->FLeft, top = o->FTop, width = o->FWidth, height = o->FHeight;
+  if (field == EditX) left = mm;
+  else if (field == EditY) top = mm;
+  else if (field == EditW) width = mm;
+  else height = mm;
+  designer_->RecordGeometry({o});
+  o->SetObjectBounds(left, top, width, height);
+  designer_->ReplaceAllHandles();
+  Q_EMIT designer_->Repaint();
+  designer_->SetModified(true);
+  Refresh();
+  return true;
 }
 
 void TfmPosition::Refresh() {

@@ -17,7 +17,8 @@ class TfmPosition : public QWidget {
   // corner when it is shown lying mostly outside the screen.
   TfmPosition(TmcDesigner* designer, QWidget* designArea, QWidget* parent = nullptr);
 
-  // Read-only fields "X:", "Y:", "W:", "H:".
+  // The fields "X:", "Y:", "W:", "H:" of the single selected object, in the ruler unit. A number
+  // typed there places or sizes the object on Enter or on leaving the field, as one undo step.
   QLineEdit* EditX = nullptr;
   QLineEdit* EditY = nullptr;
   QLineEdit* EditW = nullptr;
@@ -38,6 +39,9 @@ class TfmPosition : public QWidget {
   void Refresh();
   // All four fields 0 and disabled.
   void ClearPosition();
+  // Applies the number typed in field to the single selected object; a text that is no
+  // number, or no positive size, brings the shown value back. False when nothing changed.
+  bool ApplyField(QLineEdit* field);
   // Three decimals, as the fields show a length.
   static QString FormatLength(long double value);
 

@@ -658,7 +658,7 @@ TEST_F(Position, ShowsOneObjectInTheRulerUnitAndZerosGreyedForTwo) {
   for (QLineEdit* e : {window.EditX, window.EditY, window.EditW, window.EditH}) {
     EXPECT_EQ(e->text(), QStringLiteral("0.000"));
     EXPECT_FALSE(e->isEnabled());
-    EXPECT_TRUE(e->isReadOnly());
+    EXPECT_FALSE(e->isReadOnly());  // typed numbers place the selected object
   }
   mouse.Click(HandleCentre(a->BoundsRect(), 1) + QPoint(10, 5));
   EXPECT_EQ(Text(window.EditX), QStringLiteral("25.400"));
@@ -680,6 +680,57 @@ TEST_F(Position, ShowsOneObjectInTheRulerUnitAndZerosGreyedForTwo) {
     EXPECT_EQ(e->text(), QStringLiteral("0.000"));
     EXPECT_FALSE(e->isEnabled());
   }
+}
+
+// Numbers typed into the fields place and size the selected object in the ruler unit, on
+// Enter or on leaving the field, each as one undo step; a text that is no number (or no
+// positive size) brings the shown value back and changes nothing.
+TEST_F(Position, TypedNumbersPlaceAndSizeTheSelectedObjectAsOneUndoStep) {
+  TMCGraphic* a = Add(QRect(0, 0, 10, 10));
+  a->SetObjectBounds(5, 6, 20, 8);
+  designer.ClearSelection();
+  designer.Select(a);
+  designer.ClearUndo();
+  const auto type = [](QLineEdit* e, const QString& text) {
+    e->selectAll();
+    QTest::keyClicks(e, text);
+  };
+  type(window.EditX, QStringLiteral("12.5"));
+  QTest::keyClick(window.EditX, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(static_cast<double>(a->FLeft), 12.5);
+  EXPECT_DOUBLE_EQ(static_cast<double>(a->FTop), 6);
+  EXPECT_EQ(designer.UndoList().size(), 1u);
+  EXPECT_TRUE(designer.Modified());
+  // Leaving the field applies it too; a comma serves as the decimal point.
+  type(window.EditW, QStringLiteral("30,25"));
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(window.EditW, &out);
+  EXPECT_DOUBLE_EQ(static_cast<double>(a->FWidth), 30.25);
+  EXPECT_EQ(Text(window.EditW), QStringLiteral("30.250"));
+  EXPECT_EQ(designer.UndoList().size(), 2u);
+  // Enter on a field left as it was makes no step.
+  QTest::keyClick(window.EditY, Qt::Key_Return);
+  EXPECT_EQ(designer.UndoList().size(), 2u);
+  // In inches.
+  designer.SetRulerUnit(ruInch);
+  type(window.EditH, QStringLiteral("0.5"));
+  QTest::keyClick(window.EditH, Qt::Key_Return);
+  EXPECT_NEAR(static_cast<double>(a->FHeight), 12.7, 1e-9);
+  designer.SetRulerUnit(ruMM);
+  // No number, no positive size: the shown value comes back.
+  for (const char* bad : {"abc", "-4", "0", ""}) {
+    type(window.EditH, QString::fromLatin1(bad));
+    QTest::keyClick(window.EditH, Qt::Key_Return);
+    EXPECT_EQ(Text(window.EditH), QStringLiteral("12.700")) << bad;
+  }
+  EXPECT_EQ(designer.UndoList().size(), 3u);
+  designer.Undo();
+  EXPECT_DOUBLE_EQ(static_cast<double>(a->FHeight), 8);
+  designer.Undo();
+  EXPECT_DOUBLE_EQ(static_cast<double>(a->FWidth), 20);
+  designer.Undo();
+  EXPECT_DOUBLE_EQ(static_cast<double>(a->FLeft), 5);
+  EXPECT_EQ(Text(window.EditX), QStringLiteral("5.000"));
 }
 
 TEST_F(Position, AlignmentButtonsNeedTheAlignmentAndEnoughItems) {
