@@ -531,7 +531,9 @@ void TmcDesignerCommands::ZoomMinus() {
 
 void TmcDesignerCommands::ZoomToFit() {
   if (!designer_->HasDesign()) return;
-  const QSize view = view_->viewport()->size();
+  QWidget* port = view_->viewport();
+  const QRect covering = CoveringWindow ? CoveringWindow() : QRect();
+  const QSize view = FitArea(QRect(port->mapToGlobal(QPoint(0, 0)), port->size()), covering);
   SetZoom(FitZoom(MmToPixels(designer_->Sheet.Width, 100, designer_->PixelsPerInch()),
                   MmToPixels(designer_->Sheet.Height, 100, designer_->PixelsPerInch()), view.width(), view.height()));
 }

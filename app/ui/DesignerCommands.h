@@ -57,6 +57,9 @@ class TmcDesignerCommands : public QObject {
   // Set by a window that adds states of its own (a file name, a member table): it builds
   // the state from State() and applies it to these commands (and its own).
   std::function<void()> Refresh;
+  // The screen rectangle of a tool window lying over the design view (empty when none):
+  // "Fit Label" keeps the label clear of it.
+  std::function<QRect()> CoveringWindow;
 
   // The drawing tools (the select tool, one per object kind, "Continuous") and the
   // alignment submenu "Alignment objet".

@@ -314,6 +314,13 @@ int FitZoom(int width100, int height100, int viewWidth, int viewHeight) {
   return std::clamp(zoom, 40, 400);
 }
 
+QSize FitArea(const QRect& view, const QRect& covering) {
+  const QRect common = view.intersected(covering);
+  if (common.isEmpty()) return view.size();
+  const int width = common.left() - view.left();
+  return width >= view.width() / 3 ? QSize(width, view.height()) : view.size();
+}
+
 int ScrollForZoom(int scroll, int pointer, int from, int to) {
   if (from <= 0) return scroll;
   const long long content = static_cast<long long>(scroll) + pointer;

@@ -4,6 +4,8 @@
 // The window makes its QActions from these rows and enables them by the rules, so that the
 // rules can be checked without a window. Also the zoom steps and the caption of the
 // property command.
+#include <QtCore/QRect>
+#include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <span>
@@ -129,6 +131,10 @@ std::span<const int> ZoomMenuSteps();
 // The largest zoom (percent, 40 to 400) at which a label of width x height pixels at 100 %
 // fits a view of viewWidth x viewHeight pixels with a margin of 10 pixels around it.
 int FitZoom(int width100, int height100, int viewWidth, int viewHeight);
+// The part of view (screen coordinates, the label drawn from its top left corner) left for
+// the label beside a window covering it: the view up to the window's left edge when the window
+// lies over the view and leaves at least a third of its width, else the whole view.
+QSize FitArea(const QRect& view, const QRect& covering);
 // The scroll position that keeps the content pixel under a pointer where it is when the
 // zoom changes from `from` to `to` (pointer and scroll along one axis, in pixels).
 int ScrollForZoom(int scroll, int pointer, int from, int to);

@@ -231,6 +231,9 @@ void TfmMain::CreateCentral() {
   // The editing commands of the designer, enabled with the window's own.
   designerCommands_ = new TmcDesignerCommands(designer_, view_, this);
   designerCommands_->Refresh = [this] { ApplyCommandStates(); };
+  designerCommands_->CoveringWindow = [this] {
+    return positionWindow_ && positionWindow_->isVisible() ? positionWindow_->frameGeometry() : QRect();
+  };
   designerCommands_->Changed = [this] { UpdateSelectionCommands(); };
 }
 

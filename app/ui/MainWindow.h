@@ -341,7 +341,7 @@ class TfmMain : public QMainWindow {
   std::unique_ptr<TmcPrintSettings> printSettings_;
   bool reconnectingData_ = false;  // a design's own data file is being opened again
   TPreviewRequest previewRequest_;
-  QLabel* status_[3] = {nullptr, nullptr, nullptr};
+  QLabel* status_[4] = {nullptr, nullptr, nullptr, nullptr};  // sheet, data, pointer, zoom
   QMenu* recentMenu_ = nullptr;
   QToolBar* basicToolbar_ = nullptr;
   QToolBar* fontToolbar_ = nullptr;

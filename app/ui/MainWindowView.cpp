@@ -160,8 +160,8 @@ void TfmMain::ZoomToFit() { designerCommands_->ZoomToFit(); }
 void TfmMain::ZoomAt(bool in, const QPoint& point) { designerCommands_->ZoomAt(in, point); }
 
 void TfmMain::CreateStatusLine() {
-  const int widths[3] = {400, 120, 130};
-  for (int i = 0; i < 3; ++i) {
+  const int widths[4] = {400, 120, 130, 60};
+  for (int i = 0; i < 4; ++i) {
     status_[i] = new QLabel(this);
     status_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
     status_[i]->setMinimumWidth(i == 0 ? 0 : widths[i]);
@@ -174,6 +174,11 @@ void TfmMain::CreateStatusLine() {
   connect(designer_, &TmcDesigner::SetRulerPosition, this, [this](double x, double y) {
     status_[2]->setText(QStringLiteral("X: %1  Y: %2").arg(FormatNumber(x, 2), FormatNumber(y, 2)));
   });
+  // The zoom in per cent, after every change of it.
+  auto showZoom = [this] { status_[3]->setText(QStringLiteral("%1%").arg(designer_->Zoom())); };
+  connect(designer_, &TmcDesigner::RulerChanged, this, showZoom);
+  status_[3]->setToolTip(QStringLiteral("Zoom"));
+  showZoom();
 }
 
 QString TfmMain::StatusText(int panel) const { return status_[panel]->text(); }

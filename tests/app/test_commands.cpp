@@ -91,6 +91,12 @@ TEST(ZoomSteps, FitAndThePointUnderThePointer) {
   EXPECT_EQ(FitZoom(265, 140, 120, 100), 40);    // never below 40 %
   EXPECT_EQ(FitZoom(10, 10, 2000, 2000), 400);   // never above 400 %
   EXPECT_EQ(FitZoom(0, 140, 1000, 600), 100);
+  // A tool window over the view's right part leaves the label the view up to its left edge.
+  const QRect view(100, 50, 1000, 600);
+  EXPECT_EQ(FitArea(view, QRect()), QSize(1000, 600));
+  EXPECT_EQ(FitArea(view, QRect(1200, 50, 200, 100)), QSize(1000, 600));  // beside the view
+  EXPECT_EQ(FitArea(view, QRect(900, 50, 200, 100)), QSize(800, 600));
+  EXPECT_EQ(FitArea(view, QRect(200, 50, 200, 100)), QSize(1000, 600));  // too little left
   // Content pixel 300 under the pointer at 100 pixels: at twice the zoom it is pixel 600.
   EXPECT_EQ(ScrollForZoom(200, 100, 100, 200), 500);
   EXPECT_EQ(ScrollForZoom(0, 50, 100, 130), 15);

@@ -900,6 +900,29 @@ TEST_F(MainWindowTools, ThePositionWindowIsAToolWindowOfTheMainWindowAtTheDesign
   EXPECT_NEAR(pos->frameGeometry().y(), corner.y(), 4);
 }
 
+// The status line shows the zoom in per cent; "Fit Label" keeps the label clear of the
+// position window at the design area's corner.
+TEST_F(MainWindowTools, FitLabelLeavesThePositionWindowBesideTheLabelAndTheZoomIsShown) {
+  TfmPosition* pos = w->PositionWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pos->isVisible(); }));
+  EXPECT_EQ(w->StatusText(3), QStringLiteral("%1%").arg(w->Designer()->Zoom()));
+  Command("pmZoom200")->trigger();
+  EXPECT_EQ(w->StatusText(3), QStringLiteral("200%"));
+  Command("ZoomFitCmd")->trigger();
+  const TmcDesigner& d = *w->Designer();
+  EXPECT_EQ(w->StatusText(3), QStringLiteral("%1%").arg(d.Zoom()));
+  const int labelWidth = d.MmToPixels(d.Sheet.Width), labelHeight = d.MmToPixels(d.Sheet.Height);
+  const QRect label(Surface()->mapToGlobal(QPoint(0, 0)), QSize(labelWidth, labelHeight));
+  EXPECT_FALSE(label.intersects(pos->frameGeometry()))
+      << label.x() << "," << label.y() << " " << label.width() << "x" << label.height() << " vs "
+      << pos->frameGeometry().x() << "," << pos->frameGeometry().y() << " " << pos->frameGeometry().width();
+  // Without the position window the label takes the whole view.
+  const int withWindow = d.Zoom();
+  pos->close();
+  Command("ZoomFitCmd")->trigger();
+  EXPECT_GT(d.Zoom(), withWindow);
+}
+
 }  // namespace
 
 #include "designer/ui/MCRuler.h"
