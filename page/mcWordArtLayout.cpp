@@ -108,17 +108,24 @@ TWordArtLayout LayoutWordArt(const TWordArtSpec& art, int w, int h, const QFontM
   const long double circle = (r - ht / 2.0L) * 2 * kPi;
   if (art.Text.trimmed().isEmpty() || !(circle > 0)) return layout;
   layout.Empty = false;
-  int angle = Tenths(art.RotateAngle) + RoundInt(wt * 3600.0L / circle * 0.5L) + 900;
-  layout.SpanStart = angle;
   const QStringList chars = Clusters(art.Text);
   std::vector<int> widths;
-  int total = 0;
+  long double sum = 0;
   for (const QString& ch : chars) {
     widths.push_back(metrics.horizontalAdvance(ch));
-    total += RoundInt(widths.back() * 3600.0L / circle);
+    sum += widths.back();
   }
-  layout.SpanEnd = layout.SpanStart - total;
-  layout.FullCircle = total >= 3600;
+  // A text longer than the circle goes round it once with its letters moved closer together,
+  // instead of a second turn drawn over the first.
+  const long double longest = std::max<long double>(wt, sum);
+  layout.Squeezed = longest > circle;
+  const long double along = std::max(circle, longest);
+  int angle = Tenths(art.RotateAngle) + RoundInt(wt * 3600.0L / along * 0.5L) + 900;
+  layout.SpanStart = angle;
+  int total = 0;
+  for (int width : widths) total += RoundInt(width * 3600.0L / along);
+  layout.FullCircle = total >= 3600 || layout.Squeezed;
+  layout.SpanEnd = layout.SpanStart - (layout.Squeezed ? std::max(total, 3600) : total);
 
   auto place = [&](const QString& ch, int a, int e, int radius) {
     const long double rad = TenthsToRadians(a);
@@ -128,14 +135,14 @@ TWordArtLayout LayoutWordArt(const TWordArtSpec& art, int w, int h, const QFontM
   };
   if (art.ArcDirection == adCW) {
     for (int i = 0; i < chars.size(); ++i) {
-      const int e = angle - RoundInt(widths[i] * 1800.0L / circle) - 900;
+      const int e = angle - RoundInt(widths[i] * 1800.0L / along) - 900;
       place(chars[i], angle, e, r);
-      angle -= RoundInt(widths[i] * 3600.0L / circle);
+      angle -= RoundInt(widths[i] * 3600.0L / along);
     }
   } else {
     for (int i = static_cast<int>(chars.size()) - 1; i >= 0; --i) {
-      angle -= RoundInt(widths[i] * 3600.0L / circle);
-      const int e = angle + RoundInt(widths[i] * 1800.0L / circle) - 2700;
+      angle -= RoundInt(widths[i] * 3600.0L / along);
+      const int e = angle + RoundInt(widths[i] * 1800.0L / along) - 2700;
       place(chars[i], angle, e, r - ht);
     }
   }

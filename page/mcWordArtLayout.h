@@ -63,6 +63,8 @@ struct TWordArtLayout {
   int SpanStart = 0;
   int SpanEnd = 0;
   bool FullCircle = false;
+  // The text is longer than the circle: its letters were set closer to go round it once.
+  bool Squeezed = false;
   bool Empty = true;
 };
 

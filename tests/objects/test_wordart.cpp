@@ -243,6 +243,36 @@ TEST(WordArtArc, LongTextWrapsPastAFullCircle) {
   EXPECT_GE(l.SpanStart - l.SpanEnd, 3600);
 }
 
+// A text longer than the circle goes round it once, its letters set closer together: no two
+// letters fall on the same place (a second turn over the first), on screen and in print alike
+// (both lay out by these rules). A text that fits keeps its letters' own widths.
+TEST(WordArtArc, TextLongerThanTheCircleIsSetCloserInsteadOfPilingUp) {
+  for (const TArcDirection direction : {adCW, adCCW}) {
+    TWordArtSpec art;
+    art.WordartType = wtArc;
+    art.ArcDirection = direction;
+    art.Text = QString(60, u'O');  // letters of one width, twice round the circle
+    const TWordArtLayout l = Lay(art, 100, 100);
+    EXPECT_TRUE(l.Squeezed);
+    std::vector<QPoint> letters;
+    for (const TWordArtPiece& p : l.Pieces)
+      if (!p.Shadow) letters.push_back(p.Pos);
+    ASSERT_EQ(letters.size(), 60u);
+    // Evenly round the circle: neighbours about circumference / count apart, none closer than
+    // half of that.
+    const double step = 2 * 3.14159265 * l.Radius / letters.size();
+    double closest = 1e9;
+    for (size_t i = 0; i < letters.size(); ++i)
+      for (size_t j = i + 1; j < letters.size(); ++j)
+        closest = std::min(closest, Distance(letters[i], letters[j]));
+    EXPECT_GT(closest, step / 2) << direction;
+  }
+  TWordArtSpec fits;
+  fits.WordartType = wtArc;
+  fits.Text = QStringLiteral("WORD");
+  EXPECT_FALSE(Lay(fits, 100, 100).Squeezed);
+}
+
 TEST(WordArtArc, NothingForBlankTextOrATooSmallCircle) {
   TWordArtSpec art;
   art.WordartType = wtArc;
