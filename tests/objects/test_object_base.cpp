@@ -206,8 +206,8 @@ TEST_F(ObjectBase, LockedObjectsIgnoreEveryMoveAndResize) {
   designer.Editing().Track(*o).BeginResize(150, 130, 8);
   designer.Editing().Track(*o).ResizeTrack(170, 170);
   designer.Editing().Track(*o).EndResize(170, 170);
-  o->MoveBy(5, 5);
-  EXPECT_FALSE(o->ResizeBy(5, 5));
+  designer.Mapping().MoveBy(*o, 5, 5);
+  EXPECT_FALSE(designer.Mapping().ResizeBy(*o, 5, 5));
   EXPECT_TRUE(designer.Editing().Track(*o).Frames().empty());
   EXPECT_EQ(o->BoundsRect(), before);
   EXPECT_EQ(o->FLeft, l);
@@ -339,27 +339,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntersectTable,
 
 TEST_F(ObjectBase, ResizeByRefusesEmptySizesAndNoChange) {
   auto* o = Placed();
-  EXPECT_FALSE(o->ResizeBy(0, 0));
-  EXPECT_FALSE(o->ResizeBy(-51, 0));
-  EXPECT_FALSE(o->ResizeBy(0, -31));
+  EXPECT_FALSE(designer.Mapping().ResizeBy(*o, 0, 0));
+  EXPECT_FALSE(designer.Mapping().ResizeBy(*o, -51, 0));
+  EXPECT_FALSE(designer.Mapping().ResizeBy(*o, 0, -31));
   EXPECT_EQ(o->BoundsRect(), QRect(100, 100, 50, 30));
-  EXPECT_TRUE(o->ResizeBy(5, -3));
+  EXPECT_TRUE(designer.Mapping().ResizeBy(*o, 5, -3));
   EXPECT_EQ(o->BoundsRect(), QRect(100, 100, 55, 27));
   EXPECT_NEAR(static_cast<double>(o->FWidth), 55 * 25.4 / 96, 1e-12);
-  EXPECT_FALSE(o->ResizeBy(-55, 0));  // an object never loses its whole width
-  EXPECT_TRUE(o->ResizeBy(-54, 0));
+  EXPECT_FALSE(designer.Mapping().ResizeBy(*o, -55, 0));  // an object never loses its whole width
+  EXPECT_TRUE(designer.Mapping().ResizeBy(*o, -54, 0));
   EXPECT_EQ(o->BoundsRect().width(), 1);
 }
 
 TEST_F(ObjectBase, MoveByAddsTheScrollPosition) {
   auto* o = Placed();
   designer.SetScrollPosition(10, 20);  // the object now shows at (90, 80)
-  o->MoveBy(5, -3);
+  designer.Mapping().MoveBy(*o, 5, -3);
   EXPECT_EQ(o->BoundsRect().topLeft(), QPoint(95, 77));
   EXPECT_NEAR(static_cast<double>(o->FLeft), 105 * 25.4 / 96, 1e-12);
   EXPECT_NEAR(static_cast<double>(o->FTop), 97 * 25.4 / 96, 1e-12);
   const long double left = o->FLeft;
-  o->MoveBy(0, 0);
+  designer.Mapping().MoveBy(*o, 0, 0);
   EXPECT_EQ(o->FLeft, left);
 }
 
