@@ -337,6 +337,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntersectTable,
                                            IntersectCase{RectLTRB(0, 0, 400, 400), false, true},
                                            IntersectCase{RectLTRB(150, 130, 160, 140), false, false}));
 
+struct MappingCase {
+  int zoom;
+  int scrollX, scrollY;
+};
+
+class ViewMappingTable : public ObjectBase, public ::testing::WithParamInterface<MappingCase> {};
+
+// The designer's mapping shows an object exactly where its own millimetres put it, a
+// client point maps back to the label millimetres under it, and a keyboard move keeps
+// the pixel size the object shows.
+TEST_P(ViewMappingTable, BoundsFollowTheZoomAndScrollAndKeyMovesKeepTheShownSize) {
+  const MappingCase c = GetParam();
+  auto* o = designer.CreateObject(otMemo);
+  o->SetObjectBounds(12.3L, 45.6L, 20.05L, 7.7L);
+  o->Show();
+  designer.SetZoom(c.zoom);
+  designer.SetScrollPosition(c.scrollX, c.scrollY);
+  const TmcViewMapping view = designer.Mapping();
+  EXPECT_EQ(view.Zoom, c.zoom);
+  EXPECT_EQ(view.ScrollX, c.scrollX);
+  EXPECT_EQ(view.ScrollY, c.scrollY);
+  const long double f = 96 / 25.4L * c.zoom / 100;
+  const QRect b = view.Bounds(*o);
+  EXPECT_EQ(b, QRect(static_cast<int>(mc::Round(12.3L * f)) - c.scrollX, static_cast<int>(mc::Round(45.6L * f)) - c.scrollY,
+                     static_cast<int>(mc::Round(20.05L * f)), static_cast<int>(mc::Round(7.7L * f))));
+  const QPointF mm = view.PointToMm(QPoint(b.x(), b.y()));
+  EXPECT_NEAR(mm.x(), static_cast<double>((b.x() + c.scrollX) / f), 1e-9);
+  EXPECT_NEAR(mm.y(), static_cast<double>((b.y() + c.scrollY) / f), 1e-9);
+  view.MoveBy(*o, 7, -2);
+  EXPECT_EQ(view.Bounds(*o), b.translated(7, -2));
+  EXPECT_EQ(o->FWidth, 20.05L);
+  EXPECT_EQ(o->FHeight, 7.7L);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ViewMappingTable,
+                         ::testing::Values(MappingCase{100, 0, 0}, MappingCase{25, 3, 0}, MappingCase{200, 10, 20},
+                                           MappingCase{400, 333, 71}));
+
 TEST_F(ObjectBase, ResizeByRefusesEmptySizesAndNoChange) {
   auto* o = Placed();
   EXPECT_FALSE(designer.Mapping().ResizeBy(*o, 0, 0));
