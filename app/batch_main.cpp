@@ -8,6 +8,7 @@
 #include "data/DataBatch.h"
 #include "data/DataPrint.h"
 #include "files/DesignBatch.h"
+#include "image/edit/ImageBatch.h"
 #include "print/mcPrintBatch.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
   mc::RegisterDataPrinting();
   mc::RegisterCatalogBatchCommands();
   mc::RegisterDataFileBatchCommands();
+  mc::imaging::RegisterImageBatchCommands();
   return mc::RunBatch(QCoreApplication::arguments().mid(1));
 }

@@ -69,6 +69,12 @@ list(APPEND TESSARY_FORBIDDEN_EDGES
 tessary_forbid_all_but(image app image)
 list(APPEND TESSARY_FORBIDDEN_EDGES
   image app/ui)
+# The picture editor's operations (tessary_imageedit) see the picture layer and app only; the
+# picture layer never sees them, nor the editor's window.
+list(APPEND TESSARY_FORBIDDEN_EDGES image image/edit  image image/ui  image/edit image/ui  image/edit app/ui)
+tessary_forbid_all_but(image/edit app image)
+list(APPEND TESSARY_FORBIDDEN_EDGES image/ui app/ui)
+tessary_forbid_all_but(image/ui app image)
 
 # The layers of the document: app <- page <- objects <- designer <- files <- print <- windows.
 # The sheet model stands beside the page layer; objects see their owner only through
