@@ -4,11 +4,13 @@
 #include <magick/resource.h>
 
 #include <QtGui/QPainter>
+#include <QtGui/QTransform>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <mutex>
+#include <climits>
 #include <random>
 
 namespace mc::imaging {
@@ -77,7 +79,7 @@ const std::vector<TImageCommand> kCommands = {
   {2012, "ImgCmd2012", "&Print...", "mnImgHalftone", DV, {V{"Angle:", Num, -360, 360, 45, 1, 15}}, "Halftone"},
   {2020, "ImgCmd2020", "GrayScale", "mnImgColor", D0, {}},
   {2030, "ImgCmd2030", "Color Resolution...", "mnImgColor", DV,
-   {V{"Bits per pixel", Cho, 0, 3, 2, 1, 1, "1|4|8|24"}, V{"Dither", Chk, 0, 1, 1}}, "Color Resolution"},
+   {V{"Bits per pixel", Cho, 0, 3, 2, 1, 1, "1|4|8|24"}, V{"Dither", Chk, 0, 1, 0}}, "Color Resolution"},
   {2040, "ImgCmd2040", "Brightness...", "mnImgColor", DV, {V{"Brightness:", Num, -100, 100, 25, 1, 10}}, "Brightness"},
   {2050, "ImgCmd2050", "Contrast...", "mnImgColor", DV, {V{"Contrast:", Num, -100, 100, 25, 1, 10}}, "Contrast"},
   {2060, "ImgCmd2060", "Hue...", "mnImgColor", DV, {V{"Angle:", Num, -180, 180, 90, 1, 15}}, "Hue"},
@@ -101,6 +103,8 @@ bool HasAlpha(const QImage& image) { return image.hasAlphaChannel(); }
 Magick::Image ToMagick(const QImage& image) {
   const bool alpha = HasAlpha(image);
   const int w = image.width(), h = image.height(), bpp = alpha ? 4 : 3;
+  if (image.bytesPerLine() == static_cast<qsizetype>(w) * bpp)  // rows without padding: no copy
+    return Magick::Image(w, h, alpha ? "RGBA" : "RGB", Magick::CharPixel, image.constBits());
   std::vector<unsigned char> buffer(static_cast<size_t>(w) * h * bpp);
   for (int y = 0; y < h; ++y)
     std::copy_n(image.constScanLine(y), static_cast<size_t>(w) * bpp, buffer.data() + static_cast<size_t>(y) * w * bpp);
@@ -112,6 +116,10 @@ QImage FromMagick(Magick::Image& m, bool alpha) {
   const int w = static_cast<int>(m.columns()), h = static_cast<int>(m.rows()), bpp = alpha ? 4 : 3;
   QImage out(w, h, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
   if (out.isNull()) throw std::bad_alloc();
+  if (out.bytesPerLine() == static_cast<qsizetype>(w) * bpp) {
+    m.write(0, 0, w, h, alpha ? "RGBA" : "RGB", Magick::CharPixel, out.bits());
+    return out;
+  }
   std::vector<unsigned char> buffer(static_cast<size_t>(w) * h * bpp);
   m.write(0, 0, w, h, alpha ? "RGBA" : "RGB", Magick::CharPixel, buffer.data());
   for (int y = 0; y < h; ++y)
@@ -180,6 +188,146 @@ TKernel FilterKernel(int code, int which) {
 }
 
 // --- the table's own operations ---------------------------------------------------------------
+
+// The median of every n x n neighbourhood (edges repeat), per channel, by a histogram that
+// slides along each row (Huang's method): each step adds and removes one column.
+void Median(QImage& image, int n) {
+  const QImage source = image.copy();
+  const int bpp = HasAlpha(image) ? 4 : 3, w = image.width(), h = image.height(), r = n / 2;
+  const int half = n * n / 2;  // values below the median
+  std::vector<const unsigned char*> rows(n);
+  for (int y = 0; y < h; ++y) {
+    for (int k = 0; k < n; ++k) rows[k] = source.constScanLine(std::clamp(y - r + k, 0, h - 1));
+    unsigned char* out = image.scanLine(y);
+    for (int c = 0; c < 3; ++c) {
+      int histogram[256] = {};
+      auto column = [&](int x, int delta) {
+        const int cx = std::clamp(x, 0, w - 1) * bpp + c;
+        for (int k = 0; k < n; ++k) histogram[rows[k][cx]] += delta;
+      };
+      for (int x = -r; x <= r; ++x) column(x, 1);
+      int median = 0, below = 0;  // below: values smaller than median
+      for (int x = 0; x < w; ++x) {
+        if (x > 0) {
+          const int gone = std::clamp(x - r - 1, 0, w - 1) * bpp + c, come = std::clamp(x + r, 0, w - 1) * bpp + c;
+          for (int k = 0; k < n; ++k) {
+            const int a = rows[k][gone], b = rows[k][come];
+            --histogram[a], ++histogram[b];
+            below += (b < median) - (a < median);
+          }
+        }
+        // Move the median until just `half` values lie below it.
+        while (below > half) below -= histogram[--median];
+        while (below + histogram[median] <= half) below += histogram[median++];
+        out[x * bpp + c] = static_cast<unsigned char>(median);
+      }
+    }
+  }
+}
+
+// Removes speckles: a value above every one of its eight neighbours (or below them all) is
+// brought down (or up) to the nearest of them.
+void Despeckle(QImage& image) {
+  const QImage source = image.copy();
+  const int bpp = HasAlpha(image) ? 4 : 3, w = image.width(), h = image.height();
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* rows[3] = {source.constScanLine(std::max(0, y - 1)), source.constScanLine(y),
+                                    source.constScanLine(std::min(h - 1, y + 1))};
+    unsigned char* out = image.scanLine(y);
+    for (int x = 0; x < w; ++x) {
+      const int xs[3] = {std::max(0, x - 1) * bpp, x * bpp, std::min(w - 1, x + 1) * bpp};
+      for (int c = 0; c < 3; ++c) {
+        const unsigned char centre = rows[1][xs[1] + c];
+        unsigned char lo = 255, hi = 0;
+        for (int dy = 0; dy < 3; ++dy)
+          for (int dx = 0; dx < 3; ++dx) {
+            if (dy == 1 && dx == 1) continue;
+            const unsigned char v = rows[dy][xs[dx] + c];
+            lo = std::min(lo, v), hi = std::max(hi, v);
+          }
+        out[xs[1] + c] = std::clamp(centre, lo, hi);
+      }
+    }
+  }
+}
+
+// Turns by any angle about the centre (bilinear), the corners filled with the background.
+QImage Turn(const QImage& image, int degrees, int background) {
+  const QImage turned = image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                            .transformed(QTransform().rotate(degrees), Qt::SmoothTransformation);
+  QImage out(turned.size(), QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) throw std::bad_alloc();
+  out.fill(QColor::fromRgb(static_cast<QRgb>(background)));
+  QPainter p(&out);
+  p.drawImage(0, 0, turned);
+  p.end();
+  return out.convertToFormat(HasAlpha(image) ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+}
+
+// Reduces the picture to at most `colors` colours: GraphicsMagick chooses the palette from a
+// quarter-size copy, then every pixel takes its nearest palette colour (found once per cell
+// of a 32 x 32 x 32 grid), with Floyd-Steinberg error diffusion when dithering.
+void ReduceColors(QImage& image, int colors, bool dither) {
+  const QImage sample = image.scaled(std::max(1, image.width() / 4), std::max(1, image.height() / 4), Qt::IgnoreAspectRatio,
+                                     Qt::FastTransformation);
+  const QImage reduced = ThroughMagick(sample, [&](Magick::Image& m) {
+    m.quantizeColors(colors);
+    m.quantizeTreeDepth(5);  // deeper trees take seconds to prune on a photo's colours
+    m.quantizeDither(false);
+    m.quantize();
+  });
+  std::vector<QRgb> palette;
+  {
+    std::vector<bool> seen(1 << 24);
+    const int bpp = HasAlpha(reduced) ? 4 : 3;
+    for (int y = 0; y < reduced.height(); ++y) {
+      const unsigned char* p = reduced.constScanLine(y);
+      for (int x = 0; x < reduced.width(); ++x, p += bpp) {
+        const int key = (p[0] << 16) | (p[1] << 8) | p[2];
+        if (!seen[key]) seen[key] = true, palette.push_back(static_cast<QRgb>(key));
+      }
+    }
+  }
+  std::vector<int> cell(32 * 32 * 32, -1);
+  auto nearest = [&](int r, int g, int b) {
+    const int key = ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
+    if (cell[key] < 0) {
+      const int cr = (r & ~7) + 4, cg = (g & ~7) + 4, cb = (b & ~7) + 4;
+      int best = 0, bestDistance = INT_MAX;
+      for (size_t i = 0; i < palette.size(); ++i) {
+        const int dr = qRed(palette[i]) - cr, dg = qGreen(palette[i]) - cg, db = qBlue(palette[i]) - cb;
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) bestDistance = d, best = static_cast<int>(i);
+      }
+      cell[key] = best;
+    }
+    return palette[cell[key]];
+  };
+  const int bpp = HasAlpha(image) ? 4 : 3, w = image.width();
+  std::vector<int> errors(dither ? static_cast<size_t>(w + 2) * 3 * 2 : 0);
+  for (int y = 0; y < image.height(); ++y) {
+    unsigned char* p = image.scanLine(y);
+    int* here = dither ? errors.data() + ((y & 1) ? (w + 2) * 3 : 0) : nullptr;
+    int* next = dither ? errors.data() + ((y & 1) ? 0 : (w + 2) * 3) : nullptr;
+    if (dither) std::fill(next, next + (w + 2) * 3, 0);
+    for (int x = 0; x < w; ++x, p += bpp) {
+      int want[3] = {p[0], p[1], p[2]};
+      if (dither)
+        for (int c = 0; c < 3; ++c) want[c] = std::clamp(want[c] + here[(x + 1) * 3 + c] / 16, 0, 255);
+      const QRgb got = nearest(want[0], want[1], want[2]);
+      p[0] = static_cast<unsigned char>(qRed(got)), p[1] = static_cast<unsigned char>(qGreen(got));
+      p[2] = static_cast<unsigned char>(qBlue(got));
+      if (!dither) continue;
+      for (int c = 0; c < 3; ++c) {
+        const int e = want[c] - p[c];
+        here[(x + 2) * 3 + c] += e * 7;
+        next[x * 3 + c] += e * 3;
+        next[(x + 1) * 3 + c] += e * 5;
+        next[(x + 2) * 3 + c] += e;
+      }
+    }
+  }
+}
 
 void Posterize(QImage& image, int levels) {
   std::array<unsigned char, 256> map{};
@@ -314,10 +462,7 @@ QImage Apply(const TImageCommand& cmd, const QImage& in, const TValues& v) {
       });
     }
     case 1034: {
-      QImage turned = ThroughMagick(in, [&](Magick::Image& m) {
-        m.backgroundColor(MagickColor(v[2]));
-        m.rotate(v[0]);
-      });
+      QImage turned = Turn(in, v[0], v[2]);
       return v[1] ? turned : CentreCrop(turned, in.size());
     }
     case 1040:
@@ -348,9 +493,9 @@ QImage Apply(const TImageCommand& cmd, const QImage& in, const TValues& v) {
       std::vector<double> kernel(static_cast<size_t>(n) * n, 1.0 / (n * n));
       return ThroughMagick(in, [&](Magick::Image& m) { m.convolve(n, kernel.data()); });
     }
-    case 1074: return ThroughMagick(in, [&](Magick::Image& m) { m.medianFilter((v[0] | 1) / 2); });
+    case 1074: Median(out, v[0] | 1); return out;
     case 1075: return ThroughMagick(in, [&](Magick::Image& m) { m.unsharpmask(1.0, 1.0, v[0] / 25.0, 0.0); });
-    case 1076: return ThroughMagick(in, [](Magick::Image& m) { m.despeckle(); });
+    case 1076: Despeckle(out); return out;
     case 1077: AddNoise(out, v[0], v[1]); return out;
     case 1078: return ThroughMagick(in, [&](Magick::Image& m) { m.oilPaint((v[0] | 1) / 2); });
     case 1081: Emboss(out, v[0], v[1]); return out;
@@ -369,11 +514,8 @@ QImage Apply(const TImageCommand& cmd, const QImage& in, const TValues& v) {
     case 2030: {
       static const int bits[4] = {1, 4, 8, 24};
       if (bits[v[0]] == 24) return out;
-      return ThroughMagick(in, [&](Magick::Image& m) {
-        m.quantizeColors(1u << bits[v[0]]);
-        m.quantizeDither(v[1] != 0);
-        m.quantize();
-      });
+      ReduceColors(out, 1 << bits[v[0]], v[1] != 0);
+      return out;
     }
     case 2040: return ThroughMagick(in, [&](Magick::Image& m) { m.modulate(100.0 + v[0], 100.0, 100.0); });
     case 2050: Contrast(out, v[0]); return out;

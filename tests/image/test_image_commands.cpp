@@ -10,6 +10,7 @@
 #include <QtGui/QImageReader>
 #include <functional>
 #include <random>
+#include <set>
 
 #include "PictureFixtures.h"
 #include "image/MCPicture.h"
@@ -104,6 +105,55 @@ TEST(ImageCommands, ExactCommandsGiveThePixelsComputedHere) {
     const QImage expected = Expected(c.Size(in.size()), [&](int x, int y) { return c.Pixel(in, x, y); });
     EXPECT_EQ(FirstDifference(out, expected), QString()) << "command " << c.Code;
   }
+}
+
+TEST(ImageCommands, MedianAndDespeckleGiveTheNeighbourhoodsMiddleValue) {
+  const QImage in = Photo(23, 17);
+  auto channel = [&](int x, int y, int c) {
+    const QColor p = in.pixelColor(std::clamp(x, 0, in.width() - 1), std::clamp(y, 0, in.height() - 1));
+    return c == 0 ? p.red() : c == 1 ? p.green() : p.blue();
+  };
+  for (int n : {3, 5}) {
+    const QImage out = Apply(1074, in, {n});
+    const QImage expected = Expected(in.size(), [&](int x, int y) {
+      int rgb[3];
+      for (int c = 0; c < 3; ++c) {
+        std::vector<int> v;
+        for (int dy = -n / 2; dy <= n / 2; ++dy)
+          for (int dx = -n / 2; dx <= n / 2; ++dx) v.push_back(channel(x + dx, y + dy, c));
+        std::sort(v.begin(), v.end());
+        rgb[c] = v[v.size() / 2];
+      }
+      return QColor(rgb[0], rgb[1], rgb[2]);
+    });
+    EXPECT_EQ(FirstDifference(out, expected), QString()) << n;
+  }
+  // Despeckle brings a value above or below all eight neighbours to the nearest of them.
+  const QImage clean = Apply(1076, in);
+  for (int y = 0; y < in.height(); ++y)
+    for (int x = 0; x < in.width(); ++x)
+      for (int c = 0; c < 3; ++c) {
+        int lo = 255, hi = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (dx || dy) lo = std::min(lo, channel(x + dx, y + dy, c)), hi = std::max(hi, channel(x + dx, y + dy, c));
+        const QColor p = clean.pixelColor(x, y);
+        const int v = c == 0 ? p.red() : c == 1 ? p.green() : p.blue();
+        EXPECT_EQ(v, std::clamp(channel(x, y, c), lo, hi)) << x << "," << y;
+      }
+}
+
+TEST(ImageCommands, ColorResolutionLeavesAtMostItsNumberOfColours) {
+  const QImage in = Photo(120, 90);
+  for (const auto& [choice, colours] : {std::pair{0, 2}, std::pair{1, 16}, std::pair{2, 256}})
+    for (int dither : {0, 1}) {
+      const QImage out = Apply(2030, in, {choice, dither});
+      std::set<QRgb> seen;
+      for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) seen.insert(out.pixel(x, y));
+      EXPECT_LE(static_cast<int>(seen.size()), colours) << choice << " " << dither;
+      EXPECT_GE(seen.size(), 2u);
+    }
 }
 
 TEST(ImageCommands, CutKeepsTheRegionsRectangleAndWhitensWhatLiesOutsideAnEllipse) {
