@@ -10,6 +10,7 @@
 #include "app/Messages.h"
 #include "app/ui/MainWindow.h"
 #include "designer/MCDesigner.h"
+#include "image/edit/ImageCommands.h"
 #include "image/edit/ImageEditing.h"
 #include "image/ui/ImageEditor.h"
 #include "objects/MCImage.h"
@@ -33,6 +34,7 @@ bool TakeResult(TMCImage& image, const QString& file) {
 }  // namespace
 
 void TfmMain::ConnectPictureEditor() {
+  imaging::InitializeImaging();  // GraphicsMagick's resource limits hold from the start
   for (const TCommandRow& row : CommandRows()) {
     const QByteArray name(row.Name);
     if (!name.startsWith("ImageCmd") && name != "ImageModifyCmd") continue;

@@ -116,6 +116,7 @@ int RunImageCommandOnBytes(const QByteArray& picture, int code, const std::optio
 }
 
 void RegisterImageBatchCommands() {
+  InitializeImaging();  // the resource limits hold from the start
   RegisterBatchCommand(QStringLiteral("--image-command"), QLatin1String(kUsage), [](const QStringList& a) {
     if (a.isEmpty() || a[0] != QLatin1String("--image-command")) return -1;
     return Run(a);

@@ -531,7 +531,13 @@ void TfmImage::Cut() {
                     QStringLiteral("An error occured in your application, \n") + r.Error);
     return;
   }
-  QGuiApplication::clipboard()->setImage(r.Image);
+  // The cut picture goes through the clipboard, as a paste elsewhere would take it.
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setImage(r.Image);
+  if (clipboard->image().isNull()) {
+    Messages().Show(TMessageKind::mkError, QStringLiteral("Error"), QStringLiteral("Invalid data on the clipboard"));
+    return;
+  }
   undo_->Push(image_);
   modified_ = true;
   region_ = QPainterPath();

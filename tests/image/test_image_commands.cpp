@@ -181,6 +181,29 @@ TEST(ImageCommands, ACommandThroughARegionChangesOnlyTheRegion) {
   EXPECT_EQ(FirstDifference(out, expected), QString());
 }
 
+TEST(ImageCommands, EveryKindOfRegionLimitsTheCommandToItsInside) {
+  const QImage in = Photo(60, 40);
+  const QPolygon hand{QPoint(5, 5), QPoint(50, 8), QPoint(30, 35)};
+  struct TCase {
+    TRegionKind Kind;
+    QPoint Inside, Outside;
+  };
+  const TCase cases[] = {{TRegionKind::Rectangle, {20, 15}, {55, 35}},
+                         {TRegionKind::Ellipse, {30, 20}, {11, 6}},
+                         {TRegionKind::RoundRect, {30, 20}, {10, 5}},
+                         {TRegionKind::FreeHand, {30, 15}, {10, 30}}};
+  for (const TCase& c : cases) {
+    const QPainterPath region = MakeRegion(c.Kind, QRect(10, 5, 40, 30), hand);
+    ASSERT_FALSE(region.isEmpty());
+    const QImage out = Apply(2110, in, {}, region);
+    const QColor before = in.pixelColor(c.Inside);
+    EXPECT_EQ(out.pixelColor(c.Inside), QColor(255 - before.red(), 255 - before.green(), 255 - before.blue()))
+        << static_cast<int>(c.Kind);
+    EXPECT_EQ(out.pixelColor(c.Outside), in.pixelColor(c.Outside)) << static_cast<int>(c.Kind);
+  }
+  EXPECT_TRUE(MakeRegion(TRegionKind::FreeHand, {}, QPolygon{QPoint(1, 1), QPoint(2, 2)}).isEmpty());
+}
+
 TEST(ImageCommands, ARegionTurnedStaysCentredWhereTheRegionWas) {
   const QImage in = Numbered(10, 10);
   // A square region turns in place.

@@ -416,6 +416,19 @@ TEST_F(ImageMenuTest, ACancelledStartCommandLeavesTheObjectUnchanged) {
   EXPECT_EQ(image->Picture().Data(), before);
   EXPECT_FALSE(w.Designer()->Modified());
   EXPECT_TRUE(boxes.boxes.empty());
+  // The object menu's "Image Modify..." opens the editor without a start command.
+  int opened = 0;
+  RunImageEditor() = [&](QDialog& d) {
+    EXPECT_EQ(dynamic_cast<TfmImage&>(d).StartCommand(), 0);
+    ++opened;
+    return int(QDialog::Rejected);
+  };
+  QAction* item = w.findChild<QAction*>(QStringLiteral("pmImageModify"));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text(), QStringLiteral("Image Modify..."));
+  item->trigger();
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(image->Picture().Data(), before);
 }
 
 TEST_F(ImageMenuTest, TurningAJpegKeepsItAJpegAtItsFullResolution) {
@@ -458,6 +471,30 @@ TEST_F(ImageMenuTest, AGifPictureCannotBeModifiedButCanBeSaved) {
   EXPECT_EQ(modify->statusTip(), QStringLiteral("It does not support GIF image editing for license issues."));
   EXPECT_FALSE(MenuItem(menu, QStringLiteral("ImageCmd1010"))->isEnabled());
   EXPECT_TRUE(MenuItem(menu, QStringLiteral("ImageSaveCmd"))->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// Not a check: with TESSARY_SCREENSHOT_DESIGN set, writes a design with one photo on the
+// default sheet for a screenshot of the editor under Xvfb (scripts/screenshot FILE.dgn).
+TEST_F(ImageMenuTest, WritesADesignForTheScreenshot) {
+  const QString target = qEnvironmentVariable("TESSARY_SCREENSHOT_DESIGN");
+  if (target.isEmpty()) GTEST_SKIP() << "TESSARY_SCREENSHOT_DESIGN is not set";
+  TfmMain w;
+  ASSERT_TRUE(w.StartWithDefaultSheet());
+  QImage photo(480, 320, QImage::Format_RGB32);
+  for (int y = 0; y < photo.height(); ++y)
+    for (int x = 0; x < photo.width(); ++x) {
+      const bool disc = (x - 240) * (x - 240) + (y - 160) * (y - 160) < 90 * 90;
+      photo.setPixel(x, y, disc ? qRgb(240, 200, 40) : qRgb(40 + x * 180 / 480, 80 + y * 120 / 320, 160));
+    }
+  TMCImage* image = Place(w, QStringLiteral("photo.jpg"), EncodeJpeg(photo, 90));
+  ASSERT_NE(image, nullptr);
+  image->SetObjectBounds(5, 5, 60, 40);
+  w.ChooseSaveFile = [&](const QString&) { return target; };
+  ASSERT_TRUE(w.FileSave());
 }
 
 }  // namespace
