@@ -210,7 +210,9 @@ QByteArray EncodeImage(const QImage& image, const QString& format, bool progress
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, format.toLatin1());
+  // An icon holds at most 256 x 256 pixels: a larger one is kept as a PNG.
+  const bool bigIcon = format == QLatin1String("ICO") && (image.width() > 256 || image.height() > 256);
+  QImageWriter writer(&buffer, bigIcon ? QByteArray("PNG") : format.toLatin1());
   // Bitmaps keep their alpha only as PNG or icon; a BMP is written as 24-bit pixels.
   const QImage pixels = format == QLatin1String("BMP") ? image.convertToFormat(QImage::Format_RGB888) : image;
   if (!writer.write(pixels)) return {};

@@ -99,8 +99,8 @@ QImage EditableImage(const TMCPicture& picture);
 // The format a result of a source format is written in: metafiles come back as JPEG; GIF
 // has no result format (empty).
 QString ResultFormat(const QString& sourceFormat);
-// The bytes of image in a format ("BMP", "PNG", "ICO", "JPG"); empty when it cannot be
-// encoded.
+// The bytes of image in a format ("BMP", "PNG", "ICO", "JPG"; an icon over 256 pixels a side
+// as PNG); empty when it cannot be encoded.
 QByteArray EncodeImage(const QImage& image, const QString& format, bool progressiveJpeg = false);
 // Writes image in a format through a temporary file beside fileName, renamed when complete;
 // false with error set on failure (the old file, if any, stays as it was).

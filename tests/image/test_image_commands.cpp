@@ -420,6 +420,37 @@ TEST(ImageResult, AMetafileComesBackAsJpegAndAJpegKeepsItsOptions) {
   EXPECT_EQ(EditableImage(turned.Picture).size(), QSize(40, 80));
 }
 
+TEST(ImageResult, BitmapsPngsAndIconsComeBackAsTheirOwnKind) {
+  test::TTempFolder tmp;
+  QString error;
+  struct TCase {
+    QByteArray Bytes;
+    QString Format;
+    TPictureKind Kind;
+  };
+  const TCase cases[] = {{picturetest::Bmp(20, 10, Qt::red), QStringLiteral("BMP"), pkBitmap},
+                         {picturetest::Png(20, 10, Qt::red), QStringLiteral("PNG"), pkBitmap},
+                         {picturetest::Ico(16, 16, Qt::red), QStringLiteral("ICO"), pkIcon}};
+  for (const TCase& c : cases) {
+    const TMCPicture::TLoad in = TMCPicture::FromData(c.Bytes);
+    ASSERT_TRUE(in.Ok());
+    const QString format = ResultFormat(SourceFormatOf(in.Picture));
+    EXPECT_EQ(format, c.Format);
+    const QString file = tmp.File(QStringLiteral("$.") + format);
+    ASSERT_TRUE(SaveImageFile(Apply(2110, EditableImage(in.Picture)), format, file, error)) << error.toStdString();
+    const TMCPicture::TLoad back = LoadResultPicture(file, in.Picture);
+    ASSERT_TRUE(back.Ok()) << back.Error.toStdString();
+    EXPECT_EQ(back.Picture.Kind(), c.Kind) << c.Format.toStdString();
+    EXPECT_EQ(back.Picture.Image().pixelColor(3, 3), QColor(Qt::cyan)) << c.Format.toStdString();
+  }
+  // An icon made larger than an icon can hold is kept whole, as a PNG.
+  const QString big = tmp.File(QStringLiteral("$.ICO"));
+  ASSERT_TRUE(SaveImageFile(Photo(300, 20), QStringLiteral("ICO"), big, error));
+  const TMCPicture::TLoad back = TMCPicture::FromFile(big);
+  ASSERT_TRUE(back.Ok());
+  EXPECT_EQ(back.Picture.Size(), QSize(300, 20));
+}
+
 TEST(ImageResult, AResultThatCannotBeWrittenLeavesTheOldFile) {
   test::TTempFolder tmp;
   const QString file = tmp.File(QStringLiteral("$.BMP"));
