@@ -6,6 +6,7 @@
 #include <QtCore/QFile>
 #include <QtGui/QAction>
 
+#include "app/Environment.h"
 #include "app/Folders.h"
 #include "app/Messages.h"
 #include "app/ui/MainWindow.h"
@@ -18,6 +19,9 @@
 namespace mc {
 
 namespace {
+
+// The program's temporary folder, where the editor keeps its undo files and its result.
+QString EditorFolder(const TEnvironment& env) { return env.TempFolder.isEmpty() ? TempFolder() : env.TempFolder; }
 
 // Loads a result file into the image and removes the file; false when it cannot be read.
 bool TakeResult(TMCImage& image, const QString& file) {
@@ -47,7 +51,8 @@ void TfmMain::ModifyPicture(int code) {
   const auto& selection = designer_->Selection();
   auto* image = selection.size() == 1 ? dynamic_cast<TMCImage*>(selection.front().Object) : nullptr;
   if (!image || image->Picture().IsNull() || image->Picture().Kind() == pkGIF) return;
-  imaging::TfmImage editor(image->Picture(), code, Env.MaxImageUndoLevel, TempFolder(), this);
+  imaging::TfmImage editor(image->Picture(), code, Env.MaxImageUndoLevel, EditorFolder(Env), this);
+  editor.ImageFolder = Env.ImageFolder;
   imaging::RunImageEditor()(editor);
   if (!editor.Apply() || editor.ResultFile().isEmpty() || !QFile::exists(editor.ResultFile())) return;
   const long double left = image->FLeft, top = image->FTop, width = image->FWidth, height = image->FHeight;
@@ -70,7 +75,7 @@ void TfmMain::RotatePictures(int tag) {
             "the format to JPG.\r\nWill you apply the image as JPG format?")))
       continue;
     QString error;
-    const QString result = imaging::TfmImage::RunHidden(image->Picture(), tag, TempFolder(), error);
+    const QString result = imaging::TfmImage::RunHidden(image->Picture(), tag, EditorFolder(Env), error);
     if (result.isEmpty()) {
       Messages().Error(QStringLiteral("Error: ") + error);
       continue;

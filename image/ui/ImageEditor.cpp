@@ -213,8 +213,9 @@ TAskImageValues& AskImageValues() {
 }
 
 TChooseImageSaveFile& ChooseImageSaveFile() {
-  static TChooseImageSaveFile choose = [](const QString& suffix, const QString& filter, QWidget* parent) {
-    QFileDialog dialog(parent, QStringLiteral("Save as File"), PersonalFolder(), DialogFilter(filter));
+  static TChooseImageSaveFile choose = [](const QString& suffix, const QString& filter, const QString& folder,
+                                          QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("Save as File"), folder, DialogFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(suffix);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the editor asks itself
@@ -560,7 +561,8 @@ bool TfmImage::SaveResult() {
 void TfmImage::SaveAsFile() {
   const QString own = ResultFormat(sourceFormat_).isEmpty() ? QStringLiteral("BMP") : ResultFormat(sourceFormat_);
   const TSaveKind kind = SaveKindOf(own);
-  const QString name = ChooseImageSaveFile()(QLatin1String(kind.Suffix), QLatin1String(kind.Filter), this);
+  const QString folder = ImageFolder.isEmpty() || !QFileInfo(ImageFolder).isDir() ? PersonalFolder() : ImageFolder;
+  const QString name = ChooseImageSaveFile()(QLatin1String(kind.Suffix), QLatin1String(kind.Filter), folder, this);
   if (name.isEmpty()) return;
   if (QFileInfo::exists(name) &&
       !Messages().Question(QStringLiteral("There already exists ") + name + QStringLiteral(" file.") +

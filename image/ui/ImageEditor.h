@@ -49,9 +49,10 @@ class TfmLeadGetValue : public QDialog {
 // nullopt when cancelled. Tests replace it.
 using TAskImageValues = std::function<std::optional<TValues>(const TImageCommand&, const TValues& initial, QWidget*)>;
 TAskImageValues& AskImageValues();
-// The file name for "Save as File" (suffix without dot, filter "caption|pattern|"); empty
-// when cancelled. Tests replace it.
-using TChooseImageSaveFile = std::function<QString(const QString& suffix, const QString& filter, QWidget*)>;
+// The file name for "Save as File" (suffix without dot, filter "caption|pattern|", the folder
+// it starts in); empty when cancelled. Tests replace it.
+using TChooseImageSaveFile =
+    std::function<QString(const QString& suffix, const QString& filter, const QString& folder, QWidget*)>;
 TChooseImageSaveFile& ChooseImageSaveFile();
 // Runs the editor modally; tests replace it to drive the window.
 using TRunImageEditor = std::function<int(QDialog&)>;
@@ -98,6 +99,8 @@ class TfmImage : public QDialog {
   bool Modified() const { return modified_; }
   QString ResultFile() const { return resultFile_; }
   QString StatusText(int panel) const;
+  // Where "Save as File" starts (the program's image folder; the documents folder when empty).
+  QString ImageFolder;
 
   // The hidden editor of the main window's turn commands: the command runs on the picture
   // and the result is saved at once. The result file, or empty with error set.

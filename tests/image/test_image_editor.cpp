@@ -257,13 +257,16 @@ TEST_F(ImageEditorTest, SaveAsFileWritesThePicturesKindAndReplacesOnlyAfterTheQu
   ShowActive(editor);
   QString suffix, filter;
   const QString target = tmp.File(QStringLiteral("saved.jpg"));
-  ChooseImageSaveFile() = [&](const QString& s, const QString& f, QWidget*) {
-    suffix = s, filter = f;
+  editor.ImageFolder = tmp.Path();
+  QString folder;
+  ChooseImageSaveFile() = [&](const QString& s, const QString& f, const QString& start, QWidget*) {
+    suffix = s, filter = f, folder = start;
     return target;
   };
   QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(suffix, QStringLiteral("jpg"));
   EXPECT_EQ(filter, QStringLiteral("JPEG Image File (*.jpg)|*.jpg|"));
+  EXPECT_EQ(folder, tmp.Path());
   ASSERT_TRUE(QFile::exists(target));
   EXPECT_EQ(editor.StatusText(3), QString::number(QFileInfo(target).size()) + QStringLiteral(" bytes,MEMORY"));
   EXPECT_EQ(Pic([&] { QFile f(target); f.open(QIODevice::ReadOnly); return f.readAll(); }()).Kind(), pkJPEG);
@@ -346,6 +349,7 @@ TEST_F(ImageMenuTest, AnImageMenuCommandIsAppliedSavedReopenedAndPrinted) {
     for (int i = 0; i < 500 && editor.UndoStack().Count() != 1; ++i) QTest::qWait(10);
     EXPECT_EQ(editor.UndoStack().Count(), 1);
     EXPECT_EQ(editor.Image().size(), QSize(64, 32));  // the JPEG at its full size
+    EXPECT_EQ(editor.UndoStack().Level(), 7);         // MaxImageUndoLevel
     EXPECT_TRUE(Near(editor.Image().pixelColor(10, 10), QColor(35, 235, 235)));
     EditorAction(editor, "ImgCmd1010")->trigger();
     // The undo button of the editor's toolbar.
@@ -359,6 +363,7 @@ TEST_F(ImageMenuTest, AnImageMenuCommandIsAppliedSavedReopenedAndPrinted) {
     ran = true;
     return editor.result();
   };
+  w.Env.MaxImageUndoLevel = 7;
   w.Designer()->SetModified(false);
   invert->trigger();
   ASSERT_TRUE(ran);
