@@ -28,7 +28,8 @@ inline int RunImageCommandInput(const QByteArray& bytes) {
   qsizetype pos = 2;
   auto next16 = [&](int& out) {
     if (pos + 2 > bytes.size()) return false;
-    out = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[pos]) | (static_cast<unsigned char>(bytes[pos + 1]) << 8));
+    out = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[pos]) |
+                                    (static_cast<unsigned char>(bytes[pos + 1]) << 8));
     pos += 2;
     return true;
   };
@@ -58,8 +59,8 @@ inline int RunImageCommandInput(const QByteArray& bytes) {
   static const char* const kFormats[4] = {"PNG", "BMP", "JPG", "PNG"};
   QByteArray out;
   QString error;
-  const int rc = RunImageCommandOnBytes(picture, command.Code, values, region, QLatin1String(kFormats[(flags >> 2) & 3]),
-                                        out, error);
+  const int rc = RunImageCommandOnBytes(picture, command.Code, values, region,
+                                        QLatin1String(kFormats[(flags >> 2) & 3]), out, error);
   // Every outcome is an exit code with a message, or a picture.
   if (rc == 0 && out.isEmpty()) __builtin_trap();
   if (rc != 0 && error.isEmpty()) __builtin_trap();

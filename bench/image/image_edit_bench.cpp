@@ -91,8 +91,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   InitializeImaging();
-  for (const TImageCommand& c : ImageCommands())
-  {
+  for (const TImageCommand& c : ImageCommands()) {
     QString name = QStringLiteral("BM_Command/%1/").arg(c.Code) + QString::fromUtf8(c.Caption);
     name.remove(QLatin1String("...")).remove(QLatin1Char('&')).replace(QLatin1Char(' '), QLatin1Char('_'));
     benchmark::RegisterBenchmark(name.toStdString().c_str(), BM_Command, &c)

@@ -94,7 +94,9 @@ int RunImageCommandOnBytes(const QByteArray& picture, int code, const std::optio
   QPainterPath path;
   if (region) {
     if (!QRect(QPoint(0, 0), image.size()).contains(*region)) {
-      error = QStringLiteral("The region lies outside the picture of %1 x %2 pixels.").arg(image.width()).arg(image.height());
+      error = QStringLiteral("The region lies outside the picture of %1 x %2 pixels.")
+                  .arg(image.width())
+                  .arg(image.height());
       return 2;
     }
     path.addRect(*region);

@@ -166,22 +166,28 @@ TKernel TurnRing(const TKernel& k, int steps) {
 
 TKernel FilterKernel(int code, int which) {
   switch (code) {
-    case 1082: return TurnRing({1, 1, 1, 1, -2, 1, -1, -1, -1}, which);
+    case 1082:
+      return TurnRing({1, 1, 1, 1, -2, 1, -1, -1, -1}, which);
     case 1083: {
-      static const TKernel k[6] = {{0, -1, 0, -1, 4, -1, 0, -1, 0},  {-1, -1, -1, -1, 8, -1, -1, -1, -1},
-                                   {1, -2, 1, -2, 4, -2, 1, -2, 1},  {-1, 0, -1, 0, 4, 0, -1, 0, -1},
+      static const TKernel k[6] = {{0, -1, 0, -1, 4, -1, 0, -1, 0}, {-1, -1, -1, -1, 8, -1, -1, -1, -1},
+                                   {1, -2, 1, -2, 4, -2, 1, -2, 1}, {-1, 0, -1, 0, 4, 0, -1, 0, -1},
                                    {0, -1, 0, 0, 2, 0, 0, -1, 0},   {0, 0, 0, -1, 2, -1, 0, 0, 0}};
       return k[which];
     }
-    case 1084: return which == 0 ? TKernel{-1, -2, -1, 0, 0, 0, 1, 2, 1} : TKernel{-1, 0, 1, -2, 0, 2, -1, 0, 1};
-    case 1085: return which == 0 ? TKernel{-1, -1, -1, 0, 0, 0, 1, 1, 1} : TKernel{-1, 0, 1, -1, 0, 1, -1, 0, 1};
+    case 1084:
+      return which == 0 ? TKernel{-1, -2, -1, 0, 0, 0, 1, 2, 1} : TKernel{-1, 0, 1, -2, 0, 2, -1, 0, 1};
+    case 1085:
+      return which == 0 ? TKernel{-1, -1, -1, 0, 0, 0, 1, 1, 1} : TKernel{-1, 0, 1, -1, 0, 1, -1, 0, 1};
     case 1086: {
-      static const TKernel k[3] = {{-1, 0, 0, 0, 1, 0, 0, 0, 0}, {0, 0, 0, -1, 1, 0, 0, 0, 0}, {0, -1, 0, 0, 1, 0, 0, 0, 0}};
+      static const TKernel k[3] = {
+          {-1, 0, 0, 0, 1, 0, 0, 0, 0}, {0, 0, 0, -1, 1, 0, 0, 0, 0}, {0, -1, 0, 0, 1, 0, 0, 0, 0}};
       return k[which];
     }
     default: {
-      static const TKernel k[4] = {{-1, -1, -1, 2, 2, 2, -1, -1, -1}, {-1, 2, -1, -1, 2, -1, -1, 2, -1},
-                                   {2, -1, -1, -1, 2, -1, -1, -1, 2}, {-1, -1, 2, -1, 2, -1, 2, -1, -1}};
+      static const TKernel k[4] = {{-1, -1, -1, 2, 2, 2, -1, -1, -1},
+                                   {-1, 2, -1, -1, 2, -1, -1, 2, -1},
+                                   {2, -1, -1, -1, 2, -1, -1, -1, 2},
+                                   {-1, -1, 2, -1, 2, -1, 2, -1, -1}};
       return k[which];
     }
   }
@@ -268,8 +274,8 @@ QImage Turn(const QImage& image, int degrees, int background) {
 // quarter-size copy, then every pixel takes its nearest palette colour (found once per cell
 // of a 32 x 32 x 32 grid), with Floyd-Steinberg error diffusion when dithering.
 void ReduceColors(QImage& image, int colors, bool dither) {
-  const QImage sample = image.scaled(std::max(1, image.width() / 4), std::max(1, image.height() / 4), Qt::IgnoreAspectRatio,
-                                     Qt::FastTransformation);
+  const QImage sample = image.scaled(std::max(1, image.width() / 4), std::max(1, image.height() / 4),
+                                     Qt::IgnoreAspectRatio, Qt::FastTransformation);
   const QImage reduced = ThroughMagick(sample, [&](Magick::Image& m) {
     m.quantizeColors(colors);
     m.quantizeTreeDepth(5);  // deeper trees take seconds to prune on a photo's colours
@@ -450,8 +456,10 @@ QImage CentreCrop(const QImage& image, QSize size) {
 QImage Apply(const TImageCommand& cmd, const QImage& in, const TValues& v) {
   QImage out = in;
   switch (cmd.Code) {
-    case 1010: return ThroughMagick(in, [](Magick::Image& m) { m.flop(); });
-    case 1020: return ThroughMagick(in, [](Magick::Image& m) { m.flip(); });
+    case 1010:
+      return ThroughMagick(in, [](Magick::Image& m) { m.flop(); });
+    case 1020:
+      return ThroughMagick(in, [](Magick::Image& m) { m.flip(); });
     case 1031:
     case 1032:
     case 1033: {
@@ -486,19 +494,33 @@ QImage Apply(const TImageCommand& cmd, const QImage& in, const TValues& v) {
           m.resize(g);
         }
       });
-    case 1071: Posterize(out, v[0]); return out;
-    case 1072: Mosaic(out, v[0]); return out;
+    case 1071:
+      Posterize(out, v[0]);
+      return out;
+    case 1072:
+      Mosaic(out, v[0]);
+      return out;
     case 1073: {
       const int n = v[0] | 1;
       std::vector<double> kernel(static_cast<size_t>(n) * n, 1.0 / (n * n));
       return ThroughMagick(in, [&](Magick::Image& m) { m.convolve(n, kernel.data()); });
     }
-    case 1074: Median(out, v[0] | 1); return out;
-    case 1075: return ThroughMagick(in, [&](Magick::Image& m) { m.unsharpmask(1.0, 1.0, v[0] / 25.0, 0.0); });
-    case 1076: Despeckle(out); return out;
-    case 1077: AddNoise(out, v[0], v[1]); return out;
-    case 1078: return ThroughMagick(in, [&](Magick::Image& m) { m.oilPaint((v[0] | 1) / 2); });
-    case 1081: Emboss(out, v[0], v[1]); return out;
+    case 1074:
+      Median(out, v[0] | 1);
+      return out;
+    case 1075:
+      return ThroughMagick(in, [&](Magick::Image& m) { m.unsharpmask(1.0, 1.0, v[0] / 25.0, 0.0); });
+    case 1076:
+      Despeckle(out);
+      return out;
+    case 1077:
+      AddNoise(out, v[0], v[1]);
+      return out;
+    case 1078:
+      return ThroughMagick(in, [&](Magick::Image& m) { m.oilPaint((v[0] | 1) / 2); });
+    case 1081:
+      Emboss(out, v[0], v[1]);
+      return out;
     case 1082:
     case 1083:
     case 1084:
@@ -509,27 +531,48 @@ QImage Apply(const TImageCommand& cmd, const QImage& in, const TValues& v) {
       return ThroughMagick(in, [&](Magick::Image& m) { m.convolve(3, k.data()); });
     }
     case 2011:
-    case 2012: Halftone(out, v[0], cmd.Code == 2012); return out;
-    case 2020: Grayscale(out); return out;
+    case 2012:
+      Halftone(out, v[0], cmd.Code == 2012);
+      return out;
+    case 2020:
+      Grayscale(out);
+      return out;
     case 2030: {
       static const int bits[4] = {1, 4, 8, 24};
       if (bits[v[0]] == 24) return out;
       ReduceColors(out, 1 << bits[v[0]], v[1] != 0);
       return out;
     }
-    case 2040: return ThroughMagick(in, [&](Magick::Image& m) { m.modulate(100.0 + v[0], 100.0, 100.0); });
-    case 2050: Contrast(out, v[0]); return out;
-    case 2060: return ThroughMagick(in, [&](Magick::Image& m) { m.modulate(100.0, 100.0, 100.0 + v[0] * 100.0 / 180.0); });
-    case 2070: return ThroughMagick(in, [&](Magick::Image& m) { m.modulate(100.0, 100.0 + v[0], 100.0); });
-    case 2080: return ThroughMagick(in, [&](Magick::Image& m) { m.gamma(v[0] / 100.0); });
-    case 2091: return ThroughMagick(in, [](Magick::Image& m) { m.equalize(); });
-    case 2092: HistogramContrast(out, v[0]); return out;
-    case 2101: return ThroughMagick(in, [](Magick::Image& m) { m.normalize(); });
-    case 2102: IntensityDetect(out, v[0], v[1]); return out;
-    case 2110: return ThroughMagick(in, [](Magick::Image& m) { m.negate(); });
-    case 2120: Fill(out, v[0]); return out;
-    case 2130: return ThroughMagick(in, [&](Magick::Image& m) { m.solarize(v[0] * 100.0 / 255.0); });
-    default: return out;
+    case 2040:
+      return ThroughMagick(in, [&](Magick::Image& m) { m.modulate(100.0 + v[0], 100.0, 100.0); });
+    case 2050:
+      Contrast(out, v[0]);
+      return out;
+    case 2060:
+      return ThroughMagick(in, [&](Magick::Image& m) { m.modulate(100.0, 100.0, 100.0 + v[0] * 100.0 / 180.0); });
+    case 2070:
+      return ThroughMagick(in, [&](Magick::Image& m) { m.modulate(100.0, 100.0 + v[0], 100.0); });
+    case 2080:
+      return ThroughMagick(in, [&](Magick::Image& m) { m.gamma(v[0] / 100.0); });
+    case 2091:
+      return ThroughMagick(in, [](Magick::Image& m) { m.equalize(); });
+    case 2092:
+      HistogramContrast(out, v[0]);
+      return out;
+    case 2101:
+      return ThroughMagick(in, [](Magick::Image& m) { m.normalize(); });
+    case 2102:
+      IntensityDetect(out, v[0], v[1]);
+      return out;
+    case 2110:
+      return ThroughMagick(in, [](Magick::Image& m) { m.negate(); });
+    case 2120:
+      Fill(out, v[0]);
+      return out;
+    case 2130:
+      return ThroughMagick(in, [&](Magick::Image& m) { m.solarize(v[0] * 100.0 / 255.0); });
+    default:
+      return out;
   }
 }
 
@@ -596,8 +639,10 @@ QString CheckEditSize(QSize size) {
 QSize ResultSize(const TImageCommand& command, const TValues& v, QSize size) {
   switch (command.Code) {
     case 1031:
-    case 1032: return size.transposed();
-    case 1034: return v[1] ? RotatedSize(size, v[0]) : size;
+    case 1032:
+      return size.transposed();
+    case 1034:
+      return v[1] ? RotatedSize(size, v[0]) : size;
     case 1040: {
       const double t = std::abs(std::tan(v[0] * M_PI / 180.0));
       return v[1] == 0 ? QSize(static_cast<int>(std::ceil(size.width() + size.height() * t)) + 2, size.height())
@@ -605,8 +650,10 @@ QSize ResultSize(const TImageCommand& command, const TValues& v, QSize size) {
     }
     case 1050:
     case 1051:
-    case 1052: return QSize(v[0], v[1]);
-    default: return size;
+    case 1052:
+      return QSize(v[0], v[1]);
+    default:
+      return size;
   }
 }
 
@@ -663,8 +710,9 @@ TRunResult RunImageCommand(const TImageCommand& command, const QImage& image, co
     QImage out = source;
     QPainter p(&out);
     p.setClipPath(region);
-    p.drawImage(QPoint(bounds.x() + (bounds.width() - work.width()) / 2, bounds.y() + (bounds.height() - work.height()) / 2),
-                work);
+    p.drawImage(
+        QPoint(bounds.x() + (bounds.width() - work.width()) / 2, bounds.y() + (bounds.height() - work.height()) / 2),
+        work);
     p.end();
     return {out, {}};
   } catch (const Magick::Exception& e) {

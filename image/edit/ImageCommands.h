@@ -57,7 +57,7 @@ struct TImageCommand {
   const char* Menu;     // the editor's submenu object name
   TDialogKind Dialog;
   std::vector<TValueSpec> Values;
-  const char* Title = "";  // the dialog's title
+  const char* Title = "";    // the dialog's title
   bool NeedsRegion = false;  // Cut
   bool ChangesSize = false;  // the result may differ in size from the input
 };

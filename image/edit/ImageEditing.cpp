@@ -116,7 +116,8 @@ void TImageZoom::Set(int zoom) { Zoom = zoom == 0 ? 0 : std::clamp(zoom, kMin, k
 double TImageZoom::Scale(QSize picture, QSize view) const {
   if (Zoom != 0) return Zoom / 100.0;
   if (picture.isEmpty() || view.isEmpty()) return 1.0;
-  return std::min(static_cast<double>(view.width()) / picture.width(), static_cast<double>(view.height()) / picture.height());
+  return std::min(static_cast<double>(view.width()) / picture.width(),
+                  static_cast<double>(view.height()) / picture.height());
 }
 
 // --- regions ---------------------------------------------------------------------------------
@@ -130,9 +131,14 @@ QPainterPath MakeRegion(TRegionKind kind, const QRect& drag, const QPolygon& poi
   QPainterPath path;
   const QRect r = drag;
   switch (kind) {
-    case TRegionKind::None: break;
-    case TRegionKind::Rectangle: path.addRect(r); break;
-    case TRegionKind::Ellipse: path.addEllipse(r); break;
+    case TRegionKind::None:
+      break;
+    case TRegionKind::Rectangle:
+      path.addRect(r);
+      break;
+    case TRegionKind::Ellipse:
+      path.addEllipse(r);
+      break;
     case TRegionKind::RoundRect: {
       const qreal radius = std::min(r.width(), r.height()) / 4.0;
       path.addRoundedRect(r, radius, radius);
@@ -149,7 +155,8 @@ QPainterPath MakeRegion(TRegionKind kind, const QRect& drag, const QPolygon& poi
 }
 
 std::optional<QRect> ParseRegion(const QString& text) {
-  static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,6})\\s*,\\s*(\\d{1,6})\\s*,\\s*(\\d{1,6})\\s*,\\s*(\\d{1,6})\\s*$"));
+  static const QRegularExpression re(
+      QStringLiteral("^\\s*(\\d{1,6})\\s*,\\s*(\\d{1,6})\\s*,\\s*(\\d{1,6})\\s*,\\s*(\\d{1,6})\\s*$"));
   const QRegularExpressionMatch m = re.match(text);
   if (!m.hasMatch()) return std::nullopt;
   const QRect r(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
@@ -162,7 +169,8 @@ std::optional<QRect> ParseRegion(const QString& text) {
 QString StatusSize(const QImage& image) { return QStringLiteral("%1 X %2").arg(image.width()).arg(image.height()); }
 
 QString StatusDepth(const QImage& image) {
-  const int depth = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_RGB888 ? 24 : image.depth();
+  const int depth =
+      image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_RGB888 ? 24 : image.depth();
   return QString::number(depth) + QStringLiteral(" BPP");
 }
 
@@ -180,11 +188,16 @@ QString StatusRegion(const QPainterPath& region) {
 
 QString SourceFormatOf(const TMCPicture& picture) {
   switch (picture.Kind()) {
-    case pkMetafile: return QStringLiteral("WMF");
-    case pkJPEG: return QStringLiteral("JPG");
-    case pkGIF: return QStringLiteral("GIF");
-    case pkIcon: return QStringLiteral("ICO");
-    default: return picture.Format() == QLatin1String("PNG") ? QStringLiteral("PNG") : QStringLiteral("BMP");
+    case pkMetafile:
+      return QStringLiteral("WMF");
+    case pkJPEG:
+      return QStringLiteral("JPG");
+    case pkGIF:
+      return QStringLiteral("GIF");
+    case pkIcon:
+      return QStringLiteral("ICO");
+    default:
+      return picture.Format() == QLatin1String("PNG") ? QStringLiteral("PNG") : QStringLiteral("BMP");
   }
 }
 

@@ -84,10 +84,10 @@ std::optional<QRect> ParseRegion(const QString& text);
 
 // --- status panels ---------------------------------------------------------------------------
 
-QString StatusSize(const QImage& image);             // "640 X 480"
-QString StatusDepth(const QImage& image);            // "24 BPP"
-QString StatusFile(qint64 fileSize);                 // "12345 bytes,MEMORY", or "File Not Saved" (< 0)
-QString StatusRegion(const QPainterPath& region);    // "(l,t)-(r,b)" or "NO REGION"
+QString StatusSize(const QImage& image);           // "640 X 480"
+QString StatusDepth(const QImage& image);          // "24 BPP"
+QString StatusFile(qint64 fileSize);               // "12345 bytes,MEMORY", or "File Not Saved" (< 0)
+QString StatusRegion(const QPainterPath& region);  // "(l,t)-(r,b)" or "NO REGION"
 
 // --- the picture in and out ------------------------------------------------------------------
 

@@ -36,8 +36,8 @@ namespace mc::imaging {
 
 // --- "Get Value" -----------------------------------------------------------------------------
 
-TfmLeadGetValue::TfmLeadGetValue(const QString& title, const QString& caption, int minimum, int maximum,
-                                 int smallStep, int largeStep, int initial, QWidget* parent)
+TfmLeadGetValue::TfmLeadGetValue(const QString& title, const QString& caption, int minimum, int maximum, int smallStep,
+                                 int largeStep, int initial, QWidget* parent)
     : QDialog(parent), min_(minimum), max_(maximum) {
   setObjectName(QStringLiteral("fmLeadGetValue"));
   setWindowTitle(title.isEmpty() ? QStringLiteral("Get Value") : title);
@@ -153,7 +153,8 @@ std::optional<TValues> AskValuesDialog(const TImageCommand& c, const TValues& in
         auto rgb = std::make_shared<int>(initial[i]);
         auto paint = [button, rgb] {
           button->setText(QColor::fromRgb(static_cast<QRgb>(*rgb)).name());
-          button->setStyleSheet(QStringLiteral("background-color: %1").arg(QColor::fromRgb(static_cast<QRgb>(*rgb)).name()));
+          button->setStyleSheet(
+              QStringLiteral("background-color: %1").arg(QColor::fromRgb(static_cast<QRgb>(*rgb)).name()));
         };
         paint();
         QObject::connect(button, &QPushButton::clicked, &d, [&d, rgb, paint] {
@@ -249,7 +250,8 @@ class TImageCanvas : public QWidget {
   }
   void Relayout() {
     const double s = Scale();
-    resize(std::max(1, static_cast<int>(editor_->image_.width() * s)), std::max(1, static_cast<int>(editor_->image_.height() * s)));
+    resize(std::max(1, static_cast<int>(editor_->image_.width() * s)),
+           std::max(1, static_cast<int>(editor_->image_.height() * s)));
     if (editor_->frame_ == 0 && !editor_->region_.isEmpty())
       timer_->start();
     else
@@ -354,8 +356,7 @@ TfmImage::~TfmImage() = default;
 void TfmImage::CreateMenus() {
   auto* bar = new QMenuBar(this);
   layout()->setMenuBar(bar);
-  auto action = [this](QMenu* menu, const char* name, const QString& caption, auto slot,
-                       const QKeySequence& key = {}) {
+  auto action = [this](QMenu* menu, const char* name, const QString& caption, auto slot, const QKeySequence& key = {}) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(QLatin1String(name));
     if (!key.isEmpty()) a->setShortcut(key);
@@ -364,12 +365,15 @@ void TfmImage::CreateMenus() {
   };
   QMenu* file = bar->addMenu(QStringLiteral("File"));
   file->setObjectName(QStringLiteral("mnImgFile"));
-  action(file, "ImgSaveAsCmd", QStringLiteral("Save as File"), [this] { SaveAsFile(); }, QKeySequence(QStringLiteral("Ctrl+S")));
+  action(
+      file, "ImgSaveAsCmd", QStringLiteral("Save as File"), [this] { SaveAsFile(); },
+      QKeySequence(QStringLiteral("Ctrl+S")));
   file->addSeparator();
   action(file, "ImgCloseCmd", QStringLiteral("Close"), [this] { close(); });
   QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
   edit->setObjectName(QStringLiteral("mnImgEdit"));
-  undoCmd_ = action(edit, "ImgUndoCmd", QStringLiteral("Undo"), [this] { Undo(); }, QKeySequence(QStringLiteral("Ctrl+Z")));
+  undoCmd_ = action(
+      edit, "ImgUndoCmd", QStringLiteral("Undo"), [this] { Undo(); }, QKeySequence(QStringLiteral("Ctrl+Z")));
   undoCmd_->setIcon(QIcon::fromTheme(QStringLiteral("edit-undo")));
   cutCmd_ = action(edit, "ImgCmd1060", QStringLiteral("Cut"), [this] { Cut(); });
   cutCmd_->setIcon(QIcon::fromTheme(QStringLiteral("edit-cut")));
@@ -379,9 +383,11 @@ void TfmImage::CreateMenus() {
   QMenu* select = view->addMenu(QStringLiteral("Select Region"));
   select->setObjectName(QStringLiteral("mnImgSelectRegion"));
   auto* kinds = new QActionGroup(this);
-  const std::pair<const char*, TRegionKind> regionItems[] = {
-      {"None", TRegionKind::None}, {"Rectangle", TRegionKind::Rectangle}, {"Ellipse", TRegionKind::Ellipse},
-      {"Round Rectangle", TRegionKind::RoundRect}, {"Free Hand", TRegionKind::FreeHand}};
+  const std::pair<const char*, TRegionKind> regionItems[] = {{"None", TRegionKind::None},
+                                                             {"Rectangle", TRegionKind::Rectangle},
+                                                             {"Ellipse", TRegionKind::Ellipse},
+                                                             {"Round Rectangle", TRegionKind::RoundRect},
+                                                             {"Free Hand", TRegionKind::FreeHand}};
   for (const auto& [caption, kind] : regionItems) {
     QAction* a = select->addAction(QLatin1String(caption));
     a->setObjectName(QStringLiteral("ImgRegion") + QString::fromLatin1(caption).remove(QLatin1Char(' ')));
@@ -390,8 +396,9 @@ void TfmImage::CreateMenus() {
     kinds->addAction(a);
     connect(a, &QAction::triggered, this, [this, kind = kind] { SetRegionKind(kind); });
   }
-  action(view, "ImgCancelRegionCmd", QStringLiteral("Cancel Region"), [this] { CancelRegion(); },
-         QKeySequence(QStringLiteral("Shift+Del")));
+  action(
+      view, "ImgCancelRegionCmd", QStringLiteral("Cancel Region"), [this] { CancelRegion(); },
+      QKeySequence(QStringLiteral("Shift+Del")));
   QMenu* frame = view->addMenu(QStringLiteral("Frame"));
   frame->setObjectName(QStringLiteral("mnImgFrame"));
   auto* frames = new QActionGroup(this);
@@ -421,10 +428,14 @@ void TfmImage::CreateMenus() {
     const char* Caption;
     const char* Parent;
   };
-  static const TSub kSubs[] = {{"mnImgFlip", "Flip", "mnImg"},           {"mnImgRotate", "Rotate", "mnImg"},
-                               {"mnImgSize", "Size", "mnImg"},           {"mnImgEffect", "Effect", "mnImg"},
-                               {"mnImgFilter", "Filter", "mnImg"},       {"mnImgColor", "Color", "mnImg"},
-                               {"mnImgHalftone", "Halftone", "mnImgColor"}, {"mnImgHistogram", "Histogram", "mnImgColor"},
+  static const TSub kSubs[] = {{"mnImgFlip", "Flip", "mnImg"},
+                               {"mnImgRotate", "Rotate", "mnImg"},
+                               {"mnImgSize", "Size", "mnImg"},
+                               {"mnImgEffect", "Effect", "mnImg"},
+                               {"mnImgFilter", "Filter", "mnImg"},
+                               {"mnImgColor", "Color", "mnImg"},
+                               {"mnImgHalftone", "Halftone", "mnImgColor"},
+                               {"mnImgHistogram", "Histogram", "mnImgColor"},
                                {"mnImgIntensity", "Intensity", "mnImgColor"}};
   QHash<QString, QMenu*> menus{{QStringLiteral("mnImg"), image}};
   for (const TSub& s : kSubs) {
@@ -458,7 +469,8 @@ void TfmImage::CreateMenus() {
 void TfmImage::SetImage(const QImage& image) {
   const bool resized = image.size() != image_.size();
   image_ = image;
-  if (resized && !region_.isEmpty() && !QRectF(image_.rect()).contains(region_.boundingRect())) region_ = QPainterPath();
+  if (resized && !region_.isEmpty() && !QRectF(image_.rect()).contains(region_.boundingRect()))
+    region_ = QPainterPath();
   UpdateState();
 }
 
@@ -484,7 +496,8 @@ bool TfmImage::RunCommand(int code) {
     return true;
   }
   cancelled_ = false;
-  const QSize work = region_.isEmpty() ? image_.size() : (region_.boundingRect().toAlignedRect() & image_.rect()).size();
+  const QSize work =
+      region_.isEmpty() ? image_.size() : (region_.boundingRect().toAlignedRect() & image_.rect()).size();
   TValues values = InitialValues(*c, work);
   if (c->Dialog != TDialogKind::None) {
     const std::optional<TValues> chosen = AskImageValues()(*c, values, this);
@@ -580,7 +593,8 @@ void TfmImage::SaveAsFile() {
 void TfmImage::SetRegionKind(TRegionKind kind) { regionKind_ = kind; }
 
 void TfmImage::SetRegion(const QPainterPath& region) {
-  region_ = region.isEmpty() || (region.boundingRect().toAlignedRect() & image_.rect()).isEmpty() ? QPainterPath() : region;
+  region_ =
+      region.isEmpty() || (region.boundingRect().toAlignedRect() & image_.rect()).isEmpty() ? QPainterPath() : region;
   UpdateState();
 }
 
@@ -625,9 +639,13 @@ bool TfmImage::AskToClose() {
   apply_ = false;
   if (startCommand_ == -999 || !modified_ || image_.isNull()) return true;
   switch (Messages().QuestionYesNoCancel(QStringLiteral("Do you want to apply to the modified image?"))) {
-    case ycYes: apply_ = SaveResult(); return true;
-    case ycNo: return true;
-    default: return false;
+    case ycYes:
+      apply_ = SaveResult();
+      return true;
+    case ycNo:
+      return true;
+    default:
+      return false;
   }
 }
 

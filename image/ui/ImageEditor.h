@@ -30,8 +30,8 @@ namespace mc::imaging {
 // number, and only a number within minimum .. maximum is accepted.
 class TfmLeadGetValue : public QDialog {
  public:
-  TfmLeadGetValue(const QString& title, const QString& caption, int minimum, int maximum, int smallStep,
-                  int largeStep, int initial, QWidget* parent = nullptr);
+  TfmLeadGetValue(const QString& title, const QString& caption, int minimum, int maximum, int smallStep, int largeStep,
+                  int initial, QWidget* parent = nullptr);
   int Value() const;
   QLineEdit* Box() const { return box_; }
   QScrollBar* Bar() const { return bar_; }

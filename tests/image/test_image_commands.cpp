@@ -66,7 +66,10 @@ QString FirstDifference(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x)
       if (a.pixel(x, y) != b.pixel(x, y))
-        return QStringLiteral("(%1,%2): %3 vs %4").arg(x).arg(y).arg(a.pixelColor(x, y).name(), b.pixelColor(x, y).name());
+        return QStringLiteral("(%1,%2): %3 vs %4")
+            .arg(x)
+            .arg(y)
+            .arg(a.pixelColor(x, y).name(), b.pixelColor(x, y).name());
   return {};
 }
 
@@ -84,17 +87,30 @@ TEST(ImageCommands, ExactCommandsGiveThePixelsComputedHere) {
   const TExactCase cases[] = {
       {1010, {}, same, [&](const QImage& i, int x, int y) { return i.pixelColor(w - 1 - x, y); }},
       {1020, {}, same, [&](const QImage& i, int x, int y) { return i.pixelColor(x, h - 1 - y); }},
-      {1031, {}, [](QSize s) { return s.transposed(); }, [&](const QImage& i, int x, int y) { return i.pixelColor(y, h - 1 - x); }},
-      {1032, {}, [](QSize s) { return s.transposed(); }, [&](const QImage& i, int x, int y) { return i.pixelColor(w - 1 - y, x); }},
+      {1031,
+       {},
+       [](QSize s) { return s.transposed(); },
+       [&](const QImage& i, int x, int y) { return i.pixelColor(y, h - 1 - x); }},
+      {1032,
+       {},
+       [](QSize s) { return s.transposed(); },
+       [&](const QImage& i, int x, int y) { return i.pixelColor(w - 1 - y, x); }},
       {1033, {}, same, [&](const QImage& i, int x, int y) { return i.pixelColor(w - 1 - x, h - 1 - y); }},
-      {1050, {14, 10}, [](QSize s) { return s * 2; }, [](const QImage& i, int x, int y) { return i.pixelColor(x / 2, y / 2); }},
-      {2020, {}, same,
+      {1050,
+       {14, 10},
+       [](QSize s) { return s * 2; },
+       [](const QImage& i, int x, int y) { return i.pixelColor(x / 2, y / 2); }},
+      {2020,
+       {},
+       same,
        [](const QImage& i, int x, int y) {
          const QColor c = i.pixelColor(x, y);
          const int grey = (c.red() * 299 + c.green() * 587 + c.blue() * 114 + 500) / 1000;
          return QColor(grey, grey, grey);
        }},
-      {2110, {}, same,
+      {2110,
+       {},
+       same,
        [](const QImage& i, int x, int y) {
          const QColor c = i.pixelColor(x, y);
          return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue());
@@ -163,8 +179,8 @@ TEST(ImageCommands, CutKeepsTheRegionsRectangleAndWhitensWhatLiesOutsideAnEllips
   EXPECT_EQ(FirstDifference(Apply(1060, in, {}, rect), in.copy(2, 1, 3, 2)), QString());
   const QImage cut = Apply(1060, in, {}, MakeRegion(TRegionKind::Ellipse, QRect(0, 0, 8, 6)));
   ASSERT_EQ(cut.size(), QSize(8, 6));
-  EXPECT_EQ(cut.pixelColor(0, 0), QColor(Qt::white));             // a corner lies outside the ellipse
-  EXPECT_EQ(cut.pixelColor(4, 3), in.pixelColor(4, 3));            // its middle is kept
+  EXPECT_EQ(cut.pixelColor(0, 0), QColor(Qt::white));    // a corner lies outside the ellipse
+  EXPECT_EQ(cut.pixelColor(4, 3), in.pixelColor(4, 3));  // its middle is kept
   const TRunResult none = RunImageCommand(*FindImageCommand(1060), in, {}, {});
   EXPECT_FALSE(none.Ok());
 }
@@ -263,15 +279,15 @@ TEST(ImageCommands, TooLargeResultsAndValuesOutOfRangeAreRefusedBeforeAnyWork) {
   };
   const QImage longStrip(25000, 40, QImage::Format_RGB888);
   const TCase cases[] = {
-      {1050, {20000, 20000}, in},         // 400 million pixels
-      {1050, {40000, 10}, in},            // a side over the limit
-      {1050, {0, 10}, in},                // no width
+      {1050, {20000, 20000}, in},            // 400 million pixels
+      {1050, {40000, 10}, in},               // a side over the limit
+      {1050, {0, 10}, in},                   // no width
       {1034, {45, 1, 0xFFFFFF}, longStrip},  // turned, it would cover 300 million pixels
       {1040, {80, 1, 0xFFFFFF}, longStrip},  // sheared 80 degrees, 140,000 pixels high
       {2040, {101}, in},
       {1071, {1}, in},
       {2102, {200, 100}, in},
-      {1010, {1}, in},                    // a value for a command without any
+      {1010, {1}, in},  // a value for a command without any
   };
   for (const TCase& c : cases) {
     const TRunResult r = RunImageCommand(*FindImageCommand(c.Code), c.Input, c.Values);
@@ -456,7 +472,11 @@ TEST(ImageResult, AResultThatCannotBeWrittenLeavesTheOldFile) {
   const QString file = tmp.File(QStringLiteral("$.BMP"));
   QString error;
   ASSERT_TRUE(SaveImageFile(Photo(8, 8), QStringLiteral("BMP"), file, error));
-  const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+  const QByteArray before = [&] {
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
   EXPECT_FALSE(SaveImageFile(QImage(), QStringLiteral("BMP"), file, error));
   EXPECT_FALSE(error.isEmpty());
   QFile f(file);
@@ -480,7 +500,8 @@ struct TBatch {
   QImage Out;
 };
 
-TBatch RunBatch(const QByteArray& picture, const QStringList& extra, const QString& outName = QStringLiteral("out.png")) {
+TBatch RunBatch(const QByteArray& picture, const QStringList& extra,
+                const QString& outName = QStringLiteral("out.png")) {
   test::TTempFolder tmp;
   const QString in = tmp.File(QStringLiteral("in.pic")), out = tmp.File(outName);
   QFile f(in);
@@ -504,12 +525,14 @@ TEST(ImageBatch, RunsACommandOnAPictureFile) {
   const TBatch flip = RunBatch(PngOf(in), {QStringLiteral("1010")});
   ASSERT_EQ(flip.Code, 0) << flip.Error.toStdString();
   EXPECT_EQ(FirstDifference(flip.Out.convertToFormat(QImage::Format_RGB888), Apply(1010, in)), QString());
-  const TBatch size = RunBatch(PngOf(in), {QStringLiteral("1050"), QStringLiteral("--value"), QStringLiteral("21"),
-                                           QStringLiteral("--value"), QStringLiteral("4")},
+  const TBatch size = RunBatch(PngOf(in),
+                               {QStringLiteral("1050"), QStringLiteral("--value"), QStringLiteral("21"),
+                                QStringLiteral("--value"), QStringLiteral("4")},
                                QStringLiteral("out.bmp"));
   ASSERT_EQ(size.Code, 0) << size.Error.toStdString();
   EXPECT_EQ(size.Out.size(), QSize(21, 4));
-  const TBatch cut = RunBatch(PngOf(in), {QStringLiteral("1060"), QStringLiteral("--region"), QStringLiteral("1,1,3,2")});
+  const TBatch cut =
+      RunBatch(PngOf(in), {QStringLiteral("1060"), QStringLiteral("--region"), QStringLiteral("1,1,3,2")});
   ASSERT_EQ(cut.Code, 0) << cut.Error.toStdString();
   EXPECT_EQ(FirstDifference(cut.Out.convertToFormat(QImage::Format_RGB888), in.copy(1, 1, 3, 2)), QString());
   const TBatch jpeg = RunBatch(picturetest::Jpeg(30, 20, Qt::red), {QStringLiteral("1031")}, QStringLiteral("out.jpg"));
@@ -531,7 +554,9 @@ TEST(ImageBatch, BadCodesSizesRegionsAndPicturesAreRefused) {
       {{QStringLiteral("999")}, png, 2},
       {{QStringLiteral("abc")}, png, 2},
       {{QStringLiteral("1050"), QStringLiteral("--value"), QStringLiteral("30000"), QStringLiteral("--value"),
-        QStringLiteral("30000")}, png, 2},
+        QStringLiteral("30000")},
+       png,
+       2},
       {{QStringLiteral("1050"), QStringLiteral("--value"), QStringLiteral("5")}, png, 2},
       {{QStringLiteral("1060")}, png, 2},
       {{QStringLiteral("1060"), QStringLiteral("--region"), QStringLiteral("5,4,9,9")}, png, 2},

@@ -138,7 +138,8 @@ TEST_F(ImageEditorTest, AMetafileAppliedComesBackAsAJpeg) {
   const TMCPicture::TLoad back = TMCPicture::FromFile(editor.ResultFile());
   ASSERT_TRUE(back.Ok());
   EXPECT_EQ(back.Picture.Kind(), pkJPEG);
-  EXPECT_TRUE(Near(back.Picture.Image().pixelColor(back.Picture.Width() / 2, back.Picture.Height() / 2), QColor(255, 255, 0)));
+  EXPECT_TRUE(
+      Near(back.Picture.Image().pixelColor(back.Picture.Width() / 2, back.Picture.Height() / 2), QColor(255, 255, 0)));
 }
 
 TEST_F(ImageEditorTest, NothingChangedClosesWithoutAQuestionAndUndoFilesGoWithTheWindow) {
@@ -205,7 +206,8 @@ TEST_F(ImageEditorTest, TheValueDialogAcceptsOnlyANumberWithinItsRange) {
     const char* Text;
     bool OkEnabled;
   };
-  for (const TCase& c : {TCase{"", false}, TCase{"-", false}, TCase{"-5", true}, TCase{"abc", false}, TCase{"70", true}}) {
+  for (const TCase& c :
+       {TCase{"", false}, TCase{"-", false}, TCase{"-5", true}, TCase{"abc", false}, TCase{"70", true}}) {
     d.Box()->clear();
     QTest::keyClicks(d.Box(), QLatin1String(c.Text));
     EXPECT_EQ(d.OkButton()->isEnabled(), c.OkEnabled) << c.Text;
@@ -269,7 +271,13 @@ TEST_F(ImageEditorTest, SaveAsFileWritesThePicturesKindAndReplacesOnlyAfterTheQu
   EXPECT_EQ(folder, tmp.Path());
   ASSERT_TRUE(QFile::exists(target));
   EXPECT_EQ(editor.StatusText(3), QString::number(QFileInfo(target).size()) + QStringLiteral(" bytes,MEMORY"));
-  EXPECT_EQ(Pic([&] { QFile f(target); f.open(QIODevice::ReadOnly); return f.readAll(); }()).Kind(), pkJPEG);
+  EXPECT_EQ(Pic([&] {
+              QFile f(target);
+              f.open(QIODevice::ReadOnly);
+              return f.readAll();
+            }())
+                .Kind(),
+            pkJPEG);
   const qint64 before = QFileInfo(target).size();
   ASSERT_TRUE(editor.RunCommandWith(1050, {400, 300}));
   boxes.AnswerNo();
@@ -461,7 +469,8 @@ TEST_F(ImageMenuTest, TurningAJpegKeepsItAJpegAtItsFullResolution) {
   EXPECT_EQ(wmf->Picture().Kind(), pkJPEG);
   EXPECT_EQ(wmf->Picture().Size(), size.transposed());
   ASSERT_EQ(boxes.boxes.size(), 2u);
-  EXPECT_TRUE(boxes.boxes[0].text.startsWith(QStringLiteral("The current image in modification is in Windows Meta Format")));
+  EXPECT_TRUE(
+      boxes.boxes[0].text.startsWith(QStringLiteral("The current image in modification is in Windows Meta Format")));
 }
 
 TEST_F(ImageMenuTest, AGifPictureCannotBeModifiedButCanBeSaved) {
