@@ -7,7 +7,7 @@
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/JetSql.h"
 
 #include <QtCore/QElapsedTimer>
@@ -16,51 +16,6 @@
 
 namespace mc {
 
-namespace {
-int g_statementTimeLimit = 120000;
-}  // namespace
-
-void SetStatementTimeLimit(int milliseconds) { g_statementTimeLimit = std::max(0, milliseconds); }
-int StatementTimeLimit() { return g_statementTimeLimit; }
-
-// Measures how long the database has been busy without a pause: SQLite calls the progress
-// handler every few thousand steps while it works, so a gap between two calls means it was
-// idle (between statements or rows) and the time starts again.
-struct TStatementClock {
-  QElapsedTimer busy;
-  QElapsedTimer sinceLastCall;
-
-  static int Progress(void* context) {
-    auto* self = static_cast<TStatementClock*>(context);
-    if (!self->sinceLastCall.isValid() || self->sinceLastCall.elapsed() > 250) self->busy.start();
-    self->sinceLastCall.start();
-    const int limit = g_statementTimeLimit;
-    return limit > 0 && self->busy.elapsed() > limit ? 1 : 0;
-  }
-};
-
-QString DataReaderName(TDataReader reader) {
-  switch (reader) {
-    case TDataReader::drSqlite:
-      return QStringLiteral("SQLite");
-    case TDataReader::drAccess:
-      return QStringLiteral("Access");
-    case TDataReader::drExcel:
-      return QStringLiteral("Excel");
-    case TDataReader::drParadox:
-      return QStringLiteral("Paradox");
-    case TDataReader::drDBase:
-      return QStringLiteral("dBase");
-    case TDataReader::drText:
-      return QStringLiteral("Text");
-    case TDataReader::drHtml:
-      return QStringLiteral("HTML");
-    case TDataReader::drNone:
-      break;
-  }
-  return QString();
-}
-
 QString TmcConnectionString::Text() const {
   QString text = QStringLiteral("Provider=") + DataReaderName(Reader) + QLatin1Char(';');
   if (Reader == TDataReader::drNone) return text;
@@ -68,20 +23,7 @@ QString TmcConnectionString::Text() const {
          ExtendedProperties;
 }
 
-QString DataFileType(const QString& path) {
-  const QString name = QFileInfo(path).fileName();
-  const int dot = name.lastIndexOf(QLatin1Char('.'));
-  if (dot < 0) return QString();
-  return name.mid(dot + 1, 3).toLower();
-}
-
 namespace {
-
-QByteArray FileHead(const QString& path, int bytes) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.read(bytes);
-}
 
 QString SqlError(const QString& what, const QSqlError& e) {
   QString detail = e.databaseText();
@@ -92,13 +34,6 @@ QString SqlError(const QString& what, const QSqlError& e) {
 int g_connectionCounter = 0;
 
 }  // namespace
-
-bool IsSqliteFile(const QString& path) { return FileHead(path, 16) == QByteArray("SQLite format 3\0", 16); }
-
-bool IsJetFile(const QString& path) {
-  const QByteArray head = FileHead(path, 19);
-  return head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB";
-}
 
 TmcConnection::TmcConnection(const QString& role, QObject* parent)
     : QObject(parent), role_(role), qtName_(QStringLiteral("%1#%2").arg(role).arg(++g_connectionCounter)) {}

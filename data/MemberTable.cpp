@@ -22,15 +22,6 @@ bool IsTextType(TmcFieldType t) {
   return t == TmcFieldType::ftString || t == TmcFieldType::ftWideString || t == TmcFieldType::ftMemo;
 }
 
-bool IsIntegerType(TmcFieldType t) {
-  return t == TmcFieldType::ftInteger || t == TmcFieldType::ftSmallint || t == TmcFieldType::ftByte ||
-         t == TmcFieldType::ftAutoInc;
-}
-
-bool IsDateType(TmcFieldType t) {
-  return t == TmcFieldType::ftDate || t == TmcFieldType::ftTime || t == TmcFieldType::ftDateTime;
-}
-
 QString SqlErrorText(const QSqlError& e) { return e.databaseText().isEmpty() ? e.text() : e.databaseText(); }
 
 // Date-time values carry no time zone: they are kept as UTC date-times, so that every

@@ -1,5 +1,5 @@
 // Pictures inserted from files (dropped on the design surface or placed by command).
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "designer/MCDesigner.h"
 #include "objects/MCImage.h"
 

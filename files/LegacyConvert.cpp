@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "designer/MCDesigner.h"
 #include "files/BinaryStream.h"
 #include "files/DesignFile.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/Environment.h"
+#include "base/Environment.h"
 #include "app/RecentFiles.h"
 #include "catalog/Catalog.h"
 #include "designer/MCClipboard.h"

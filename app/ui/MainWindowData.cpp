@@ -11,15 +11,15 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
 #include "data/DataCommands.h"
 #include "data/Conversion.h"
 #include "data/DataFiles.h"
 #include "data/MemberColumns.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/ui/DataFileWindows.h"
 #include "data/ui/DataWindows.h"
 #include "data/ui/MemberGrid.h"

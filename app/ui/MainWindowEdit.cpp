@@ -10,7 +10,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "app/ui/ClipArtPathDialog.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"

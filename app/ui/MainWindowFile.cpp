@@ -10,9 +10,9 @@
 #include <QtWidgets/QToolBar>
 #include <utility>
 
-#include "app/Folders.h"
-#include "app/MCUtils.h"
-#include "app/Messages.h"
+#include "base/Folders.h"
+#include "base/MCUtils.h"
+#include "base/Messages.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
 #include "files/DesignFile.h"

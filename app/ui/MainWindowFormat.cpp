@@ -18,7 +18,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
 #include "designer/MCDesigner.h"

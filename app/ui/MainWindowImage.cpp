@@ -6,9 +6,9 @@
 #include <QtCore/QFile>
 #include <QtGui/QAction>
 
-#include "app/Environment.h"
-#include "app/Folders.h"
-#include "app/Messages.h"
+#include "base/Environment.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
 #include "app/ui/MainWindow.h"
 #include "designer/MCDesigner.h"
 #include "image/edit/ImageCommands.h"

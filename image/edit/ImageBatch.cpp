@@ -5,7 +5,7 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QTextStream>
 
-#include "app/BatchCommands.h"
+#include "base/BatchCommands.h"
 #include "image/MCPicture.h"
 #include "image/edit/ImageCommands.h"
 #include "image/edit/ImageEditing.h"

@@ -29,8 +29,8 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
 
 namespace mc::imaging {
 

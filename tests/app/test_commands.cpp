@@ -16,9 +16,9 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/MainCommands.h"
 #include "app/ui/MainWindow.h"

@@ -6,9 +6,9 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "designer/MCDesigner.h"
@@ -347,7 +347,9 @@ TEST_F(MainWindowTest, AFileRefusedBeforeReadingKeepsThePreviousDesignNamedAndSa
       EXPECT_TRUE(FindAction(*w, "FileSaveCmd")->isEnabled());
       if (bad.endsWith("short.dgn")) {
         EXPECT_EQ(boxes.boxes[1].caption, "Error");
-        if (recent) EXPECT_TRUE(boxes.boxes[1].text.startsWith("There is an error in opening a design file."));
+        if (recent) {
+          EXPECT_TRUE(boxes.boxes[1].text.startsWith("There is an error in opening a design file."));
+        }
       } else {
         EXPECT_EQ(boxes.boxes[1].text, "This is not a KalBrix design file.");
       }

@@ -10,13 +10,13 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "data/Conversion.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/ui/DataFileWindows.h"
 #include "designer/MCDesigner.h"
 #include "support/TestSupport.h"

@@ -18,8 +18,8 @@
 #include <functional>
 #include <map>
 
-#include "app/Folders.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "data/DataPrint.h"

@@ -242,7 +242,8 @@ TEST(ImageCommands, ARegionTurnedStaysCentredWhereTheRegionWas) {
       const bool inRegion = x >= 2 && x < 8 && y >= 4 && y < 6;
       const bool inWork = x >= 4 && x < 6 && y >= 2 && y < 8;
       const QColor want = inRegion && inWork ? work.pixelColor(x - 4, y - 2) : in.pixelColor(x, y);
-      if (!inRegion || inWork) EXPECT_EQ(turned.pixelColor(x, y), want) << x << "," << y;
+      // Region pixels the upright work area does not cover keep the picture under them.
+      EXPECT_EQ(turned.pixelColor(x, y), want) << x << "," << y;
     }
 }
 

@@ -18,9 +18,9 @@
 #include <QtWidgets/QToolBar>
 
 #include "PictureFixtures.h"
-#include "app/Folders.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "designer/MCDesigner.h"

@@ -18,8 +18,8 @@
 #include <QtWidgets/QTabWidget>
 
 #include "PictureFixtures.h"
-#include "app/Editors.h"
-#include "app/Messages.h"
+#include "base/Editors.h"
+#include "base/Messages.h"
 #include "files/DesignFile.h"
 #include "files/ObjectRecords.h"
 #include "files/ObjectStream.h"

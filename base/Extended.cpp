@@ -1,4 +1,4 @@
-#include "app/Extended.h"
+#include "base/Extended.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "data/ChildProcess.h"
+#include "foreign/ChildProcess.h"
 
 #include <cerrno>
 #include <csignal>

@@ -1,4 +1,4 @@
-#include "app/Editors.h"
+#include "base/Editors.h"
 
 namespace mc {
 

@@ -1,4 +1,4 @@
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 
 #include <QtCore/QMutex>
 #include <iconv.h>

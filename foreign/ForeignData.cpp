@@ -1,4 +1,4 @@
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>

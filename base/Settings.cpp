@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 #include <QtCore/QSettings>
 #include <QtCore/QtEndian>

@@ -1,4 +1,4 @@
-#include "app/BatchCommands.h"
+#include "base/BatchCommands.h"
 
 #include <QtCore/QTextStream>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "data/DataTypes.h"
+#include "foreign/DataTypes.h"
 
 #include <QtCore/QRegularExpression>
 

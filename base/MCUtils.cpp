@@ -1,4 +1,4 @@
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>

@@ -1,4 +1,4 @@
-#include "data/MemoFiles.h"
+#include "foreign/MemoFiles.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QtEndian>

@@ -16,7 +16,7 @@
 #include <memory>
 #include <unzip.h>
 
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 
 namespace mc {
 
