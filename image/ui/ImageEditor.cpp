@@ -10,6 +10,8 @@
 #include <QtGui/QIntValidator>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+#include <QtGui/QTransform>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QColorDialog>
@@ -58,6 +60,11 @@ TfmLeadGetValue::TfmLeadGetValue(const QString& title, const QString& caption, i
   row->addWidget(bar_);
   row->addWidget(box_);
   layout->addLayout(row);
+  preview_ = new QLabel(this);
+  preview_->setObjectName(QStringLiteral("lbPreview"));
+  preview_->setAlignment(Qt::AlignCenter);
+  preview_->hide();
+  layout->addWidget(preview_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   ok_ = buttons->button(QDialogButtonBox::Ok);
   layout->addWidget(buttons);
@@ -65,6 +72,7 @@ TfmLeadGetValue::TfmLeadGetValue(const QString& title, const QString& caption, i
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(bar_, &QScrollBar::valueChanged, this, [this](int v) {
     if (box_->text().toInt() != v || box_->text().isEmpty()) box_->setText(QString::number(v));
+    UpdatePreview();
   });
   connect(box_, &QLineEdit::textChanged, this, [this](const QString& text) {
     bool number = false;
@@ -77,6 +85,16 @@ TfmLeadGetValue::TfmLeadGetValue(const QString& title, const QString& caption, i
 }
 
 int TfmLeadGetValue::Value() const { return bar_->value(); }
+
+void TfmLeadGetValue::SetPreview(std::function<QImage(int)> preview) {
+  makePreview_ = std::move(preview);
+  preview_->setVisible(bool(makePreview_));
+  UpdatePreview();
+}
+
+void TfmLeadGetValue::UpdatePreview() {
+  if (makePreview_) preview_->setPixmap(QPixmap::fromImage(makePreview_(bar_->value())));
+}
 
 void TfmLeadGetValue::accept() {
   bool number = false;
@@ -96,7 +114,8 @@ namespace {
 
 int ExecDialog(QDialog& d) { return d.exec(); }
 
-std::optional<TValues> AskValuesDialog(const TImageCommand& c, const TValues& initial, QWidget* parent) {
+std::optional<TValues> AskValuesDialog(const TImageCommand& c, const TValues& initial, const TValuesPreview& preview,
+                                       QWidget* parent) {
   if (c.Dialog == TDialogKind::Color) {
     const int rgb = initial.empty() ? 0xFFFFFF : initial[0];
     const QColor chosen = QColorDialog::getColor(QColor::fromRgb(static_cast<QRgb>(rgb)), parent);
@@ -107,6 +126,7 @@ std::optional<TValues> AskValuesDialog(const TImageCommand& c, const TValues& in
     const TValueSpec& s = c.Values[0];
     TfmLeadGetValue d(QString::fromUtf8(c.Title), QString::fromUtf8(s.Caption), s.Min, s.Max, s.SmallStep, s.LargeStep,
                       initial[0], parent);
+    if (preview) d.SetPreview([&preview](int v) { return preview(TValues{v}); });
     if (RunImageEditor()(d) != QDialog::Accepted) return std::nullopt;
     return TValues{d.Value()};
   }
@@ -168,14 +188,32 @@ std::optional<TValues> AskValuesDialog(const TImageCommand& c, const TValues& in
       }
     }
   }
+  auto values = [&read] {
+    TValues out;
+    for (auto& r : read) out.push_back(r());
+    return out;
+  };
+  if (preview) {
+    auto* shown = new QLabel(&d);
+    shown->setObjectName(QStringLiteral("lbPreview"));
+    shown->setAlignment(Qt::AlignCenter);
+    form->addRow(shown);
+    auto update = [shown, &preview, values] { shown->setPixmap(QPixmap::fromImage(preview(values()))); };
+    for (QWidget* w : d.findChildren<QWidget*>()) {
+      if (auto* spin = qobject_cast<QSpinBox*>(w)) QObject::connect(spin, &QSpinBox::valueChanged, &d, update);
+      if (auto* check = qobject_cast<QCheckBox*>(w)) QObject::connect(check, &QCheckBox::toggled, &d, update);
+      if (auto* combo = qobject_cast<QComboBox*>(w))
+        QObject::connect(combo, &QComboBox::currentIndexChanged, &d, update);
+      if (auto* button = qobject_cast<QPushButton*>(w)) QObject::connect(button, &QPushButton::clicked, &d, update);
+    }
+    update();
+  }
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
   form->addRow(buttons);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
   if (RunImageEditor()(d) != QDialog::Accepted) return std::nullopt;
-  TValues out;
-  for (auto& r : read) out.push_back(r());
-  return out;
+  return values();
 }
 
 QString DialogFilter(const QString& filter) {
@@ -500,7 +538,7 @@ bool TfmImage::RunCommand(int code) {
       region_.isEmpty() ? image_.size() : (region_.boundingRect().toAlignedRect() & image_.rect()).size();
   TValues values = InitialValues(*c, work);
   if (c->Dialog != TDialogKind::None) {
-    const std::optional<TValues> chosen = AskImageValues()(*c, values, this);
+    const std::optional<TValues> chosen = AskImageValues()(*c, values, PreviewOf(*c), this);
     if (!chosen) {
       cancelled_ = true;
       return false;
@@ -508,6 +546,28 @@ bool TfmImage::RunCommand(int code) {
     values = *chosen;
   }
   return RunCommandWith(code, values);
+}
+
+TValuesPreview TfmImage::PreviewOf(const TImageCommand& command) const {
+  // Commands that change the size take their values in the picture's pixels: no preview.
+  if (command.ChangesSize || image_.isNull()) return {};
+  const QRect bounds = region_.isEmpty() ? image_.rect() : region_.boundingRect().toAlignedRect() & image_.rect();
+  const QImage work = image_.copy(bounds);
+  const QImage small = work.width() > 200 || work.height() > 150
+                           ? work.scaled(200, 150, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                           : work;
+  // Through a region, the preview shows the region's rectangle with the effect inside the region.
+  QPainterPath shape;
+  if (!region_.isEmpty()) {
+    QTransform to;
+    to.scale(static_cast<double>(small.width()) / work.width(), static_cast<double>(small.height()) / work.height());
+    to.translate(-bounds.x(), -bounds.y());
+    shape = to.map(region_);
+  }
+  return [&command, small, shape](const TValues& values) {
+    const TRunResult r = RunImageCommand(command, small, values, shape);
+    return r.Ok() ? r.Image : small;
+  };
 }
 
 bool TfmImage::RunCommandWith(int code, const TValues& values) {

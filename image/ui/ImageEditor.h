@@ -33,6 +33,8 @@ class TfmLeadGetValue : public QDialog {
   TfmLeadGetValue(const QString& title, const QString& caption, int minimum, int maximum, int smallStep, int largeStep,
                   int initial, QWidget* parent = nullptr);
   int Value() const;
+  // Shows what the value would do (a small picture for each value), under the scroll bar.
+  void SetPreview(std::function<QImage(int)> preview);
   QLineEdit* Box() const { return box_; }
   QScrollBar* Bar() const { return bar_; }
   QPushButton* OkButton() const { return ok_; }
@@ -42,12 +44,18 @@ class TfmLeadGetValue : public QDialog {
   QScrollBar* bar_;
   QLineEdit* box_;
   QPushButton* ok_;
+  QLabel* preview_;
+  std::function<QImage(int)> makePreview_;
   int min_, max_;
+  void UpdatePreview();
 };
 
-// Asks a command's values (the value dialog, the values dialog or the colour dialog);
-// nullopt when cancelled. Tests replace it.
-using TAskImageValues = std::function<std::optional<TValues>(const TImageCommand&, const TValues& initial, QWidget*)>;
+// A small picture of what values would do (empty: no preview).
+using TValuesPreview = std::function<QImage(const TValues&)>;
+// Asks a command's values (the value dialog, the values dialog or the colour dialog), with a
+// preview where one is given; nullopt when cancelled. Tests replace it.
+using TAskImageValues = std::function<std::optional<TValues>(const TImageCommand&, const TValues& initial,
+                                                             const TValuesPreview&, QWidget*)>;
 TAskImageValues& AskImageValues();
 // The file name for "Save as File" (suffix without dot, filter "caption|pattern|", the folder
 // it starts in); empty when cancelled. Tests replace it.
@@ -113,6 +121,7 @@ class TfmImage : public QDialog {
 
  private:
   void CreateMenus();
+  TValuesPreview PreviewOf(const TImageCommand& command) const;
   void SetImage(const QImage& image);
   void UpdateState();
   bool AskToClose();

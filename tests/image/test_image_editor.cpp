@@ -12,7 +12,11 @@
 #include <QtGui/QClipboard>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
@@ -80,7 +84,9 @@ class ImageEditorTest : public ::testing::Test {
 };
 
 TEST_F(ImageEditorTest, ACancelledStartCommandClosesTheEditorAtOnceWithoutAQuestion) {
-  AskImageValues() = [](const TImageCommand&, const TValues&, QWidget*) { return std::optional<TValues>(); };
+  AskImageValues() = [](const TImageCommand&, const TValues&, const TValuesPreview&, QWidget*) {
+    return std::optional<TValues>();
+  };
   TfmImage editor(Pic(picturetest::Bmp(30, 20, Qt::red)), 1050, 5, tmp.Path());
   QTimer guard;  // a failing close must not hang the test
   guard.setSingleShot(true);
@@ -95,7 +101,7 @@ TEST_F(ImageEditorTest, ACancelledStartCommandClosesTheEditorAtOnceWithoutAQuest
 }
 
 TEST_F(ImageEditorTest, AStartCommandRunsWhenTheWindowShowsAndClosingAsksToApply) {
-  AskImageValues() = [](const TImageCommand& c, const TValues& initial, QWidget*) {
+  AskImageValues() = [](const TImageCommand& c, const TValues& initial, const TValuesPreview&, QWidget*) {
     EXPECT_EQ(c.Code, 1050);
     EXPECT_EQ(initial, (TValues{30, 20}));
     return std::optional<TValues>(TValues{60, 10});
@@ -222,6 +228,85 @@ TEST_F(ImageEditorTest, TheValueDialogAcceptsOnlyANumberWithinItsRange) {
   QTest::mouseClick(d.OkButton(), Qt::LeftButton);
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(d.Value(), -100);
+}
+
+TEST_F(ImageEditorTest, TheValuesDialogAsksEveryValueOfACommand) {
+  // Shear: an angle, a direction to choose and a background colour.
+  RunImageEditor() = [](QDialog& d) {
+    EXPECT_EQ(d.objectName(), QStringLiteral("fmImageValues"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Shear"));
+    auto* angle = d.findChild<QSpinBox*>(QStringLiteral("Value0"));
+    auto* direction = d.findChild<QComboBox*>(QStringLiteral("Value1"));
+    EXPECT_NE(angle, nullptr);
+    EXPECT_NE(direction, nullptr);
+    if (!angle || !direction) return int(QDialog::Rejected);
+    EXPECT_EQ(angle->value(), 20);
+    EXPECT_EQ(angle->maximum(), 80);
+    EXPECT_EQ(direction->count(), 2);
+    angle->setValue(30);
+    direction->setCurrentIndex(1);
+    d.accept();
+    return d.result();
+  };
+  const std::optional<TValues> shear = AskImageValues()(*FindImageCommand(1040), {20, 0, 0xFFFFFF}, {}, nullptr);
+  ASSERT_TRUE(shear);
+  EXPECT_EQ(*shear, (TValues{30, 1, 0xFFFFFF}));
+  // Angle: its resize check box; a cancelled dialog gives nothing.
+  RunImageEditor() = [](QDialog& d) {
+    auto* resize = d.findChild<QCheckBox*>(QStringLiteral("Value1"));
+    EXPECT_NE(resize, nullptr);
+    if (resize) resize->setChecked(false);
+    d.accept();
+    return d.result();
+  };
+  EXPECT_EQ(AskImageValues()(*FindImageCommand(1034), {45, 1, 0xFFFFFF}, {}, nullptr), (TValues{45, 0, 0xFFFFFF}));
+  RunImageEditor() = [](QDialog& d) {
+    d.reject();
+    return d.result();
+  };
+  EXPECT_FALSE(AskImageValues()(*FindImageCommand(1034), {45, 1, 0xFFFFFF}, {}, nullptr));
+  // A command of one number asks through "Get Value".
+  RunImageEditor() = [](QDialog& d) {
+    auto* value = dynamic_cast<TfmLeadGetValue*>(&d);
+    EXPECT_NE(value, nullptr);
+    if (!value) return int(QDialog::Rejected);
+    EXPECT_EQ(value->Value(), 128);
+    value->Box()->setText(QStringLiteral("200"));
+    value->accept();
+    return value->result();
+  };
+  EXPECT_EQ(AskImageValues()(*FindImageCommand(2130), {128}, {}, nullptr), (TValues{200}));
+}
+
+TEST_F(ImageEditorTest, TheValueDialogsShowWhatTheirValuesWouldDo) {
+  TfmImage editor(Pic(picturetest::Bmp(400, 300, QColor(100, 100, 100))), 0, 5, tmp.Path());
+  editor.show();
+  int shown = 0;
+  RunImageEditor() = [&](QDialog& d) {
+    auto* preview = d.findChild<QLabel*>(QStringLiteral("lbPreview"));
+    EXPECT_NE(preview, nullptr);
+    if (!preview) return int(QDialog::Rejected);
+    EXPECT_FALSE(preview->isHidden());
+    const QImage before = preview->pixmap().toImage();
+    EXPECT_LE(before.width(), 200);  // a small copy of the picture
+    EXPECT_FALSE(before.isNull());
+    if (auto* value = dynamic_cast<TfmLeadGetValue*>(&d)) {
+      value->Box()->setText(QStringLiteral("100"));  // Brightness +100
+      EXPECT_NE(preview->pixmap().toImage(), before);
+      value->accept();
+    } else if (auto* channel = d.findChild<QComboBox*>(QStringLiteral("Value1"))) {
+      channel->setCurrentIndex(1);  // Add Noise on red only
+      EXPECT_NE(preview->pixmap().toImage(), before);
+      d.accept();
+    }
+    ++shown;
+    return d.result();
+  };
+  ASSERT_TRUE(editor.RunCommand(2040));
+  EXPECT_GT(editor.Image().pixelColor(10, 10).red(), 150);
+  ASSERT_TRUE(editor.RunCommand(1077));
+  EXPECT_EQ(shown, 2);
+  boxes.AnswerNo();
 }
 
 TEST_F(ImageEditorTest, ARegionDrawnWithTheMouseIsShownCutAndCancelled) {
@@ -423,7 +508,9 @@ TEST_F(ImageMenuTest, ACancelledStartCommandLeavesTheObjectUnchanged) {
   ASSERT_TRUE(w.StartWithDefaultSheet());
   TMCImage* image = Place(w, QStringLiteral("red.bmp"), picturetest::Bmp(20, 10, Qt::red));
   const QByteArray before = image->Picture().Data();
-  AskImageValues() = [](const TImageCommand&, const TValues&, QWidget*) { return std::optional<TValues>(); };
+  AskImageValues() = [](const TImageCommand&, const TValues&, const TValuesPreview&, QWidget*) {
+    return std::optional<TValues>();
+  };
   w.Designer()->SetModified(false);
   test::FindAction(w, "ImageCmd2040")->trigger();
   EXPECT_EQ(image->Picture().Data(), before);
