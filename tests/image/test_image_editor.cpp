@@ -18,6 +18,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 
@@ -458,8 +459,16 @@ TEST_F(ImageMenuTest, AnImageMenuCommandIsAppliedSavedReopenedAndPrinted) {
   };
   w.Env.MaxImageUndoLevel = 7;
   w.Designer()->SetModified(false);
-  invert->trigger();
-  ASSERT_TRUE(ran);
+  // Image(&M) > Color > Invert, clicked.
+  QMenuBar* bar = w.menuBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+  QMenu* color = w.findChild<QMenu*>(QStringLiteral("mnImageColor"));
+  ASSERT_NE(color, nullptr);
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(color->menuAction()).center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return color->isVisible(); }, 2000));
+  QTest::mouseClick(color, Qt::LeftButton, {}, color->actionGeometry(invert).center());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
   EXPECT_EQ(image->Picture().Kind(), pkJPEG);
   EXPECT_EQ(image->Picture().Size(), QSize(64, 32));
   EXPECT_TRUE(Near(image->Picture().Image().pixelColor(10, 10), QColor(35, 235, 235)));
