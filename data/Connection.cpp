@@ -33,6 +33,20 @@ QString SqlError(const QString& what, const QSqlError& e) {
 
 int g_connectionCounter = 0;
 
+// casefold(x): the text case-folded letter by letter for comparisons that ignore case in
+// every script ("Åsa" and "åsa", "ΣΩ" and "σω" fold alike), which SQLite's own lower() and
+// NOCASE do only for ASCII letters. NULL stays NULL.
+void CaseFold(sqlite3_context* context, int, sqlite3_value** values) {
+  if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+  const int bytes = sqlite3_value_bytes(values[0]);
+  const QByteArray folded = QString::fromUtf8(text, bytes).toCaseFolded().toUtf8();
+  sqlite3_result_text(context, folded.constData(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 TmcConnection::TmcConnection(const QString& role, QObject* parent)
@@ -77,6 +91,8 @@ void TmcConnection::Open(const TmcConnectionString& settings) {
       if (sqlite3* h = *static_cast<sqlite3* const*>(handle.constData())) {
         clock_ = std::make_unique<TStatementClock>();
         sqlite3_progress_handler(h, 4000, &TStatementClock::Progress, clock_.get());
+        sqlite3_create_function_v2(h, "casefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &CaseFold, nullptr,
+                                   nullptr, nullptr);
       }
     }
     QSqlQuery q(db);

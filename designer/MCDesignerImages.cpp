@@ -24,6 +24,6 @@ TMCGraphic* TmcDesigner::AddImageFromFile(const QString& fileName, int mode, lon
   ClearSelection();
   Select(image);
   SetModified(true);
-  // The undo history records the creation here once the designer keeps one.
+  RecordCreation(image);  // one step takes the picture away again
   return image;
 }

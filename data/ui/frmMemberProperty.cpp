@@ -98,6 +98,7 @@ TfrmMemberProperty::TfrmMemberProperty(TmcAddressBook& book, bool adding, bool a
   connect(buttons, &QDialogButtonBox::accepted, this, &TfrmMemberProperty::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &TfrmMemberProperty::reject);
   resize(480, 560);
+  adding_ = adding;
   if (adding) book_.AppendMember();
   else book_.Members().Edit();
   if (adding && addressForm_ && book_.Members().FieldIndex(QStringLiteral("존칭")) >= 0)
@@ -170,7 +171,33 @@ bool TfrmMemberProperty::StoreEditors() {
   }
 }
 
+bool TfrmMemberProperty::NothingEntered() const {
+  for (int i = 0; i < fields_.size(); ++i) {
+    QString text;
+    if (auto* line = qobject_cast<QLineEdit*>(editors_[i])) {
+      if (line->isReadOnly()) continue;
+      text = line->text();
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editors_[i])) {
+      text = memo->toPlainText();
+    } else {
+      continue;  // a check box alone does not make a member
+    }
+    text = text.trimmed();
+    // The form's own preset ("귀하") is not something the user entered.
+    if (addressForm_ && fields_[i] == QStringLiteral("존칭") && text == QStringLiteral("귀하")) continue;
+    if (!text.isEmpty()) return false;
+  }
+  return true;
+}
+
 void TfrmMemberProperty::accept() {
+  // A new member needs at least one value: OK on an empty form (easily pressed once more at
+  // the end of continuous entry) must not add a blank member.
+  if (adding_ && NothingEntered()) {
+    Messages().Information(QStringLiteral("The member has no values yet: enter them, or press Cancel."));
+    if (!editors_.isEmpty()) editors_.first()->setFocus();
+    return;
+  }
   if (!StoreEditors()) return;
   if (!Continuous->isHidden() && Continuous->isChecked()) {
     try {

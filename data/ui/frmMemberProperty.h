@@ -25,7 +25,10 @@ class TfrmMemberProperty : public QDialog {
  private:
   void LoadEditors();
   bool StoreEditors();
+  // No text editor holds anything the user typed.
+  bool NothingEntered() const;
   TmcAddressBook& book_;
+  bool adding_ = false;
   bool addressForm_;
   QStringList fields_;
   QList<QWidget*> editors_;
