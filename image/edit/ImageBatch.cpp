@@ -54,8 +54,9 @@ int Run(const QStringList& a) {
   if (format.isEmpty()) return Fail(2, QStringLiteral("%1: the output must end in .png, .bmp or .jpg.").arg(out));
   QFile file(in);
   if (!file.open(QIODevice::ReadOnly)) return Fail(1, QStringLiteral("The file %1 cannot be read.").arg(in));
-  // The picture layer refuses anything over its own limit long before this.
-  const QByteArray bytes = file.read(512LL << 20);
+  // No picture the picture layer takes comes near this size.
+  if (file.size() > (256LL << 20)) return Fail(1, QStringLiteral("The file %1 is too large for a picture.").arg(in));
+  const QByteArray bytes = file.readAll();
   QByteArray result;
   QString error;
   const int rc = RunImageCommandOnBytes(bytes, code, values, region, format, result, error);

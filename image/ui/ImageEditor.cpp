@@ -695,6 +695,11 @@ void TfmImage::showEvent(QShowEvent* event) {
   });
 }
 
+void TfmImage::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (zoom_.Zoom == 0) canvas_->Relayout();  // a fitted picture follows the window
+}
+
 bool TfmImage::AskToClose() {
   apply_ = false;
   if (startCommand_ == -999 || !modified_ || image_.isNull()) return true;
