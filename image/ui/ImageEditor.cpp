@@ -2,6 +2,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
 #include <QtCore/QTimer>
 #include <QtGui/QActionGroup>
 #include <QtGui/QClipboard>
@@ -730,6 +731,14 @@ void TfmImage::reject() {
 }
 
 QString TfmImage::RunHidden(const TMCPicture& picture, int code, const QString& tempFolder, QString& error) {
+  // A JPEG turns without loss where its blocks allow; otherwise its pixels turn below.
+  if (picture.Kind() == pkJPEG && (code == 1031 || code == 1032 || code == 1033)) {
+    const QByteArray turned = TurnJpeg(picture.Data(), code == 1031 ? 90 : code == 1032 ? 270 : 180);
+    const QString file = QDir(tempFolder).filePath(QStringLiteral("$.JPG"));
+    QSaveFile out(file);
+    if (!turned.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(turned) == turned.size() && out.commit())
+      return file;
+  }
   const TImageCommand* c = FindImageCommand(code);
   TfmImage editor(picture, code, 1, tempFolder);
   if (!c || editor.image_.isNull()) {

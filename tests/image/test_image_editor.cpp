@@ -554,6 +554,16 @@ TEST_F(ImageMenuTest, TurningAJpegKeepsItAJpegAtItsFullResolution) {
   EXPECT_EQ(EditableImage(image->Picture()).size(), QSize(40, 80));
   EXPECT_EQ(image->Picture().JpegOptions().Scale, 1);
   EXPECT_TRUE(QDir(TempFolder()).entryList({QStringLiteral("$.*")}, QDir::Files).isEmpty());
+  // Its blocks turn as they are: four turns give back exactly the pixels it had.
+  const QImage original = EditableImage(shown);
+  for (int i = 0; i < 3; ++i) test::FindAction(w, "RotateCWCmd")->trigger();
+  EXPECT_EQ(EditableImage(image->Picture()), original);
+  // A JPEG whose edges hold partial blocks turns its pixels, still a JPEG at its full size.
+  TMCImage* odd = Place(w, QStringLiteral("odd.jpg"), picturetest::Jpeg(30, 21, Qt::green));
+  ASSERT_TRUE(TurnJpeg(odd->Picture().Data(), 90).isEmpty());
+  test::FindAction(w, "RotateCCWCmd")->trigger();
+  EXPECT_EQ(odd->Picture().Kind(), pkJPEG);
+  EXPECT_EQ(EditableImage(odd->Picture()).size(), QSize(21, 30));
   // A metafile asks first and becomes a JPEG.
   TMCImage* wmf = Place(w, QStringLiteral("m.wmf"), picturetest::PlaceableWmf(1000, 500, 1000, Qt::red));
   const QSize size = wmf->Picture().Size();
