@@ -22,6 +22,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
 
+#include "ImageWindowSupport.h"
 #include "PictureFixtures.h"
 #include "base/Folders.h"
 #include "base/Messages.h"
@@ -394,13 +395,7 @@ TEST_F(ImageEditorTest, AFailedCommandShowsTheErrorAndKeepsItsUndoPoint) {
 
 class ImageMenuTest : public ImageEditorTest {
  protected:
-  void SetUp() override {
-    InstallShippedDatabases(test::BuildFolder());
-    TSettings s;
-    s.WriteString("DefaultSheetComp", "KalBrix");
-    s.WriteString("DefaultSheetType", "Address Labels");
-    s.WriteString("DefaultSheetCode", "KB-1438");
-  }
+  void SetUp() override { picturetest::StartOnTheAddressSheet(); }
   TMCImage* Place(TfmMain& w, const QString& name, const QByteArray& bytes) {
     QFile f(tmp.File(name));
     f.open(QIODevice::WriteOnly);
