@@ -85,6 +85,29 @@ void BM_OpenEditor(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// "90 CW" of the main window on a 3000 x 2000 JPEG: its blocks turned without decoding, and
+// (for comparison) the same picture turned through its pixels and encoded again.
+void BM_TurnJpegHidden(benchmark::State& state) {
+  static const TMCPicture picture = TMCPicture::FromData(mc::EncodeJpeg(Photo(), 90)).Picture;
+  QTemporaryDir dir;
+  for (auto _ : state) {
+    QString error;
+    if (TfmImage::RunHidden(picture, 1031, dir.path(), error).isEmpty()) state.SkipWithError(qPrintable(error));
+  }
+}
+BENCHMARK(BM_TurnJpegHidden)->Unit(benchmark::kMillisecond);
+
+void BM_TurnJpegThroughPixels(benchmark::State& state) {
+  static const QByteArray jpeg = mc::EncodeJpeg(Photo(), 90);
+  for (auto _ : state) {
+    QString error;
+    const QImage pixels = mc::DecodeJpeg(jpeg, TJpegOptions{}, error);
+    const TRunResult r = RunImageCommand(*FindImageCommand(1031), pixels, {});
+    benchmark::DoNotOptimize(mc::EncodeJpeg(r.Image, 92));
+  }
+}
+BENCHMARK(BM_TurnJpegThroughPixels)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
