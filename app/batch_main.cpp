@@ -7,6 +7,7 @@
 #include "catalog/CatalogBatch.h"
 #include "data/DataBatch.h"
 #include "data/DataPrint.h"
+#include "data/ReportBatch.h"
 #include "files/DesignBatch.h"
 #include "image/edit/ImageBatch.h"
 #include "print/mcPrintBatch.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   mc::RegisterSymbolBatchCommands();
   mc::RegisterPrintBatchCommands();
   mc::RegisterDataPrinting();
+  mc::RegisterReportBatchCommands();
   mc::RegisterCatalogBatchCommands();
   mc::RegisterDataFileBatchCommands();
   mc::imaging::RegisterImageBatchCommands();

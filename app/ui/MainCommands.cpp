@@ -31,6 +31,7 @@ const TCommandRow kRows[] = {
   {"FilePrintRangeCmd", "Set Printing Area...", 0, "", "Chooses the records, labels or sheets to print and the first label", "document-print-direct", R::Design, MENU_FILE},
   {"FilePreviewCmd", "Print Preview(&V)", 0, "", "Shows the printed pages", "document-print-preview", R::Design, MENU_FILE ",BasicToolbar"},
   {"FilePrintCmd", "Print(&P)...", 0, "Ctrl+P", "Prints the labels", "document-print", R::Design, MENU_FILE ",BasicToolbar,PopupDesigner"},
+  {"FilePrintSetupCmd", "Print Setup", 0, "", "Chooses the printer and its paper", "document-print", R::Always, MENU_FILE},
   {"mnAdjustPrinterMargin", "Adjust Printer Margin", 0, "", "Corrects the printer's margins", "", R::Always, MENU_FILE},
   {"LandscapeCmd", "Landscape Paper", 0, "", "Turns the paper", "object-rotate-right", R::Design, MENU_FILE "," MENU_DESIGN, true},
   {"EnvironmentOptionsCmd", "Environment Options", 0, "", "Folders, start-up sheet and screen options", "configure", R::Always, MENU_FILE ",mnTools"},
@@ -40,7 +41,7 @@ const TCommandRow kRows[] = {
 
   // --- Edit -----------------------------------------------------------------------------------
   {"EditUndoCmd", "Undo(&U)", 0, "Ctrl+Z", "Takes back the last change", "edit-undo", R::Undo, MENU_EDIT ",BasicToolbar,PopupDesigner"},
-  {"EditRedoCmd", "Redo(&R)", 0, "Ctrl+Y", "Does again what was taken back", "edit-redo", R::Redo, MENU_EDIT ",BasicToolbar,PopupDesigner"},
+  {"EditRedoCmd", "Redo(&R)", 0, "Ctrl+Y", "Does again what was taken back", "edit-redo", R::Redo, MENU_EDIT ",BasicToolbar,PopupDesigner", false, false, "Ctrl+Shift+Z"},
   {"EditCutCmd", "Cut(&T)", 0, "Ctrl+X", "Moves the selection to the clipboard", "edit-cut", R::Selection, MENU_EDIT ",BasicToolbar,PopupObject"},
   {"EditCopyCmd", "Copy(&C)", 0, "Ctrl+C", "Copies the selection to the clipboard", "edit-copy", R::Selection, MENU_EDIT ",BasicToolbar,PopupObject"},
   {"EditPasteCmd", "Paste(&P)", 0, "Ctrl+V", "Adds the clipboard's objects to the design", "edit-paste", R::Paste, MENU_EDIT ",BasicToolbar,PopupObject,PopupDesigner"},
@@ -193,6 +194,15 @@ const TCommandRow kRows[] = {
   {"HelpHomePageCmd", "Kalbrix Home Page", 0, "", "The maker's home page", "go-home", R::Always, "mnHelp"},
   {"HelpAboutCmd", "Kalbrix Tessary 6 About...", 0, "", "The program's version", "help-about", R::Always, "mnHelp"},
 };
+
+// The menu entries with captions of their own.
+const TAliasRow kAliases[] = {
+  {"mnFileExit", "FileExitCmd", "Exit(&X)"},
+  {"mnFilePrintRange", "FilePrintRangeCmd", "Set Printing Range"},
+  {"mnObjectLock", "LockCmd", "Object Lock(&L)"},
+  {"pmImageModify", "ImageModifyCmd", "Image Modify..."},
+  {"pmImageSave", "ImageSaveCmd", "Save to Image File"},
+};
 // clang-format on
 
 bool KindIn(TObjectType kind, std::initializer_list<TObjectType> kinds) {
@@ -251,6 +261,14 @@ bool CommandEnabled(TCommandRule rule, const TCommandState& s) {
 }
 
 std::span<const TCommandRow> CommandRows() { return kRows; }
+
+std::span<const TAliasRow> AliasRows() { return kAliases; }
+
+const TAliasRow* FindAliasRow(const QString& name) {
+  for (const TAliasRow& row : kAliases)
+    if (name == QLatin1String(row.Name)) return &row;
+  return nullptr;
+}
 
 const TCommandRow* FindCommandRow(const QString& name) {
   for (const TCommandRow& row : kRows)

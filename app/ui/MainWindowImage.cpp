@@ -10,6 +10,7 @@
 #include "base/Folders.h"
 #include "base/Messages.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/PictureTurns.h"
 #include "designer/MCDesigner.h"
 #include "image/edit/ImageCommands.h"
 #include "image/edit/ImageEditing.h"
@@ -64,9 +65,10 @@ void TfmMain::ModifyPicture(int code) {
   UpdateSelectionCommands();
 }
 
-void TfmMain::RotatePictures(int tag) {
+bool TurnSelectedPictures(TmcDesigner& designer, int tag) {
+  const QString folder = designer.TempFolder.isEmpty() ? TempFolder() : designer.TempFolder;
   bool changed = false;
-  for (TMCGraphic* o : designer_->SelectedObjects()) {
+  for (TMCGraphic* o : designer.SelectedObjects()) {
     auto* image = dynamic_cast<TMCImage*>(o);
     if (!image || image->Picture().IsNull() || image->Picture().Kind() == pkGIF) continue;
     if (image->Picture().IsMetafile() &&
@@ -75,7 +77,7 @@ void TfmMain::RotatePictures(int tag) {
             "the format to JPG.\r\nWill you apply the image as JPG format?")))
       continue;
     QString error;
-    const QString result = imaging::TfmImage::RunHidden(image->Picture(), tag, EditorFolder(Env), error);
+    const QString result = imaging::TfmImage::RunHidden(image->Picture(), tag, folder, error);
     if (result.isEmpty()) {
       Messages().Error(QStringLiteral("Error: ") + error);
       continue;
@@ -85,10 +87,7 @@ void TfmMain::RotatePictures(int tag) {
     image->SetObjectBounds(image->FLeft, image->FTop, height, width);
     changed = true;
   }
-  if (!changed) return;
-  designer_->ReplaceAllHandles();
-  designer_->SetModified(true);
-  UpdateSelectionCommands();
+  return changed;
 }
 
 }  // namespace mc
