@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/CodePage.h"
 #include "base/Folders.h"
 #include "base/Settings.h"
 
@@ -203,6 +204,7 @@ void TEnvironment::LoadSettings() {
     else
       ReadField(s, *this, def, f);
   }
+  LoadAnsiCodePageSetting();
   SetDefaultSheet(DefaultSheet());  // all three names or none
   s.Sync();
 

@@ -90,7 +90,7 @@ TEST_F(EnvironmentTest, FirstStartWritesEveryDefault) {
       {"ClippingEnabled", 1}, {"ClippingInner", 1}, {"ClippingOuter", 1}, {"ClippingScreenEnabled", 1},
       {"ImagePrintMode", 1}, {"LabelOutline_Width", RealBytes(0.1)}, {"LabelOutline_Color", 12632256},
       {"MaxUndoLevel", 100}, {"MaxImageUndoLevel", 50}, {"ShowTextBorder", 1}, {"TextBorderColor", 15263976},
-      {"TextBorderLength", 4},
+      {"TextBorderLength", 4}, {"AnsiCodePage", QStringLiteral("CP949")},
       {"DefaultSheetComp", QString()}, {"DefaultSheetType", QString()}, {"DefaultSheetCode", QString()},
       {"DefaultAddressPath", QStringLiteral("My Documents\\Kalbrix\\AppData\\Address")},
       {"DefaultDataPath", QStringLiteral("My Documents\\Kalbrix\\AppData\\Data")},
