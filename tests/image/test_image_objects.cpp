@@ -4,6 +4,8 @@
 // of tessary-batch, and a design with a picture of every kind saved, reopened and printed.
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -210,6 +212,11 @@ TEST_F(ImageObjects, ThePropertyDialogShowsTheJpegPageOnlyForJpegs) {
   EXPECT_EQ(plain.windowTitle(), QStringLiteral("Image property"));
   EXPECT_EQ(plain.Pages->indexOf(plain.JpegPage), -1);
   EXPECT_EQ(plain.SizeModes->checkedId(), smStretch);
+  // Shown, the dialog draws no JPEG options over the picture or the tab header.
+  plain.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+  EXPECT_FALSE(plain.JpegPage->isVisible());
+  EXPECT_FALSE(plain.ScaleBox->isVisible());
 
   auto* jpg = NewImage(Jpeg(64, 32, Qt::red), smStretch, QRect(0, 0, 100, 100));
   TfmImageProperty dialog(*jpg);
