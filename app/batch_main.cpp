@@ -9,6 +9,7 @@
 #include "data/DataPrint.h"
 #include "data/ReportBatch.h"
 #include "files/DesignBatch.h"
+#include "image/edit/ImageBatch.h"
 #include "print/mcPrintBatch.h"
 
 int main(int argc, char** argv) {
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
   mc::RegisterReportBatchCommands();
   mc::RegisterCatalogBatchCommands();
   mc::RegisterDataFileBatchCommands();
+  mc::imaging::RegisterImageBatchCommands();
   return mc::RunBatch(QCoreApplication::arguments().mid(1));
 }
