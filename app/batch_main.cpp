@@ -11,13 +11,19 @@
 #include "print/mcPrintBatch.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
   mc::RegisterFileBatchCommands();
   mc::RegisterSymbolBatchCommands();
   mc::RegisterPrintBatchCommands();
   mc::RegisterDataPrinting();
   mc::RegisterCatalogBatchCommands();
   mc::RegisterDataFileBatchCommands();
+  {
+    // --help and --version answer without any display.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (mc::IsBatchInfoRequest(args)) return mc::RunBatch(args);
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   return mc::RunBatch(QCoreApplication::arguments().mid(1));
 }

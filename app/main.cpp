@@ -1,4 +1,5 @@
 // tessary: the label designer.
+#include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
@@ -6,20 +7,37 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplashScreen>
 
+#include <QtGui/QIcon>
+#include <cstdio>
+
+#include "app/CommandLine.h"
 #include "app/FirstRunSetup.h"
 #include "app/Folders.h"
 #include "app/ui/FirstRunWindow.h"
 #include "app/Messages.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
+#include "catalog/CatalogMerge.h"
 #include "catalog/ui/fmSelectSheet.h"
 #include "app/ui/QtMessages.h"
 #include "designer/MCDesigner.h"
 #include "objects/ui/ObjectEditors.h"
 
 int main(int argc, char** argv) {
+  {
+    // --help and --version answer without a display.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const mc::TProgramArguments parsed = mc::ParseProgramArguments(args);
+    if (parsed.Action != mc::TProgramArguments::paRun) {
+      std::fputs(parsed.Text.toLocal8Bit().constData(), stdout);
+      return 0;
+    }
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessary 6"));
+  QApplication::setDesktopFileName(QStringLiteral("tessary"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tessary"), QIcon(QStringLiteral(":/tessary.svg"))));
   // TESSARY_MESSAGES=console writes the boxes to stderr instead (headless runs).
   static mc::TQtMessages boxes;
   if (qEnvironmentVariable("TESSARY_MESSAGES") != QLatin1String("console")) mc::SetDefaultMessages(&boxes);
@@ -30,6 +48,11 @@ int main(int argc, char** argv) {
     mc::RunFirstRunSetup(setup);
   }
   if (!mc::CheckCatalog()) return 1;
+  // The sheets of a newer shipped catalog join the user's copy (the user's own rows win).
+  if (const QString shipped = base + QStringLiteral("Kalbrix.mdb"); QFileInfo(shipped).isFile()) {
+    const mc::TCatalogMerge merge = mc::MergeShippedCatalog(mc::CatalogFileName(), shipped);
+    if (!merge.Ok) qWarning("The shipped label sheets were not merged into the catalog: %s", qPrintable(merge.Error));
+  }
 
   QPixmap splashPixmap(360, 120);
   splashPixmap.fill(Qt::white);

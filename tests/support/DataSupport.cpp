@@ -28,6 +28,7 @@ void InstallDatabases(const QStringList& names) {
 void UseDataFolder(const QString& folder) {
   TSettings::UseFolder(folder + QStringLiteral("/settings"));
   SetPersonalFolder(folder);
+  SetTessaryFolder(WithTrailingSlash(folder) + QStringLiteral(".local/share/Kalbrix/Tessary/"));
   InstallDatabases({QStringLiteral("empty.mdb")});
 }
 

@@ -19,11 +19,15 @@ QString TTempFolder::Path() const { return dir_->path() + QLatin1Char('/'); }
 
 TIsolatedUser::TIsolatedUser() {
   SetPersonalFolder(docs_.Path());
+  SetTessaryFolder(UserData());
+  SetTempFolder(Temp());
   TSettings::UseFolder(settings_.Path());
 }
 
 TIsolatedUser::~TIsolatedUser() {
   SetPersonalFolder(QString());
+  SetTessaryFolder(QString());
+  SetTempFolder(QString());
 }
 
 QString SharedFolder() {

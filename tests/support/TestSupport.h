@@ -20,16 +20,21 @@ class TTempFolder {
   std::unique_ptr<QTemporaryDir> dir_;
 };
 
-// Points the documents folder and the settings at fresh temporary folders for one test.
+// Points the documents folder, the user's data and temporary folders and the settings at
+// fresh temporary folders for one test.
 class TIsolatedUser {
  public:
   TIsolatedUser();
   ~TIsolatedUser();
   QString Documents() const { return docs_.Path(); }
+  // The user's data folder (copies of the shipped databases) and the temporary folder.
+  QString UserData() const { return home_.Path() + QStringLiteral(".local/share/Kalbrix/Tessary/"); }
+  QString Temp() const { return home_.Path() + QStringLiteral(".cache/Kalbrix/Tessary/Temp/"); }
 
  private:
   TTempFolder docs_;
   TTempFolder settings_;
+  TTempFolder home_;
 };
 
 // The shared folder beside the repository (fixtures), or empty when absent.
