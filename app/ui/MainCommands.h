@@ -81,7 +81,7 @@ struct TCommandRow {
   const char* Name;
   const char* Caption;
   int Tag;
-  const char* Shortcut;  // portable text ("Ctrl+Z"); empty for none
+  const char* Shortcut;  // portable text ("Ctrl+Z"; several separated by "; "); empty for none
   const char* Hint;
   const char* Icon;      // a freedesktop icon name, or a resource path starting with ":"
   TCommandRule Rule;

@@ -60,8 +60,10 @@ QAction* MakeCommand(QObject* owner, const char* name, const QString& caption, c
   const TCommandRow* row = FindCommandRow(QLatin1String(name));
   auto* a = new QAction(row ? QString::fromUtf8(row->Caption) : caption, owner);
   a->setObjectName(QLatin1String(name));
-  const QKeySequence shortcut = row && *row->Shortcut ? QKeySequence(QLatin1String(row->Shortcut)) : key;
-  if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+  // A row may give several shortcuts, separated by "; " ("Alt+X; Ctrl+Q").
+  const QList<QKeySequence> shortcuts =
+      row && *row->Shortcut ? QKeySequence::listFromString(QLatin1String(row->Shortcut)) : QList<QKeySequence>{key};
+  if (!shortcuts.value(0).isEmpty()) a->setShortcuts(shortcuts);
   if (row) {
     if (*row->Hint) {
       a->setStatusTip(QString::fromUtf8(row->Hint));
@@ -108,6 +110,8 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   CollectCommands();
   LoadEnvironment();
   connect(designer_, &TmcDesigner::ChangeModified, this, &TfmMain::UpdateCommands);
+  connect(designer_, &TmcDesigner::ChangeModified, this,
+          [this] { setWindowModified(!DesignFileName.isEmpty() && designer_->Modified()); });
   PrepareDesigner();
   LoadRecentLists();
   const QStringList args = QCoreApplication::arguments();
