@@ -187,7 +187,7 @@ const TCommandRow kRows[] = {
   {"ImageCmd2130", "Solarize...", 2130, "", "Opens the picture editor on this operation", "", R::Never, "mnImageColor"},
 
   // --- Help -----------------------------------------------------------------------------------
-  {"HelpContentsCmd", "Help Contents", 0, "F1", "The contents of the help pages", "help-contents", R::Help, "mnHelp"},
+  {"HelpContentsCmd", "Help Contents", 0, "", "The contents of the help pages", "help-contents", R::Help, "mnHelp"},
   {"HelpIndexCmd", "도움말 인덱스", 0, "", "The index of the help pages", "help-contents", R::Help, "mnHelp"},
   {"HelpRemoteCmd", "1:1원격 고객지원", 0, "", "Remote support", "help-feedback", R::Always, "mnHelp"},
   {"HelpHomePageCmd", "Kalbrix Home Page", 0, "", "The maker's home page", "go-home", R::Always, "mnHelp"},

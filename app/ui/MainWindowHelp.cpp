@@ -17,6 +17,7 @@
 
 #include "app/Messages.h"
 #include "app/Settings.h"
+#include "app/ui/HelpPages.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
 #include "designer/MCDesigner.h"
@@ -136,7 +137,9 @@ void TfmMain::CreateHelpCommands() {
   help->setObjectName(QStringLiteral("mnHelp"));
   // The help pages are HTML pages in the program's help folder, shown by the desktop's browser.
   auto page = [this](const QString& file) {
-    return QUrl::fromLocalFile(QDir(HelpFolder).filePath(file));
+    QUrl url = QUrl::fromLocalFile(QDir(HelpFolder).filePath(file.section(QLatin1Char('#'), 0, 0)));
+    if (file.contains(QLatin1Char('#'))) url.setFragment(file.section(QLatin1Char('#'), 1));
+    return url;
   };
   OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   const auto open = [this](const QUrl& url) {
@@ -156,6 +159,8 @@ void TfmMain::CreateHelpCommands() {
     open(QUrl(TSettings().ReadString(QStringLiteral("HomePage"), QLatin1String(kHomePage))));
   });
   connect(about, &QAction::triggered, this, &TfmMain::ShowAbout);
+  // F1 opens the page of the window the user works in.
+  new THelpKey([open, page](const QString& file) { open(page(file)); }, this);
   help->addAction(contents);
   help->addAction(index);
   help->addSeparator();

@@ -228,12 +228,19 @@ TEST_F(CommandsTest, EveryCommandHasItsCaptionShortcutAndPlaces) {
     QAction* a = Command(row.Name);
     EXPECT_EQ(a->text(), QString::fromUtf8(row.Caption));
     // The exit command's shortcut sits on its menu entry "Exit(&X)".
-    QKeySequence key = a->shortcut();
-    if (key.isEmpty())
+    QList<QKeySequence> keys = a->shortcuts();
+    if (keys.isEmpty())
       for (QAction* alias : w->findChildren<QAction*>())
         if (alias->property("command").toString() == QLatin1String(row.Name) && !alias->shortcut().isEmpty())
-          key = alias->shortcut();
-    EXPECT_EQ(key, QKeySequence(QLatin1String(row.Shortcut)));
+          keys = alias->shortcuts();
+    // A row may name several shortcuts ("Alt+X; Ctrl+Q").
+    const QList<QKeySequence> expected = *row.Shortcut ? QKeySequence::listFromString(QLatin1String(row.Shortcut))
+                                                       : QList<QKeySequence>{};
+    // The window may add more (Redo also answers Ctrl+Shift+Z).
+    if (expected.isEmpty())
+      EXPECT_TRUE(keys.isEmpty());
+    else
+      EXPECT_EQ(keys.mid(0, expected.size()), expected);
     EXPECT_EQ(a->isCheckable(), row.Checkable);
     EXPECT_EQ(a->isVisible(), !row.Hidden);
     if (row.Tag) {
@@ -676,7 +683,8 @@ TEST_F(CommandsTest, HelpCommandsOpenTheirPagesInTheBrowser) {
   ASSERT_EQ(opened.size(), 2);
   EXPECT_TRUE(opened[0].scheme().startsWith("http"));
   EXPECT_NE(opened[0], opened[1]);
-  EXPECT_FALSE(Command("HelpContentsCmd")->isEnabled());  // no help pages in the test's folders
+  // The help commands work when the help folder holds the pages (the build folder has them).
+  EXPECT_EQ(Command("HelpContentsCmd")->isEnabled(), QFileInfo::exists(w->HelpFolder + "index.html"));
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
