@@ -181,10 +181,25 @@ void TfmMain::ShowAbout() {
   auto* build = new QLabel(QStringLiteral("Build: ") + QStringLiteral(TESSARY_VERSION) + QStringLiteral(" - ") + catalog,
                            &dialog);
   build->setObjectName(QStringLiteral("lbBuild"));
+  // The licence of the program and where the label sheets of the catalog come from.
+  QString origin = CatalogOpen() ? dm_->AboutText(QStringLiteral("Origin")) : QString();
+  QString sheetsLicense = CatalogOpen() ? dm_->AboutText(QStringLiteral("License")) : QString();
+  QString text = QStringLiteral("This program is free software under the GNU General Public License, version 2 or "
+                                "later (GPL-2.0-or-later).");
+  if (!origin.isEmpty())
+    text += QStringLiteral("\n\nLabel sheet catalog: ") + origin +
+            (sheetsLicense.isEmpty() ? QString() : QStringLiteral(" (") + sheetsLicense + QLatin1Char(')')) +
+            QLatin1Char('.');
+  auto* license = new QLabel(text, &dialog);
+  license->setObjectName(QStringLiteral("lbLicense"));
+  license->setWordWrap(true);
+  license->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  license->setMinimumWidth(420);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
   connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   layout->addWidget(title);
   layout->addWidget(build);
+  layout->addWidget(license);
   layout->addWidget(buttons);
   dialog.exec();
 }

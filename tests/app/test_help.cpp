@@ -11,6 +11,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
 
 #include "app/Folders.h"
 #include "app/Messages.h"
@@ -129,4 +130,20 @@ TEST(HelpPages, WindowsWithoutAPageOfTheirOwnOpenTheContents) {
   EXPECT_EQ(HelpPageOf(nullptr), "index.html");
   QWidget child(&plain);
   EXPECT_EQ(HelpPageOf(&child), "index.html");
+}
+
+TEST_F(HelpWindowTest, TheAboutWindowNamesTheLicenceAndTheCatalogsOrigin) {
+  QString build, license;
+  QTimer::singleShot(100, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_TRUE(dialog);
+    if (auto* l = dialog->findChild<QLabel*>("lbBuild")) build = l->text();
+    if (auto* l = dialog->findChild<QLabel*>("lbLicense")) license = l->text();
+    qobject_cast<QDialog*>(dialog)->accept();
+  });
+  test::FindAction(*w, "HelpAboutCmd")->trigger();
+  EXPECT_TRUE(build.startsWith("Build: " TESSARY_VERSION " - ")) << build.toStdString();
+  EXPECT_TRUE(license.contains("GPL-2.0-or-later")) << license.toStdString();
+  EXPECT_TRUE(license.contains("gLabels")) << license.toStdString();
+  EXPECT_TRUE(license.contains("glabels-data")) << license.toStdString();
 }
