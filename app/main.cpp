@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tessary: the label designer.
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
@@ -29,6 +30,11 @@ int main(int argc, char** argv) {
     QStringList args;
     for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     const mc::TProgramArguments parsed = mc::ParseProgramArguments(args);
+    if (parsed.Action == mc::TProgramArguments::paFolders) {
+      QCoreApplication core(argc, argv);
+      std::fputs(mc::FolderReport().toLocal8Bit().constData(), stdout);
+      return 0;
+    }
     if (parsed.Action != mc::TProgramArguments::paRun) {
       std::fputs(parsed.Text.toLocal8Bit().constData(), stdout);
       return 0;

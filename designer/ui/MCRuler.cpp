@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "designer/ui/MCRuler.h"
 
 #include <QtGui/QPainter>
@@ -143,8 +144,10 @@ std::vector<TMCRuler::TTick> TMCRuler::Ticks() const {
 
 void TMCRuler::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  // The ruler follows the palette: its face is the window colour, ticks and numbers take the
+  // window's text colour, so a dark theme gets light numbers on a dark face.
   p.fillRect(rect(), palette().window());
-  p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+  p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::SolidLine));
   const bool top = kind_ == rkTop;
   for (const TTick& t : Ticks()) {
     if (top) {
@@ -158,7 +161,7 @@ void TMCRuler::paintEvent(QPaintEvent*) {
     }
   }
   if (mark_ >= 0) {
-    p.setPen(QPen(Qt::blue, 1, Qt::SolidLine));
+    p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::SolidLine));
     const int at = indent_ + mark_;
     if (top)
       p.drawLine(at, 0, at, height() - 1);
