@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The program's environment: every value of the settings key "Software\Kalbrix\Tessary"
 // with its default, and the folders derived from them.

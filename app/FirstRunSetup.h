@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // First-run folder set-up: the AppData folders under the user's documents folder, the user's
 // copies of the two shipped databases in the program's XDG data folder (taken over from the

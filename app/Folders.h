@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Folders of the program. Every folder name ends in "/".
 #include <QtCore/QString>

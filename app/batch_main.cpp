@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tessary-batch: the headless companion of the program (render, dump, print to PDF).
 #include <QtCore/QTextStream>
 #include <QtGui/QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The sheets of a newer shipped catalog reach the user's own copy of it: every paper code,
 // company, product and label sheet the user's copy lacks is added, while the user's own

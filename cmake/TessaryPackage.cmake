@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The Debian package made by `cpack -G DEB` from the build folder. Its dependencies come from
 # the shared libraries the programs link (dpkg-shlibdeps); the data it cannot learn that way
 # are listed here.

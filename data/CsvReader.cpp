@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // CSV text files: RFC 4180 quoting (quotes doubled inside quoted values, line breaks inside
 // them), a header row of field names, the separator sniffed from the header (comma,
 // semicolon or tab), UTF-8 with or without a byte order mark, else the ANSI code page.

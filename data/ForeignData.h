@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Readers of the data files users bring (Access, Excel .xls and .xlsx, Paradox, dBase, CSV
 // and SQLite files that are not of the own format), behind one interface: the tables of a

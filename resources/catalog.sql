@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-2.0-or-later
 -- Label sheet catalog shipped as Kalbrix.mdb (an SQLite database).
 -- Lengths in millimetres; colours as 0x00BBGGRR values.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Build tool: creates an SQLite database from a file of SQL statements (or an empty one).
 // Usage: tessary-mkdb OUT.db [STATEMENTS.sql [--templates DIR]]
 // With --templates, the gLabels templates of DIR are imported when the folder exists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // "Environment Options": undo depths and the default label sheet ("Edit"), clipping,
 // image print mode and label outline ("Print/Preview"), and the default document folders

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The help pages of the windows and the F1 key that opens the page of the active window.
 #include <QtCore/QObject>

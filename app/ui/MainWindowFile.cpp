@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's File menu: new (through the sheet selection window), open, the recent
 // designs, close, save and save as; the start of the program on a sheet; dropped files.
 #include <QtCore/QFileInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's Image and Help menus: saving the selected picture to a file of its own
 // kind and turning pictures; the help pages, the support and home pages in the desktop's
 // browser, and the about window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Converting a CSV file and an Excel 2007 workbook of 100,000 rows and 8 columns into the
 // own format (TESSARY_BENCH_ROWS overrides the count): rows per second and the peak resident
 // memory after converting a tenth of the rows and after all of them, which shows whether

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer targets of the readers of foreign data files, one per reader kind chosen at
 // build time (TESSARY_FUZZ_KIND): "csv" the CSV reader on the bytes, "dbf" the dBase reader
 // (header checks, then shapelib), "xlsx" the Excel 2007 reader (minizip and the XML parts)

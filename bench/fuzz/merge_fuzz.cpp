@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target: merge printing from a hostile data file. The input is written as the
 // program's own data file (an SQLite database) and a design with a bound data field, a bound
 // barcode and a bound 2D symbol is merged from it into a page dump through the batch printing

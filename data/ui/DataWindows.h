@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The data management window "Data Management" (TfmInputData) with its dialogs — "Add
 // Group", "Member Property" (and the address entry form of address books), "Manage Group",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's command list: every command with its caption, shortcut and places, the
 // enabling rules over typical selections, the zoom steps, and the format, sheet and picture
 // commands acting on the design.

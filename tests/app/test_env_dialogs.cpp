@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The first-run window, "Environment Options" and "Select Clipart Path", driven on
 // offscreen widgets.
 #include <gtest/gtest.h>

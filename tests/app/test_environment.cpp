@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Settings values, derived folders, view settings, position window placement and the
 // first-run folder set-up.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Helpers of the data tests and benchmarks: an isolated user whose Tessary folder holds the
 // built catalog and empty template, and own-format data files made through the data module.
