@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The program's own tool icons follow the palette: their drawing colour ("#232629" in the SVG
 // files, Breeze's text colour) is replaced by the palette's button text colour when they are

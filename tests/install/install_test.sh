@@ -44,7 +44,7 @@ done
 # contents as well as by their names.
 mkdir -p "$work/mime/mime/packages"
 cp /usr/share/mime/packages/freedesktop.org.xml "$prefix/share/mime/packages/kalbrix-tessary.xml" "$work/mime/mime/packages/"
-out=$(update-mime-database "$work/mime/mime" 2>&1) || fail "update-mime-database"
+out=$(XDG_DATA_DIRS="$work/mime" update-mime-database "$work/mime/mime" 2>&1) || fail "update-mime-database"
 [ -z "$out" ] || fail "update-mime-database: $out"
 printf 'KalBrix Tessary 6 Design File                 \r\n\x01\x02' >"$work/label-without-extension"
 printf 'KalBrix Tessary 6 Design File                 \r\n\x01\x02' >"$work/card.dgt"
