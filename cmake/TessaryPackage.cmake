@@ -8,10 +8,10 @@ set(CPACK_PACKAGE_CONTACT "Kalbrix Tessary maintainers <tessary@kalbrix.com>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Label designer and label printer")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Kalbrix Tessary designs labels on label sheets chosen from a catalog, merges the records of\n"
-  "address books and other data files into them and prints them through its own preview.\n"
+  "Kalbrix Tessary designs labels on label sheets chosen from a catalog, merges the records of"
+  "address books and other data files into them and prints them through its own preview."
   "The catalog includes the label templates of gLabels (glabels-data, GPL-2.0-or-later).")
-string(JOIN " " CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -23,6 +23,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # icon engine, the fonts of the label texts and the desktop's icon theme.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6svg6, qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-nanum, breeze-icon-theme, qt6-translations-l10n, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n ${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_GENERATOR DEB)
 include(CPack)
