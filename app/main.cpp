@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // tessary: the label designer.
 #include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
@@ -16,7 +17,10 @@
 #include "app/Folders.h"
 #include "app/ui/FirstRunWindow.h"
 #include "app/Messages.h"
+#include "app/Settings.h"
 #include "app/Startup.h"
+#include "app/Translations.h"
+#include "app/ui/WindowTexts.h"
 #include "app/ui/MainWindow.h"
 #include "catalog/CatalogMerge.h"
 #include "catalog/ui/fmSelectSheet.h"
@@ -44,6 +48,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Tessary 6"));
   QApplication::setDesktopFileName(QStringLiteral("tessary"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tessary"), QIcon(QStringLiteral(":/tessary.svg"))));
+  // The language: the setting "Language", else the system's; Qt's own dialogs follow it.
+  mc::InstallTranslations(
+      mc::ChosenLanguage(mc::TSettings().ReadString(QLatin1String(mc::kLanguageSetting)), QLocale::system().uiLanguages()));
+  mc::TWindowTexts windowTexts;  // every window's texts in that language, every control named
   // TESSARY_MESSAGES=console writes the boxes to stderr instead (headless runs).
   static mc::TQtMessages boxes;
   if (qEnvironmentVariable("TESSARY_MESSAGES") != QLatin1String("console")) mc::SetDefaultMessages(&boxes);

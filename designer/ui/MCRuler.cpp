@@ -144,10 +144,11 @@ std::vector<TMCRuler::TTick> TMCRuler::Ticks() const {
 
 void TMCRuler::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  // The ruler follows the palette: its face is the window colour, ticks and numbers take the
-  // window's text colour, so a dark theme gets light numbers on a dark face.
-  p.fillRect(rect(), palette().window());
-  p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::SolidLine));
+  // The scale is black and the marker blue on the window colour; a dark theme's window colour
+  // would hide them, so there the ruler keeps a light face of its own.
+  const QColor face = palette().color(QPalette::Window);
+  p.fillRect(rect(), face.lightness() < 128 ? QColor(0xef, 0xf0, 0xf1) : face);
+  p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
   const bool top = kind_ == rkTop;
   for (const TTick& t : Ticks()) {
     if (top) {
@@ -161,7 +162,7 @@ void TMCRuler::paintEvent(QPaintEvent*) {
     }
   }
   if (mark_ >= 0) {
-    p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::SolidLine));
+    p.setPen(QPen(Qt::blue, 1, Qt::SolidLine));
     const int at = indent_ + mark_;
     if (top)
       p.drawLine(at, 0, at, height() - 1);

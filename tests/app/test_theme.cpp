@@ -92,10 +92,17 @@ TEST(Theme, TheRulerIsReadableInADarkTheme) {
   ruler.SetPixelsPerInch(96);
   ruler.SetZoom(100);
   ruler.resize(400, 22);
+  ruler.MarkPosition(150);
   const QImage image = ruler.grab().toImage();
-  const int face = image.pixelColor(image.width() - 2, 1).lightness();
-  EXPECT_LT(face, 80);                       // the dark face of the theme
-  EXPECT_GT(Count(image, true, 180), 40);    // light numbers and ticks on it
+  // A light face of its own with the black scale and the blue marker on it.
+  EXPECT_GT(image.pixelColor(image.width() - 2, 1).lightness(), 200);
+  EXPECT_GT(Count(image, false, 40), 40);
+  EXPECT_EQ(image.pixelColor(150, 10), QColor(Qt::blue));
+  // With a light theme the face is the theme's own window colour.
+  QPalette light = QApplication::palette();
+  light.setColor(QPalette::Window, QColor(0xd0, 0xe0, 0xf0));
+  ruler.setPalette(light);
+  EXPECT_EQ(ruler.grab().toImage().pixelColor(ruler.width() - 2, 1), QColor(0xd0, 0xe0, 0xf0));
 }
 
 TEST(Theme, TheMainWindowUnderADarkPaletteShowsLightTicksAndIcons) {
