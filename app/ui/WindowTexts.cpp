@@ -5,6 +5,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
+#include <QtGui/QAccessible>
 #include <QtGui/QAction>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractSpinBox>
@@ -38,6 +39,24 @@ QString Plain(QString text) {
   text = text.trimmed();
   while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('.'))) text.chop(1);
   return text.trimmed();
+}
+
+// Controls that no caption or label describes, by object name.
+struct TControlName {
+  const char* Object;
+  const char* Name;
+};
+const TControlName kControlNames[] = {
+    {"Designer", "Design"},          {"KeySink", "Design"},       {"cbFontName", "Font name"},
+    {"cbFontSize", "Font size"},     {"lbProducts", "Products"},  {"lbProductCode", "Label sheets"},
+    {"edPrinter1", "Name of printer 1"}, {"edPrinter2", "Name of printer 2"}, {"edPath", "Path"},
+    {"dgActiveMember", "Data"},
+};
+
+QString KnownName(const QWidget* w) {
+  for (const TControlName& n : kControlNames)
+    if (w->objectName() == QLatin1String(n.Object)) return QCoreApplication::translate("Tessary", n.Name);
+  return QString();
 }
 
 }  // namespace
@@ -99,7 +118,26 @@ void NameControls(QWidget* window) {
     if (name.isEmpty())
       if (auto* g = qobject_cast<QGroupBox*>(w->parentWidget()); g && g->findChildren<QWidget*>().size() <= 2)
         name = Plain(g->title());
+    if (name.isEmpty()) name = KnownName(w);
+    if (name.isEmpty())
+      if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        QStringList pages;
+        for (int i = 0; i < tabs->count(); ++i) pages << Plain(tabs->tabText(i));
+        name = pages.join(QStringLiteral(", "));
+      }
     if (!name.isEmpty()) w->setAccessibleName(name);
+  }
+  // The editing line of a spin box or an editable combo box is named like its box.
+  for (QLineEdit* line : window->findChildren<QLineEdit*>()) {
+    QWidget* box = line->parentWidget();
+    if (!line->accessibleName().isEmpty() || !(qobject_cast<QAbstractSpinBox*>(box) || qobject_cast<QComboBox*>(box)))
+      continue;
+    QString name = box->accessibleName();
+    if (name.isEmpty() && byLabel.contains(box)) name = byLabel.value(box);
+    if (name.isEmpty()) name = KnownName(box);
+    if (name.isEmpty())
+      if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box)) name = a->text(QAccessible::Name);
+    if (!name.isEmpty()) line->setAccessibleName(name);
   }
 }
 
