@@ -3127,5 +3127,32 @@ Label sheet catalog: </source>
         <source>btnAlign%1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>There is no Kalbrix.mdb file.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TmcPreview Error...
+
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The original file is identical to subject file. Please do it again!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It can not connect to </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>As the position of connected </source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
