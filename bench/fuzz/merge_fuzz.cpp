@@ -25,6 +25,8 @@ struct TMergeFuzzEnvironment : TDesignFuzzEnvironment {
   TMergeFuzzEnvironment() {
     mc::TSettings::UseFolder(temp.path() + QStringLiteral("/settings"));
     mc::SetPersonalFolder(temp.path());
+    mc::SetTessaryFolder(temp.path() + QStringLiteral("/userdata"));
+    mc::SetTempFolder(temp.path() + QStringLiteral("/temp"));
     mc::RegisterPrintBatchCommands();
     mc::RegisterDataPrinting();
     design = temp.path() + QStringLiteral("/merge.dgn");

@@ -48,11 +48,7 @@ class AccessibilityTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterObjectEditors();
-    InstallShippedDatabases(test::BuildFolder());
-    TSettings s;
-    s.WriteString("DefaultSheetComp", "KalBrix");
-    s.WriteString("DefaultSheetType", "Address Labels");
-    s.WriteString("DefaultSheetCode", "KB-1438");
+    test::UseDefaultAddressSheet();
     w = std::make_unique<TfmMain>();
     w->resize(1000, 700);
     w->show();

@@ -22,6 +22,9 @@
 #include "app/ui/MainWindow.h"
 #include "designer/MCDesigner.h"
 #include "designer/ui/MCDesignerView.h"
+#include "page/mcPreview.h"
+#include "print/ui/fmPreview.h"
+#include "support/PrintSupport.h"
 #include "support/TestSupport.h"
 
 using namespace mc;
@@ -71,11 +74,7 @@ TEST(HelpPages, TheMainWindowsPageListsEveryCommand) {
 class HelpWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallShippedDatabases(test::BuildFolder());
-    TSettings s;
-    s.WriteString("DefaultSheetComp", "KalBrix");
-    s.WriteString("DefaultSheetType", "Address Labels");
-    s.WriteString("DefaultSheetCode", "KB-1438");
+    test::UseDefaultAddressSheet();
     w = std::make_unique<TfmMain>();
     w->OpenUrl = [this](const QUrl& url) {
       opened << url;
@@ -146,4 +145,35 @@ TEST_F(HelpWindowTest, TheAboutWindowNamesTheLicenceAndTheCatalogsOrigin) {
   EXPECT_TRUE(license.contains("GPL-2.0-or-later")) << license.toStdString();
   EXPECT_TRUE(license.contains("gLabels")) << license.toStdString();
   EXPECT_TRUE(license.contains("glabels-data")) << license.toStdString();
+}
+
+TEST_F(HelpWindowTest, ANewUserOpensAShippedTemplatePrintsItAndLooksUpHelp) {
+  // The templates folder of the shipped data (the build folder while developing) holds the
+  // design templates; Ctrl+O opens one.
+  EXPECT_EQ(w->TemplateFolder, test::BuildFolder() + "templates/");
+  const QString file = w->TemplateFolder + "Address label.dgt";
+  ASSERT_TRUE(QFileInfo(file).isFile());
+  QString started;
+  w->ChooseOpenFile = [&](const QString& start) {
+    started = start;
+    return file;
+  };
+  QTest::keyClick(w->DesignerView(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(w->DesignFileName, file);
+  EXPECT_EQ(w->Designer()->Sheet.CatalogLabel, "KB-1438");
+  // What prints: the template's texts on every label of the first page.
+  QStringList texts;
+  w->ShowPreviewWindow = [&](TfmPreview& preview) { texts = printtest::PageTexts(preview.Preview().Page(1)); };
+  ASSERT_TRUE(w->FilePreview());
+  for (const char* line : {"Name", "Street and number", "Postcode and town", "Country"})
+    EXPECT_GE(texts.count(line), 1) << line;
+  // F1 while working on it opens the main window's page; Ctrl+W closes the design.
+  QTest::keyClick(w->DesignerView(), Qt::Key_F1);
+  ASSERT_FALSE(opened.isEmpty());
+  EXPECT_EQ(opened.back().fileName(), "main.html");
+  QApplication::setActiveWindow(w.get());  // the preview window was the active one
+  QTest::keyClick(w.get(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_FALSE(w->Designer()->HasDesign());
+  for (const auto& box : boxes.boxes) ADD_FAILURE() << box.text.toStdString();
+  EXPECT_EQ(QDir(w->TemplateFolder).entryList(QDir::Files).size(), 3);  // nothing written there
 }

@@ -32,11 +32,7 @@ class TranslatedWindowTest : public ::testing::Test {
  protected:
   void Start(const QString& language) {
     loaded = InstallTranslations(language, Translations());
-    InstallShippedDatabases(test::BuildFolder());
-    TSettings s;
-    s.WriteString("DefaultSheetComp", "KalBrix");
-    s.WriteString("DefaultSheetType", "Address Labels");
-    s.WriteString("DefaultSheetCode", "KB-1438");
+    test::UseDefaultAddressSheet();
     w = std::make_unique<TfmMain>();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));

@@ -3,6 +3,7 @@
 
 #include "app/Folders.h"
 #include "app/Settings.h"
+#include "app/Startup.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QSettings>
@@ -29,6 +30,14 @@ TIsolatedUser::~TIsolatedUser() {
   SetPersonalFolder(QString());
   SetTessaryFolder(QString());
   SetTempFolder(QString());
+}
+
+void UseDefaultAddressSheet() {
+  InstallShippedDatabases(BuildFolder());
+  TSettings s;
+  s.WriteString(QStringLiteral("DefaultSheetComp"), QStringLiteral("KalBrix"));
+  s.WriteString(QStringLiteral("DefaultSheetType"), QStringLiteral("Address Labels"));
+  s.WriteString(QStringLiteral("DefaultSheetCode"), QStringLiteral("KB-1438"));
 }
 
 QString SharedFolder() {

@@ -38,6 +38,10 @@ class TIsolatedUser {
   TTempFolder home_;
 };
 
+// For windows started in a test: the shipped databases copied for the (isolated) user and
+// the address sheet KB-1438 as the default sheet, so the main window starts with a design.
+void UseDefaultAddressSheet();
+
 // The shared folder beside the repository (fixtures), or empty when absent.
 QString SharedFolder();
 // The build folder (for the built catalog databases).
