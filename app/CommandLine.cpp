@@ -3,7 +3,7 @@
 
 #include <QtCore/QFileInfo>
 
-#include "app/Folders.h"
+#include "base/Folders.h"
 #include "app/Startup.h"
 
 namespace mc {

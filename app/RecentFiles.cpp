@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/RecentFiles.h"
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 namespace mc {
 

@@ -6,7 +6,7 @@
 #include <QtCore/QTranslator>
 #include <memory>
 
-#include "app/Folders.h"
+#include "base/Folders.h"
 
 namespace mc {
 

@@ -14,10 +14,10 @@
 
 #include "app/CommandLine.h"
 #include "app/FirstRunSetup.h"
-#include "app/Folders.h"
+#include "base/Folders.h"
 #include "app/ui/FirstRunWindow.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "app/Translations.h"
 #include "app/ui/WindowTexts.h"

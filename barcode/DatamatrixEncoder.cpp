@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "barcode/DatamatrixEncoder.h"
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "barcode/ReedSolomon.h"
 
 #include <algorithm>

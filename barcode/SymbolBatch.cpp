@@ -8,7 +8,7 @@
 #include <cmath>
 #include <functional>
 
-#include "app/BatchCommands.h"
+#include "base/BatchCommands.h"
 #include "barcode/Datamatrix.h"
 #include "barcode/LinearSymbol.h"
 #include "barcode/Maxicode.h"

@@ -28,7 +28,7 @@ endfunction()
 function(tessary_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE tessary_core tessary_testmain GTest::gtest Qt6::Test ${T_LIBS})
+  target_link_libraries(${name} PRIVATE tessary_app tessary_testmain GTest::gtest Qt6::Test ${T_LIBS})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
@@ -40,5 +40,5 @@ endfunction()
 function(tessary_add_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE tessary_core tessary_testsupport ${B_LIBS})
+  target_link_libraries(${name} PRIVATE tessary_app tessary_testsupport ${B_LIBS})
 endfunction()

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/MemberColumns.h"
 #include "data/UDM.h"
 

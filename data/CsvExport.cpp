@@ -4,7 +4,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 
-#include "data/DataTypes.h"
+#include "foreign/DataTypes.h"
 #include "data/MemberTable.h"
 
 namespace mc {

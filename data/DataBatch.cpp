@@ -4,10 +4,10 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
 
-#include "app/BatchCommands.h"
+#include "base/BatchCommands.h"
 #include "data/Conversion.h"
 #include "data/CsvExport.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/UDM.h"
 
 namespace mc {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "data/Connection.h"
-#include "data/DataTypes.h"
+#include "foreign/DataTypes.h"
 
 class QSqlQuery;
 

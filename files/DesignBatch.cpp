@@ -7,8 +7,8 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QTextStream>
 
-#include "app/BatchCommands.h"
-#include "app/Folders.h"
+#include "base/BatchCommands.h"
+#include "base/Folders.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
 #include "files/LegacyDesign.h"

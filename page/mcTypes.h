@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 #include "page/mcDrawing.h"
 
 class TmcPreview;

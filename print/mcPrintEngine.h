@@ -13,7 +13,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 
 class TmcDesigner;
 class TmcPreview;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 
 namespace mc {
 

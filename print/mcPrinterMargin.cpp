@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "print/mcPrinterMargin.h"
 
-#include "app/Environment.h"
-#include "app/MCUtils.h"
+#include "base/Environment.h"
+#include "base/MCUtils.h"
 #include "page/mcPreview.h"
 
 namespace mc {

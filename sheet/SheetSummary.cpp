@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "sheet/SheetSummary.h"
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 
 namespace mc {
 

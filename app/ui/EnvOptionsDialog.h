@@ -6,7 +6,7 @@
 #include <QtWidgets/QDialog>
 #include <optional>
 
-#include "app/Environment.h"
+#include "base/Environment.h"
 
 class QCheckBox;
 class QDoubleSpinBox;

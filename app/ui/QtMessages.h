@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-#include "app/Messages.h"
+#include "base/Messages.h"
 
 namespace mc {
 

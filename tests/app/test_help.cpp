@@ -13,9 +13,9 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/HelpPages.h"
 #include "app/ui/MainCommands.h"

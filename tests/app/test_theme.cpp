@@ -9,9 +9,9 @@
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QToolBar>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/PaletteIcon.h"

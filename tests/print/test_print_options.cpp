@@ -20,9 +20,9 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 
-#include "app/Environment.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Environment.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "files/DesignFile.h"
 #include "print/mcPageDump.h"
 #include "print/mcPrintBatch.h"

@@ -1,5 +1,4 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/BatchCommands.h"
+#include "base/BatchCommands.h"
 
 #include <QtCore/QTextStream>
 #include <exception>

@@ -3,7 +3,7 @@
 // The program's environment: every value of the settings key "Software\Kalbrix\Tessary"
 // with its default, and the folders derived from them.
 //
-// Value kinds (see app/Settings.h): string, integer, flag (1/0) and real (8-byte double).
+// Value kinds (see base/Settings.h): string, integer, flag (1/0) and real (8-byte double).
 // Every value that does not exist is written with its default before it is read.
 //
 // View flags. The six "Show..." view flags and "ShowPositionWindow" are kept here with

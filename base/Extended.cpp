@@ -1,5 +1,4 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/Extended.h"
+#include "base/Extended.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,4 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "data/ChildProcess.h"
+#include "foreign/ChildProcess.h"
 
 #include <cerrno>
 #include <csignal>

@@ -7,8 +7,8 @@
 #include <QtCore/QFileInfo>
 #include <vector>
 
-#include "app/CodePage.h"
-#include "data/ForeignData.h"
+#include "base/CodePage.h"
+#include "foreign/ForeignData.h"
 
 namespace mc {
 

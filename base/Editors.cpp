@@ -1,5 +1,4 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/Editors.h"
+#include "base/Editors.h"
 
 namespace mc {
 

@@ -12,8 +12,8 @@
 #include <glib.h>
 #include <mdbtools.h>
 
-#include "app/CodePage.h"
-#include "data/ForeignData.h"
+#include "base/CodePage.h"
+#include "foreign/ForeignData.h"
 
 namespace mc {
 

@@ -11,9 +11,9 @@
 #include <cmath>
 #include <shapefil.h>
 
-#include "app/CodePage.h"
-#include "data/ForeignData.h"
-#include "data/MemoFiles.h"
+#include "base/CodePage.h"
+#include "foreign/ForeignData.h"
+#include "foreign/MemoFiles.h"
 
 namespace mc {
 

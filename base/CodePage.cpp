@@ -1,5 +1,4 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 
 #include <QtCore/QMutex>
 #include <iconv.h>

@@ -1,5 +1,4 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFile>

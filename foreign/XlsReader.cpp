@@ -11,8 +11,8 @@
 #include <vector>
 #include <freexl.h>
 
-#include "data/ChildProcess.h"
-#include "data/ForeignData.h"
+#include "foreign/ChildProcess.h"
+#include "foreign/ForeignData.h"
 
 namespace mc {
 

@@ -14,8 +14,8 @@
 #include <QtCore/QVariant>
 #include <memory>
 
-#include "data/Connection.h"
-#include "data/DataTypes.h"
+#include "foreign/DataFileKind.h"
+#include "foreign/DataTypes.h"
 
 namespace mc {
 

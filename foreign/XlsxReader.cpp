@@ -17,7 +17,7 @@
 #include <memory>
 #include <unzip.h>
 
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 
 namespace mc {
 

@@ -1,5 +1,4 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 #include <QtCore/QSettings>
 #include <QtCore/QtEndian>

@@ -1,5 +1,4 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/Folders.h"
+#include "base/Folders.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

@@ -18,9 +18,9 @@ void px_decrypt_db_block(unsigned char* src, unsigned char* dest, unsigned long 
                          unsigned long blockno);
 }
 
-#include "app/CodePage.h"
-#include "data/ForeignData.h"
-#include "data/MemoFiles.h"
+#include "base/CodePage.h"
+#include "foreign/ForeignData.h"
+#include "foreign/MemoFiles.h"
 
 namespace mc {
 

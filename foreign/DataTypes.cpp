@@ -1,5 +1,4 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "data/DataTypes.h"
+#include "foreign/DataTypes.h"
 
 #include <QtCore/QRegularExpression>
 

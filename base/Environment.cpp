@@ -1,12 +1,11 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/Environment.h"
+#include "base/Environment.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <algorithm>
 
-#include "app/Folders.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 
 #ifndef TESSARY_VERSION
 #define TESSARY_VERSION "unknown"

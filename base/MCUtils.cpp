@@ -1,5 +1,4 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>

@@ -1,5 +1,4 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "data/MemoFiles.h"
+#include "foreign/MemoFiles.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QtEndian>

@@ -41,13 +41,13 @@ enum class TmcFieldType {
 
 // One column of an open table.
 struct TmcFieldDef {
-  QString Name;
+  QString Name{};
   TmcFieldType Type = TmcFieldType::ftUnknown;
   int Size = 0;           // characters of a text field, else 0
   bool Required = false;  // NOT NULL
   bool Visible = true;    // shown in grids
   int DisplayWidth = 10;  // characters a grid gives the column
-  QString DeclaredType;   // the column's type as the file declares it
+  QString DeclaredType{};  // the column's type as the file declares it
 };
 
 // The field kind and size of a declared SQLite column type (as written by the Jet

@@ -1,5 +1,4 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-#include "app/Messages.h"
+#include "base/Messages.h"
 
 #include <QtCore/QTextStream>
 
