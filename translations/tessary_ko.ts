@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Starts a new design on a label sheet</source>
-        <translation type="unfinished"></translation>
+        <translation>라벨 용지에 새 디자인을 시작합니다</translation>
     </message>
     <message>
         <source>Open(&amp;O)...</source>
@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>Opens a design or template file</source>
-        <translation type="unfinished"></translation>
+        <translation>디자인 또는 서식 파일을 엽니다</translation>
     </message>
     <message>
         <source>Close(&amp;C)</source>
@@ -25,7 +25,7 @@
     </message>
     <message>
         <source>Closes the design</source>
-        <translation type="unfinished"></translation>
+        <translation>디자인을 닫습니다</translation>
     </message>
     <message>
         <source>Save(&amp;S)</source>
@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>Saves the design</source>
-        <translation type="unfinished"></translation>
+        <translation>디자인을 저장합니다</translation>
     </message>
     <message>
         <source>Save as(&amp;A)...</source>
@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>Saves the design under a new name</source>
-        <translation type="unfinished"></translation>
+        <translation>디자인을 새 이름으로 저장합니다</translation>
     </message>
     <message>
         <source>Set Printing Area...</source>
@@ -49,7 +49,7 @@
     </message>
     <message>
         <source>Chooses the records, labels or sheets to print and the first label</source>
-        <translation type="unfinished"></translation>
+        <translation>인쇄할 레코드, 라벨 또는 용지와 첫 라벨을 고릅니다</translation>
     </message>
     <message>
         <source>Print Preview(&amp;V)</source>
@@ -57,7 +57,7 @@
     </message>
     <message>
         <source>Shows the printed pages</source>
-        <translation type="unfinished"></translation>
+        <translation>인쇄될 페이지를 보여 줍니다</translation>
     </message>
     <message>
         <source>Print(&amp;P)...</source>
@@ -65,7 +65,7 @@
     </message>
     <message>
         <source>Prints the labels</source>
-        <translation type="unfinished"></translation>
+        <translation>라벨을 인쇄합니다</translation>
     </message>
     <message>
         <source>Adjust Printer Margin</source>
@@ -73,7 +73,7 @@
     </message>
     <message>
         <source>Corrects the printer's margins</source>
-        <translation type="unfinished"></translation>
+        <translation>프린터의 여백을 보정합니다</translation>
     </message>
     <message>
         <source>Landscape Paper</source>
@@ -81,7 +81,7 @@
     </message>
     <message>
         <source>Turns the paper</source>
-        <translation type="unfinished"></translation>
+        <translation>용지 방향을 바꿉니다</translation>
     </message>
     <message>
         <source>Environment Options</source>
@@ -89,7 +89,7 @@
     </message>
     <message>
         <source>Folders, start-up sheet and screen options</source>
-        <translation type="unfinished"></translation>
+        <translation>폴더, 시작 용지와 화면 설정</translation>
     </message>
     <message>
         <source>Change Clipart Path...</source>
@@ -97,7 +97,7 @@
     </message>
     <message>
         <source>Chooses the clip-art folder</source>
-        <translation type="unfinished"></translation>
+        <translation>클립아트 폴더를 고릅니다</translation>
     </message>
     <message>
         <source>Wizard(&amp;W)...</source>
@@ -105,7 +105,7 @@
     </message>
     <message>
         <source>The label wizard</source>
-        <translation type="unfinished"></translation>
+        <translation>라벨 마법사</translation>
     </message>
     <message>
         <source>Close(&amp;X)</source>
@@ -113,7 +113,7 @@
     </message>
     <message>
         <source>Ends the program</source>
-        <translation type="unfinished"></translation>
+        <translation>프로그램을 끝냅니다</translation>
     </message>
     <message>
         <source>Undo(&amp;U)</source>
@@ -121,7 +121,7 @@
     </message>
     <message>
         <source>Takes back the last change</source>
-        <translation type="unfinished"></translation>
+        <translation>마지막 변경을 취소합니다</translation>
     </message>
     <message>
         <source>Redo(&amp;R)</source>
@@ -129,7 +129,7 @@
     </message>
     <message>
         <source>Does again what was taken back</source>
-        <translation type="unfinished"></translation>
+        <translation>취소한 작업을 다시 실행합니다</translation>
     </message>
     <message>
         <source>Cut(&amp;T)</source>
@@ -137,7 +137,7 @@
     </message>
     <message>
         <source>Moves the selection to the clipboard</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 개체를 클립보드로 옮깁니다</translation>
     </message>
     <message>
         <source>Copy(&amp;C)</source>
@@ -145,7 +145,7 @@
     </message>
     <message>
         <source>Copies the selection to the clipboard</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 개체를 클립보드에 복사합니다</translation>
     </message>
     <message>
         <source>Paste(&amp;P)</source>
@@ -153,7 +153,7 @@
     </message>
     <message>
         <source>Adds the clipboard's objects to the design</source>
-        <translation type="unfinished"></translation>
+        <translation>클립보드의 개체를 디자인에 추가합니다</translation>
     </message>
     <message>
         <source>Delete(&amp;D)</source>
@@ -161,7 +161,7 @@
     </message>
     <message>
         <source>Deletes the selection</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 개체를 삭제합니다</translation>
     </message>
     <message>
         <source>Select All</source>
@@ -169,7 +169,7 @@
     </message>
     <message>
         <source>Selects every object</source>
-        <translation type="unfinished"></translation>
+        <translation>모든 개체를 선택합니다</translation>
     </message>
     <message>
         <source>Preperty(&amp;G)...</source>
@@ -177,7 +177,7 @@
     </message>
     <message>
         <source>Edits the first selected object; the others take its style</source>
-        <translation type="unfinished"></translation>
+        <translation>첫 번째 선택 개체를 편집하고, 나머지 개체는 그 스타일을 따릅니다</translation>
     </message>
     <message>
         <source>Modify character string</source>
@@ -185,7 +185,7 @@
     </message>
     <message>
         <source>Edits the text of the label in place</source>
-        <translation type="unfinished"></translation>
+        <translation>라벨의 문자열을 그 자리에서 편집합니다</translation>
     </message>
     <message>
         <source>Save Clip File...</source>
@@ -193,7 +193,7 @@
     </message>
     <message>
         <source>Saves the selection as a clip file</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 개체를 클립 파일로 저장합니다</translation>
     </message>
     <message>
         <source>Open Clip File...</source>
@@ -201,7 +201,7 @@
     </message>
     <message>
         <source>Adds the objects of a clip file to the design</source>
-        <translation type="unfinished"></translation>
+        <translation>클립 파일의 개체를 디자인에 추가합니다</translation>
     </message>
     <message>
         <source>Basic Toolbar(&amp;B)</source>
@@ -209,7 +209,7 @@
     </message>
     <message>
         <source>Shows or hides the basic toolbar</source>
-        <translation type="unfinished"></translation>
+        <translation>기본 도구 모음을 보이거나 숨깁니다</translation>
     </message>
     <message>
         <source>Font Toolbar(&amp;F)</source>
@@ -217,7 +217,7 @@
     </message>
     <message>
         <source>Shows or hides the font toolbar</source>
-        <translation type="unfinished"></translation>
+        <translation>글꼴 도구 모음을 보이거나 숨깁니다</translation>
     </message>
     <message>
         <source>Drawing Toolbar(&amp;D)</source>
@@ -225,7 +225,7 @@
     </message>
     <message>
         <source>Shows or hides the drawing toolbar</source>
-        <translation type="unfinished"></translation>
+        <translation>그리기 도구 모음을 보이거나 숨깁니다</translation>
     </message>
     <message>
         <source>Status Line(&amp;S)</source>
@@ -233,7 +233,7 @@
     </message>
     <message>
         <source>Shows or hides the status line</source>
-        <translation type="unfinished"></translation>
+        <translation>상태 표시줄을 보이거나 숨깁니다</translation>
     </message>
     <message>
         <source>Ruler(&amp;R)</source>
@@ -241,7 +241,7 @@
     </message>
     <message>
         <source>Shows or hides the rulers</source>
-        <translation type="unfinished"></translation>
+        <translation>눈금자를 보이거나 숨깁니다</translation>
     </message>
     <message>
         <source>Data Window</source>
@@ -249,7 +249,7 @@
     </message>
     <message>
         <source>Shows or hides the records of the open data file</source>
-        <translation type="unfinished"></translation>
+        <translation>열린 데이터 파일의 레코드를 보이거나 숨깁니다</translation>
     </message>
     <message>
         <source>Object Position and Aligntment Window</source>
@@ -257,15 +257,15 @@
     </message>
     <message>
         <source>Shows or hides the position and alignment window</source>
-        <translation type="unfinished"></translation>
+        <translation>위치 및 정렬 창을 보이거나 숨깁니다</translation>
     </message>
     <message>
         <source>Rulers and positions in millimetres</source>
-        <translation type="unfinished"></translation>
+        <translation>눈금자와 위치를 밀리미터로</translation>
     </message>
     <message>
         <source>Rulers and positions in inches</source>
-        <translation type="unfinished"></translation>
+        <translation>눈금자와 위치를 인치로</translation>
     </message>
     <message>
         <source>Millimeter(&amp;MM)</source>
@@ -281,7 +281,7 @@
     </message>
     <message>
         <source>Shows the label 30 % smaller</source>
-        <translation type="unfinished"></translation>
+        <translation>라벨을 30 % 작게 보여 줍니다</translation>
     </message>
     <message>
         <source>Zoom Plus(+30%)</source>
@@ -289,7 +289,7 @@
     </message>
     <message>
         <source>Shows the label 30 % larger</source>
-        <translation type="unfinished"></translation>
+        <translation>라벨을 30 % 크게 보여 줍니다</translation>
     </message>
     <message>
         <source>Zoom Real(100%)</source>
@@ -297,7 +297,7 @@
     </message>
     <message>
         <source>Shows the label at its real size</source>
-        <translation type="unfinished"></translation>
+        <translation>라벨을 실제 크기로 보여 줍니다</translation>
     </message>
     <message>
         <source>Fit Label</source>
@@ -305,7 +305,7 @@
     </message>
     <message>
         <source>Shows the label as large as the window allows</source>
-        <translation type="unfinished"></translation>
+        <translation>라벨을 창에 맞게 크게 보여 줍니다</translation>
     </message>
     <message>
         <source>Select Object</source>
@@ -313,7 +313,7 @@
     </message>
     <message>
         <source>Selects and moves objects</source>
-        <translation type="unfinished"></translation>
+        <translation>개체를 선택하고 옮깁니다</translation>
     </message>
     <message>
         <source>Label</source>
@@ -321,11 +321,11 @@
     </message>
     <message>
         <source>Draws a text label</source>
-        <translation type="unfinished"></translation>
+        <translation>문자열 라벨을 그립니다</translation>
     </message>
     <message>
         <source>Draws a memo</source>
-        <translation type="unfinished"></translation>
+        <translation>메모를 그립니다</translation>
     </message>
     <message>
         <source>Line</source>
@@ -333,7 +333,7 @@
     </message>
     <message>
         <source>Draws a line</source>
-        <translation type="unfinished"></translation>
+        <translation>선을 그립니다</translation>
     </message>
     <message>
         <source>Arrow</source>
@@ -341,7 +341,7 @@
     </message>
     <message>
         <source>Draws an arrow</source>
-        <translation type="unfinished"></translation>
+        <translation>화살표를 그립니다</translation>
     </message>
     <message>
         <source>Rect</source>
@@ -349,7 +349,7 @@
     </message>
     <message>
         <source>Draws a rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>사각형을 그립니다</translation>
     </message>
     <message>
         <source>Circle</source>
@@ -357,7 +357,7 @@
     </message>
     <message>
         <source>Draws an ellipse</source>
-        <translation type="unfinished"></translation>
+        <translation>타원을 그립니다</translation>
     </message>
     <message>
         <source>Barcode</source>
@@ -365,7 +365,7 @@
     </message>
     <message>
         <source>Draws a barcode</source>
-        <translation type="unfinished"></translation>
+        <translation>바코드를 그립니다</translation>
     </message>
     <message>
         <source>Data</source>
@@ -373,7 +373,7 @@
     </message>
     <message>
         <source>Draws a field showing a column of the open data file</source>
-        <translation type="unfinished"></translation>
+        <translation>열린 데이터 파일의 열을 보여 주는 필드를 그립니다</translation>
     </message>
     <message>
         <source>Wordart</source>
@@ -381,7 +381,7 @@
     </message>
     <message>
         <source>Draws word art</source>
-        <translation type="unfinished"></translation>
+        <translation>워드아트를 그립니다</translation>
     </message>
     <message>
         <source>Clipart</source>
@@ -389,7 +389,7 @@
     </message>
     <message>
         <source>Places clip art</source>
-        <translation type="unfinished"></translation>
+        <translation>클립아트를 넣습니다</translation>
     </message>
     <message>
         <source>Image</source>
@@ -397,7 +397,7 @@
     </message>
     <message>
         <source>Places a picture</source>
-        <translation type="unfinished"></translation>
+        <translation>그림을 넣습니다</translation>
     </message>
     <message>
         <source>Zip Barcode</source>
@@ -405,7 +405,7 @@
     </message>
     <message>
         <source>Draws a postal barcode</source>
-        <translation type="unfinished"></translation>
+        <translation>우편번호 바코드를 그립니다</translation>
     </message>
     <message>
         <source>UDF Label</source>
@@ -413,7 +413,7 @@
     </message>
     <message>
         <source>Draws a numbered label</source>
-        <translation type="unfinished"></translation>
+        <translation>일련번호 라벨을 그립니다</translation>
     </message>
     <message>
         <source>Round Rect</source>
@@ -421,7 +421,7 @@
     </message>
     <message>
         <source>Draws a rounded rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>둥근 사각형을 그립니다</translation>
     </message>
     <message>
         <source>Gradient</source>
@@ -429,7 +429,7 @@
     </message>
     <message>
         <source>Draws a gradient rectangle</source>
-        <translation type="unfinished"></translation>
+        <translation>그라데이션 사각형을 그립니다</translation>
     </message>
     <message>
         <source>Table</source>
@@ -437,7 +437,7 @@
     </message>
     <message>
         <source>Draws a table</source>
-        <translation type="unfinished"></translation>
+        <translation>표를 그립니다</translation>
     </message>
     <message>
         <source>2D Barcode</source>
@@ -445,7 +445,7 @@
     </message>
     <message>
         <source>Draws a two-dimensional barcode</source>
-        <translation type="unfinished"></translation>
+        <translation>2D 바코드를 그립니다</translation>
     </message>
     <message>
         <source>Continuous</source>
@@ -453,7 +453,7 @@
     </message>
     <message>
         <source>Keeps drawing the same kind of object</source>
-        <translation type="unfinished"></translation>
+        <translation>같은 종류의 개체를 계속 그립니다</translation>
     </message>
     <message>
         <source>Font(&amp;F)...</source>
@@ -461,7 +461,7 @@
     </message>
     <message>
         <source>Chooses the font of the first selected object</source>
-        <translation type="unfinished"></translation>
+        <translation>첫 번째 선택 개체의 글꼴을 고릅니다</translation>
     </message>
     <message>
         <source>Bold</source>
@@ -481,7 +481,7 @@
     </message>
     <message>
         <source>Aligns the text to the left</source>
-        <translation type="unfinished"></translation>
+        <translation>문자열을 왼쪽에 맞춥니다</translation>
     </message>
     <message>
         <source>Alignment Center</source>
@@ -489,7 +489,7 @@
     </message>
     <message>
         <source>Centres the text</source>
-        <translation type="unfinished"></translation>
+        <translation>문자열을 가운데에 맞춥니다</translation>
     </message>
     <message>
         <source>Alignment Right</source>
@@ -497,7 +497,7 @@
     </message>
     <message>
         <source>Aligns the text to the right</source>
-        <translation type="unfinished"></translation>
+        <translation>문자열을 오른쪽에 맞춥니다</translation>
     </message>
     <message>
         <source>Alignment Top</source>
@@ -505,11 +505,11 @@
     </message>
     <message>
         <source>Puts the text at the top</source>
-        <translation type="unfinished"></translation>
+        <translation>문자열을 위쪽에 놓습니다</translation>
     </message>
     <message>
         <source>Centres the text vertically</source>
-        <translation type="unfinished"></translation>
+        <translation>문자열을 세로 가운데에 놓습니다</translation>
     </message>
     <message>
         <source>Alignment Bottom</source>
@@ -517,7 +517,7 @@
     </message>
     <message>
         <source>Puts the text at the bottom</source>
-        <translation type="unfinished"></translation>
+        <translation>문자열을 아래쪽에 놓습니다</translation>
     </message>
     <message>
         <source>Increase Line Spacing</source>
@@ -525,7 +525,7 @@
     </message>
     <message>
         <source>Adds 0.5 mm between the lines</source>
-        <translation type="unfinished"></translation>
+        <translation>줄 사이를 0.5 mm 늘립니다</translation>
     </message>
     <message>
         <source>Decrease Line Spacing</source>
@@ -533,7 +533,7 @@
     </message>
     <message>
         <source>Takes 0.5 mm from between the lines</source>
-        <translation type="unfinished"></translation>
+        <translation>줄 사이를 0.5 mm 줄입니다</translation>
     </message>
     <message>
         <source>Auto Size</source>
@@ -541,7 +541,7 @@
     </message>
     <message>
         <source>The height follows the text</source>
-        <translation type="unfinished"></translation>
+        <translation>높이가 문자열에 맞춰집니다</translation>
     </message>
     <message>
         <source>Font Color</source>
@@ -549,7 +549,7 @@
     </message>
     <message>
         <source>Colour of the text</source>
-        <translation type="unfinished"></translation>
+        <translation>문자열의 색</translation>
     </message>
     <message>
         <source>Fill Color</source>
@@ -557,7 +557,7 @@
     </message>
     <message>
         <source>Colour of the fill or the text background</source>
-        <translation type="unfinished"></translation>
+        <translation>채우기 또는 문자열 배경의 색</translation>
     </message>
     <message>
         <source>Line Color</source>
@@ -565,7 +565,7 @@
     </message>
     <message>
         <source>Colour of the outline</source>
-        <translation type="unfinished"></translation>
+        <translation>윤곽선의 색</translation>
     </message>
     <message>
         <source>Bring to front</source>
@@ -573,7 +573,7 @@
     </message>
     <message>
         <source>Puts the selection above the other objects</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 개체를 다른 개체 위로 올립니다</translation>
     </message>
     <message>
         <source>Send to back</source>
@@ -581,7 +581,7 @@
     </message>
     <message>
         <source>Puts the selection below the other objects</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 개체를 다른 개체 아래로 내립니다</translation>
     </message>
     <message>
         <source>Bind Group</source>
@@ -589,7 +589,7 @@
     </message>
     <message>
         <source>Makes the selected objects one group</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 개체를 한 그룹으로 묶습니다</translation>
     </message>
     <message>
         <source>Release Group</source>
@@ -597,7 +597,7 @@
     </message>
     <message>
         <source>Dissolves the selected group</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 그룹을 풉니다</translation>
     </message>
     <message>
         <source>Horizontal Left</source>
@@ -605,7 +605,7 @@
     </message>
     <message>
         <source>Lines up the left edges</source>
-        <translation type="unfinished"></translation>
+        <translation>왼쪽 가장자리를 맞춥니다</translation>
     </message>
     <message>
         <source>Horizontal Center</source>
@@ -613,7 +613,7 @@
     </message>
     <message>
         <source>Lines up the horizontal centres</source>
-        <translation type="unfinished"></translation>
+        <translation>가로 가운데를 맞춥니다</translation>
     </message>
     <message>
         <source>Horizontal Right</source>
@@ -621,7 +621,7 @@
     </message>
     <message>
         <source>Lines up the right edges</source>
-        <translation type="unfinished"></translation>
+        <translation>오른쪽 가장자리를 맞춥니다</translation>
     </message>
     <message>
         <source>Horizontal Equal</source>
@@ -629,7 +629,7 @@
     </message>
     <message>
         <source>Spaces the objects evenly across</source>
-        <translation type="unfinished"></translation>
+        <translation>개체를 가로로 같은 간격으로 놓습니다</translation>
     </message>
     <message>
         <source>Vertical Top</source>
@@ -637,7 +637,7 @@
     </message>
     <message>
         <source>Lines up the top edges</source>
-        <translation type="unfinished"></translation>
+        <translation>위쪽 가장자리를 맞춥니다</translation>
     </message>
     <message>
         <source>Vertical Center</source>
@@ -645,7 +645,7 @@
     </message>
     <message>
         <source>Lines up the vertical centres</source>
-        <translation type="unfinished"></translation>
+        <translation>세로 가운데를 맞춥니다</translation>
     </message>
     <message>
         <source>Vertical Bottom</source>
@@ -653,7 +653,7 @@
     </message>
     <message>
         <source>Lines up the bottom edges</source>
-        <translation type="unfinished"></translation>
+        <translation>아래쪽 가장자리를 맞춥니다</translation>
     </message>
     <message>
         <source>Vertical Equal</source>
@@ -661,7 +661,7 @@
     </message>
     <message>
         <source>Spaces the objects evenly down</source>
-        <translation type="unfinished"></translation>
+        <translation>개체를 세로로 같은 간격으로 놓습니다</translation>
     </message>
     <message>
         <source>Same Width</source>
@@ -669,7 +669,7 @@
     </message>
     <message>
         <source>Gives the objects the first one's width</source>
-        <translation type="unfinished"></translation>
+        <translation>개체의 너비를 첫 개체에 맞춥니다</translation>
     </message>
     <message>
         <source>Same Height</source>
@@ -677,7 +677,7 @@
     </message>
     <message>
         <source>Gives the objects the first one's height</source>
-        <translation type="unfinished"></translation>
+        <translation>개체의 높이를 첫 개체에 맞춥니다</translation>
     </message>
     <message>
         <source>Same Size</source>
@@ -685,7 +685,7 @@
     </message>
     <message>
         <source>Gives the objects the first one's size</source>
-        <translation type="unfinished"></translation>
+        <translation>개체의 크기를 첫 개체에 맞춥니다</translation>
     </message>
     <message>
         <source>Align to label size</source>
@@ -693,7 +693,7 @@
     </message>
     <message>
         <source>Sizes the selection to the label</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 개체를 라벨 크기에 맞춥니다</translation>
     </message>
     <message>
         <source>Align to label center</source>
@@ -701,7 +701,7 @@
     </message>
     <message>
         <source>Centres the selection on the label</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 개체를 라벨 가운데에 놓습니다</translation>
     </message>
     <message>
         <source>Object Lock</source>
@@ -709,7 +709,7 @@
     </message>
     <message>
         <source>Locks or unlocks the selected objects</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 개체를 잠그거나 풉니다</translation>
     </message>
     <message>
         <source>Change Sheet(&amp;S)...</source>
@@ -717,7 +717,7 @@
     </message>
     <message>
         <source>Puts the design on another label sheet</source>
-        <translation type="unfinished"></translation>
+        <translation>디자인을 다른 라벨 용지로 옮깁니다</translation>
     </message>
     <message>
         <source>90 CW</source>
@@ -725,7 +725,7 @@
     </message>
     <message>
         <source>Turns the selected pictures clockwise</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 그림을 시계 방향으로 돌립니다</translation>
     </message>
     <message>
         <source>270 CW</source>
@@ -733,7 +733,7 @@
     </message>
     <message>
         <source>Turns the selected pictures anticlockwise</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 그림을 시계 반대 방향으로 돌립니다</translation>
     </message>
     <message>
         <source>First Record(&amp;F)</source>
@@ -741,7 +741,7 @@
     </message>
     <message>
         <source>The first record</source>
-        <translation type="unfinished"></translation>
+        <translation>첫 레코드</translation>
     </message>
     <message>
         <source>Prev Record(&amp;P)</source>
@@ -749,7 +749,7 @@
     </message>
     <message>
         <source>The previous record</source>
-        <translation type="unfinished"></translation>
+        <translation>이전 레코드</translation>
     </message>
     <message>
         <source>Next Record(&amp;N)</source>
@@ -757,7 +757,7 @@
     </message>
     <message>
         <source>The next record</source>
-        <translation type="unfinished"></translation>
+        <translation>다음 레코드</translation>
     </message>
     <message>
         <source>Last Record(&amp;L)</source>
@@ -765,7 +765,7 @@
     </message>
     <message>
         <source>The last record</source>
-        <translation type="unfinished"></translation>
+        <translation>마지막 레코드</translation>
     </message>
     <message>
         <source>Random Record(&amp;S)...</source>
@@ -773,15 +773,15 @@
     </message>
     <message>
         <source>Finds a record by the start of a column's value</source>
-        <translation type="unfinished"></translation>
+        <translation>열 값의 앞부분으로 레코드를 찾습니다</translation>
     </message>
     <message>
         <source>Creates a data file</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터 파일을 만듭니다</translation>
     </message>
     <message>
         <source>Opens a data file</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터 파일을 엽니다</translation>
     </message>
     <message>
         <source>Close File(&amp;C)</source>
@@ -789,11 +789,11 @@
     </message>
     <message>
         <source>Closes the data file</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터 파일을 닫습니다</translation>
     </message>
     <message>
         <source>Copies the data file</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터 파일을 복사합니다</translation>
     </message>
     <message>
         <source>Save As Text(Excel) File(&amp;X)...</source>
@@ -801,7 +801,7 @@
     </message>
     <message>
         <source>Exports the records as text</source>
-        <translation type="unfinished"></translation>
+        <translation>레코드를 텍스트로 내보냅니다</translation>
     </message>
     <message>
         <source>Current Data(&amp;E)...</source>
@@ -809,7 +809,7 @@
     </message>
     <message>
         <source>Edits the records of the data file</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터 파일의 레코드를 편집합니다</translation>
     </message>
     <message>
         <source>Modify Structure...</source>
@@ -817,7 +817,7 @@
     </message>
     <message>
         <source>Adds or removes columns</source>
-        <translation type="unfinished"></translation>
+        <translation>열을 추가하거나 삭제합니다</translation>
     </message>
     <message>
         <source>Compression/Recovery...</source>
@@ -825,7 +825,7 @@
     </message>
     <message>
         <source>Compacts and repairs a data file</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터 파일을 압축하고 복구합니다</translation>
     </message>
     <message>
         <source>Modify(&amp;E)...</source>
@@ -833,7 +833,7 @@
     </message>
     <message>
         <source>Opens the picture editor</source>
-        <translation type="unfinished"></translation>
+        <translation>그림 편집기를 엽니다</translation>
     </message>
     <message>
         <source>Save to Image File(&amp;S)...</source>
@@ -841,7 +841,7 @@
     </message>
     <message>
         <source>Saves the picture of the selected image</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 이미지의 그림을 저장합니다</translation>
     </message>
     <message>
         <source>Horizontal Flip</source>
@@ -849,7 +849,7 @@
     </message>
     <message>
         <source>Opens the picture editor on this operation</source>
-        <translation type="unfinished"></translation>
+        <translation>이 작업으로 그림 편집기를 엽니다</translation>
     </message>
     <message>
         <source>Vertical Flip</source>
@@ -1005,15 +1005,15 @@
     </message>
     <message>
         <source>The contents of the help pages</source>
-        <translation type="unfinished"></translation>
+        <translation>도움말 목차</translation>
     </message>
     <message>
         <source>The index of the help pages</source>
-        <translation type="unfinished"></translation>
+        <translation>도움말 색인</translation>
     </message>
     <message>
         <source>Remote support</source>
-        <translation type="unfinished"></translation>
+        <translation>원격 지원</translation>
     </message>
     <message>
         <source>Kalbrix Home Page</source>
@@ -1021,7 +1021,7 @@
     </message>
     <message>
         <source>The maker's home page</source>
-        <translation type="unfinished"></translation>
+        <translation>제작사 홈페이지</translation>
     </message>
     <message>
         <source>Kalbrix Tessary 6 About...</source>
@@ -1029,19 +1029,7 @@
     </message>
     <message>
         <source>The program's version</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>/sys/class/block/</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>/removable</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>/../removable</source>
-        <translation type="unfinished"></translation>
+        <translation>프로그램 버전</translation>
     </message>
     <message>
         <source>Select Clipart Path</source>
@@ -1069,15 +1057,11 @@
     </message>
     <message>
         <source>OK</source>
-        <translation>확인</translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>취소</translation>
-    </message>
-    <message>
-        <source>ClipArt</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>The CD-ROM path is not valid or there is no Kalbrix CD in the drive.</source>
@@ -1085,11 +1069,11 @@
     </message>
     <message>
         <source>Clipart path is not selected.</source>
-        <translation type="unfinished"></translation>
+        <translation>클립아트 경로가 선택되지 않았습니다.</translation>
     </message>
     <message>
         <source>The path is not valid. Please Confirm it.</source>
-        <translation type="unfinished"></translation>
+        <translation>경로가 올바르지 않습니다. 확인하십시오.</translation>
     </message>
     <message>
         <source>Clipart path is not selected.
@@ -1213,10 +1197,6 @@ Choose the Clipart path first to use it.</source>
         <translation>파일 경로</translation>
     </message>
     <message>
-        <source>BaseDirectory</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>There is no label currently editing. Please select a label sheet first.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1227,10 +1207,6 @@ Choose the Clipart path first to use it.</source>
     <message>
         <source>Under configuration to run</source>
         <translation>실행 환경 구성 중</translation>
-    </message>
-    <message>
-        <source>FirstRunWindow</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Configuring Directory used when executing Tessary6</source>
@@ -1249,18 +1225,6 @@ Choose the Clipart path first to use it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>icons</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>breeze-dark</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>breeze</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Will you save the design?</source>
         <translation>디자인을 저장하시겠습니까?</translation>
     </message>
@@ -1275,10 +1239,6 @@ Choose the Clipart path first to use it.</source>
     <message>
         <source>Recent File</source>
         <translation>최근 파일</translation>
-    </message>
-    <message>
-        <source>mdb</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Current Data : 0 / 0</source>
@@ -1349,10 +1309,6 @@ Choose the Clipart path first to use it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>DrawingToolbar</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Kalbrix Design Clip File(*.clp)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1361,8 +1317,8 @@ Choose the Clipart path first to use it.</source>
         <translation>저장</translation>
     </message>
     <message>
-        <source>clp</source>
-        <translation type="unfinished"></translation>
+        <source>Question</source>
+        <translation>질문</translation>
     </message>
     <message>
         <source>Alignment objet</source>
@@ -1373,16 +1329,8 @@ Choose the Clipart path first to use it.</source>
         <translation>편집(&amp;E)</translation>
     </message>
     <message>
-        <source>PopupObject</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Object Lock(&amp;L)</source>
         <translation>개체 잠금(&amp;L)</translation>
-    </message>
-    <message>
-        <source>PopupDesigner</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Kalbrix Design File(*.dgn);;Kalbrix Design Template File(*.dgt)</source>
@@ -1397,20 +1345,12 @@ Choose the Clipart path first to use it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>BasicToolbar</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>File(&amp;F)</source>
         <translation>파일(&amp;F)</translation>
     </message>
     <message>
         <source>Exit(&amp;X)</source>
         <translation>끝내기(&amp;X)</translation>
-    </message>
-    <message>
-        <source>dgn</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>New Design.dgn</source>
@@ -1422,16 +1362,12 @@ Choose the Clipart path first to use it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Question</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>It can not find the design file.</source>
-        <translation type="unfinished"></translation>
+        <translation>디자인 파일을 찾을 수 없습니다.</translation>
     </message>
     <message>
         <source>There is an error in saving a design file.</source>
-        <translation type="unfinished"></translation>
+        <translation>디자인 파일을 저장하는 중 오류가 있습니다.</translation>
     </message>
     <message>
         <source>file. Will you overwrite the file?</source>
@@ -1439,31 +1375,7 @@ Choose the Clipart path first to use it.</source>
     </message>
     <message>
         <source>There is no current design. Please select a label sheet first.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>BMP</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>JPG</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>GIF</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ICO</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>EMF</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>WMF</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 디자인이 없습니다. 먼저 라벨 용지를 선택하십시오.</translation>
     </message>
     <message>
         <source>Design(&amp;G)</source>
@@ -1474,40 +1386,16 @@ Choose the Clipart path first to use it.</source>
         <translation>글꼴</translation>
     </message>
     <message>
-        <source>FontToolbar</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Text Alignment</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>FontBoldCmd</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FontItalicCmd</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>FontUnderlineCmd</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>AutoSizeCmd</source>
+        <source>1 object lies</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Image(&amp;M)</source>
         <translation>이미지(&amp;M)</translation>
-    </message>
-    <message>
-        <source>RotateCWCmd</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>RotateCCWCmd</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>It does not support GIF image editing for license issues.</source>
@@ -1531,14 +1419,6 @@ Choose the Clipart path first to use it.</source>
     </message>
     <message>
         <source>It can not open </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SupportPage</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>HomePage</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1584,31 +1464,11 @@ Label sheet catalog: </source>
         <translation>도구(&amp;T)</translation>
     </message>
     <message>
-        <source>FileNewWorkCmd</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>View(&amp;V)</source>
         <translation>보기(&amp;V)</translation>
     </message>
     <message>
-        <source>ShowRulerCmd</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>PopupZoom</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>pmZoom%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Real Size(100%)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>PopupOption</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1616,27 +1476,7 @@ Label sheet catalog: </source>
         <translation>눈금자 단위(&amp;U)</translation>
     </message>
     <message>
-        <source>OptionUnitMMCmd</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OptionUnitInchCmd</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>configure</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Options</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>StatusPanel%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TPaletteIconEngine</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1661,7 +1501,7 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Unit</source>
-        <translation type="unfinished"></translation>
+        <translation>단위</translation>
     </message>
     <message>
         <source>Millimeter(MM)</source>
@@ -1673,7 +1513,7 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Sheet</source>
-        <translation type="unfinished"></translation>
+        <translation>용지</translation>
     </message>
     <message>
         <source>Equal To Label / Sheet Color</source>
@@ -1693,23 +1533,31 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Sheet Color</source>
-        <translation type="unfinished"></translation>
+        <translation>용지 색</translation>
     </message>
     <message>
         <source>Label Color</source>
-        <translation type="unfinished"></translation>
+        <translation>라벨 색</translation>
     </message>
     <message>
         <source>Num Rows:</source>
-        <translation type="unfinished"></translation>
+        <translation>행 수:</translation>
     </message>
     <message>
         <source>Num Cols:</source>
+        <translation>열 수:</translation>
+    </message>
+    <message>
+        <source>Label Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Label Height</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Label style</source>
-        <translation type="unfinished"></translation>
+        <translation>라벨 모양</translation>
     </message>
     <message>
         <source>External file</source>
@@ -1717,15 +1565,15 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Margins</source>
-        <translation type="unfinished"></translation>
+        <translation>여백</translation>
     </message>
     <message>
         <source>Hole</source>
-        <translation type="unfinished"></translation>
+        <translation>구멍</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>없음</translation>
     </message>
     <message>
         <source>Cercle</source>
@@ -1733,11 +1581,11 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Style:</source>
-        <translation type="unfinished"></translation>
+        <translation>모양:</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>미리보기</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1753,7 +1601,7 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>&amp;Find:</source>
-        <translation type="unfinished"></translation>
+        <translation>찾기(&amp;F):</translation>
     </message>
     <message>
         <source>Product code, description, paper or grid (e.g. 5160, A4 3x8)</source>
@@ -1761,30 +1609,18 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Sheet Size</source>
-        <translation type="unfinished"></translation>
+        <translation>용지 크기</translation>
     </message>
     <message>
         <source>Products</source>
-        <translation type="unfinished"></translation>
+        <translation>제품</translation>
     </message>
     <message>
         <source>Product Code</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>PreviewSheet</source>
-        <translation type="unfinished"></translation>
+        <translation>제품 코드</translation>
     </message>
     <message>
         <source>Can`t find image file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>color: red; background: transparent;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>color: navy; background: transparent;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1793,6 +1629,10 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Label Editing</source>
+        <translation>라벨 편집</translation>
+    </message>
+    <message>
+        <source>Add, change or remove label sheets of the catalog</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1804,16 +1644,12 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> *.xlsx</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Select Converted File</source>
         <translation>변환할 파일 선택</translation>
     </message>
     <message>
         <source>Table:</source>
-        <translation type="unfinished"></translation>
+        <translation>표:</translation>
     </message>
     <message>
         <source>Table Definition</source>
@@ -1837,7 +1673,7 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Conversion</source>
-        <translation type="unfinished"></translation>
+        <translation>변환</translation>
     </message>
     <message>
         <source>A field name may not be empty nor hold "[" or "]".</source>
@@ -1877,7 +1713,7 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>It successfully completed data conversion.</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터 변환을 마쳤습니다.</translation>
     </message>
     <message>
         <source>Data conversion has failed for not known reasons.</source>
@@ -1889,19 +1725,11 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Keyword :</source>
-        <translation type="unfinished"></translation>
+        <translation>키워드 :</translation>
     </message>
     <message>
         <source>Find</source>
         <translation>찾기</translation>
-    </message>
-    <message>
-        <source>csv</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>.csv</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Text files (*.csv)|*.csv|All files (*.*)|*.*</source>
@@ -1912,28 +1740,48 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The data file is open for reading only: changes can not be saved.</source>
-        <translation type="unfinished"></translation>
+        <source>Data Management</source>
+        <translation>데이터 관리</translation>
+    </message>
+    <message>
+        <source>Add Member</source>
+        <translation>회원 추가</translation>
+    </message>
+    <message>
+        <source>Delete Member</source>
+        <translation>회원 삭제</translation>
     </message>
     <message>
         <source>Add Group</source>
         <translation>그룹 추가</translation>
     </message>
     <message>
-        <source>New Group</source>
+        <source>Delete Group</source>
+        <translation>그룹 삭제</translation>
+    </message>
+    <message>
+        <source>All Select Member</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Group Name</source>
+        <source>All Select Group</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Address Entry</source>
-        <translation type="unfinished"></translation>
+        <source>Group Management</source>
+        <translation>그룹 관리</translation>
     </message>
     <message>
-        <source>Member Property</source>
-        <translation type="unfinished"></translation>
+        <source>Find Member</source>
+        <translation>회원 찾기</translation>
+    </message>
+    <message>
+        <source>Save as Excel File</source>
+        <translation>엑셀 파일로 저장</translation>
+    </message>
+    <message>
+        <source>Label Design</source>
+        <translation>라벨 디자인</translation>
     </message>
     <message>
         <source>House</source>
@@ -1948,24 +1796,64 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Manage Group</source>
-        <translation>그룹 관리</translation>
-    </message>
-    <message>
-        <source>Move all selected items to</source>
+        <source>Group_Name</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Copy</source>
+        <source>Initialize Field Alignment</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Move</source>
+        <source>Status</source>
+        <translation>상태</translation>
+    </message>
+    <message>
+        <source>Group has to be at least more than one so it can not delete.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Move and Deselecct</source>
+        <source>Are you sure you want to remove the Group and its all components?</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(%1: %2 members)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to remove its all components?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to exit data input window without labeling?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restoring and compressing files...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>파일:</translation>
+    </message>
+    <message>
+        <source>It successfully completed database compression.</source>
+        <translation>데이터베이스 압축을 마쳤습니다.</translation>
+    </message>
+    <message>
+        <source>There is an error in compressing database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to remove its components?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>새 그룹</translation>
+    </message>
+    <message>
+        <source>Group Name</source>
+        <translation>그룹 이름</translation>
     </message>
     <message>
         <source>Conditional Search &amp; Selection</source>
@@ -1993,14 +1881,130 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Select</source>
-        <translation type="unfinished"></translation>
+        <translation>선택</translation>
     </message>
     <message>
         <source>Deselect</source>
-        <translation type="unfinished"></translation>
+        <translation>선택 해제</translation>
     </message>
     <message>
         <source>[Checked]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create user definition database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sample Table</source>
+        <translation>예제 표</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>분류</translation>
+    </message>
+    <message>
+        <source>Sample Field</source>
+        <translation>예제 필드</translation>
+    </message>
+    <message>
+        <source>New Table</source>
+        <translation>새 표</translation>
+    </message>
+    <message>
+        <source>Field List</source>
+        <translation>필드 목록</translation>
+    </message>
+    <message>
+        <source>Rename Field...</source>
+        <translation>필드 이름 바꾸기...</translation>
+    </message>
+    <message>
+        <source>Create user definition Field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>만들기</translation>
+    </message>
+    <message>
+        <source>Rename Field</source>
+        <translation>필드 이름 바꾸기</translation>
+    </message>
+    <message>
+        <source>Rename Field :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no field created. Do you want to exit Wizard?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manage Group</source>
+        <translation>그룹 관리</translation>
+    </message>
+    <message>
+        <source>Move all selected items to</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>복사</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>이동</translation>
+    </message>
+    <message>
+        <source>Move and Deselecct</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address Entry</source>
+        <translation>주소 입력</translation>
+    </message>
+    <message>
+        <source>Member Property</source>
+        <translation>회원 등록정보</translation>
+    </message>
+    <message>
+        <source>The member has no values yet: enter them, or press Cancel.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modify Structure</source>
+        <translation>구조 변경</translation>
+    </message>
+    <message>
+        <source>Current Fields</source>
+        <translation>현재 필드</translation>
+    </message>
+    <message>
+        <source>Delete Field</source>
+        <translation>필드 삭제</translation>
+    </message>
+    <message>
+        <source>Fields to be Removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel Removed Field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Additional Field</source>
+        <translation>추가 필드</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>Fields to be Added</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel Added Field</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2020,215 +2024,15 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Data Management</source>
-        <translation>데이터 관리</translation>
-    </message>
-    <message>
-        <source>Add Member</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete Member</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete Group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All Select Member</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All Select Group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Group Management</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Find Member</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save as Excel File</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Label Design</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DeliveryChoice</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ReadOnlyNote</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>color: #a00000</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Group_Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Initialize Field Alignment</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>InitializeAlignmentCmd</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Group has to be at least more than one so it can not delete.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Are you sure you want to remove the Group and its all components?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>(%1: %2 members)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Are you sure you want to remove its all components?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Do you want to exit data input window without labeling?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create user definition database</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sample Table</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Class</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sample Field</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>New Table</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Field List</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename Field...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create user definition Field</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Create</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename Field</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename Field :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>There is no field created. Do you want to exit Wizard?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Modify Structure</source>
-        <translation>구조 변경</translation>
-    </message>
-    <message>
-        <source>Current Fields</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete Field</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Fields to be Removed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel Removed Field</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Additional Field</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>추가</translation>
-    </message>
-    <message>
-        <source>Fields to be Added</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel Added Field</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Restoring and compressing files...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>File:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>It successfully completed database compression.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>There is an error in compressing database.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Are you sure you want to remove its components?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Vertical sheet</source>
-        <translation type="unfinished"></translation>
+        <translation>세로 용지</translation>
     </message>
     <message>
         <source>horizontal sheet</source>
-        <translation type="unfinished"></translation>
+        <translation>가로 용지</translation>
     </message>
     <message>
         <source>Kalbrix Design File [</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>.pdf</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TfmPreview</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2269,7 +2073,7 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Save all pages as one PDF file</source>
-        <translation type="unfinished"></translation>
+        <translation>모든 페이지를 하나의 PDF 파일로 저장</translation>
     </message>
     <message>
         <source>Two Pages</source>
@@ -2277,7 +2081,7 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Show the page and the next one side by side</source>
-        <translation type="unfinished"></translation>
+        <translation>페이지와 다음 페이지를 나란히 보여 줍니다</translation>
     </message>
     <message>
         <source>Zoom Out</source>
@@ -2292,19 +2096,11 @@ Label sheet catalog: </source>
         <translation>재단선 인쇄</translation>
     </message>
     <message>
-        <source>StatusBar</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Save as PDF</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF로 저장</translation>
     </message>
     <message>
         <source>PDF files (*.pdf)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>pdf</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2320,12 +2116,8 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>TfmPrintProg</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Preview Data Creating...</source>
-        <translation type="unfinished"></translation>
+        <translation>미리보기 데이터 생성 중...</translation>
     </message>
     <message>
         <source>Page : 0, Label : 0/0 Creation completion</source>
@@ -2377,7 +2169,7 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Data Repeat</source>
-        <translation type="unfinished"></translation>
+        <translation>데이터 반복</translation>
     </message>
     <message>
         <source>Repeat count:</source>
@@ -2425,31 +2217,27 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Printer 1</source>
-        <translation type="unfinished"></translation>
+        <translation>프린터 1</translation>
     </message>
     <message>
         <source>Printer 2</source>
-        <translation type="unfinished"></translation>
+        <translation>프린터 2</translation>
     </message>
     <message>
         <source>Adjust Margin (Unit:mm)</source>
-        <translation type="unfinished"></translation>
+        <translation>여백 조정 (단위: mm)</translation>
     </message>
     <message>
         <source>Left :</source>
-        <translation type="unfinished"></translation>
+        <translation>왼쪽 :</translation>
     </message>
     <message>
         <source>Top :</source>
-        <translation type="unfinished"></translation>
+        <translation>위쪽 :</translation>
     </message>
     <message>
         <source>Adjust Margin</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>color: #C00000; font-weight: bold</source>
-        <translation type="unfinished"></translation>
+        <translation>여백 조정</translation>
     </message>
     <message>
         <source>Move print positon to left </source>
@@ -2473,31 +2261,27 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Test document has been printed. Adjust the margins with reference to the printed document.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>BarcodeProperty</source>
-        <translation type="unfinished"></translation>
+        <translation>테스트 문서를 인쇄했습니다. 인쇄된 문서를 참고하여 여백을 조정하십시오.</translation>
     </message>
     <message>
         <source>Barcode Property</source>
-        <translation type="unfinished"></translation>
+        <translation>바코드 등록정보</translation>
     </message>
     <message>
         <source>Barcode :</source>
-        <translation type="unfinished"></translation>
+        <translation>바코드 :</translation>
     </message>
     <message>
         <source>Contents :</source>
-        <translation type="unfinished"></translation>
+        <translation>내용 :</translation>
     </message>
     <message>
         <source>Show contents :</source>
-        <translation type="unfinished"></translation>
+        <translation>내용 표시 :</translation>
     </message>
     <message>
         <source>Transparent :</source>
-        <translation type="unfinished"></translation>
+        <translation>투명 :</translation>
     </message>
     <message>
         <source>Rotate Barcode :</source>
@@ -2509,27 +2293,27 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Background...</source>
-        <translation type="unfinished"></translation>
+        <translation>배경...</translation>
     </message>
     <message>
         <source>Bar...</source>
-        <translation type="unfinished"></translation>
+        <translation>막대...</translation>
     </message>
     <message>
         <source>Font...</source>
-        <translation type="unfinished"></translation>
+        <translation>글꼴...</translation>
     </message>
     <message>
         <source>Direct Input</source>
-        <translation type="unfinished"></translation>
+        <translation>직접 입력</translation>
     </message>
     <message>
         <source>Field Connect</source>
-        <translation type="unfinished"></translation>
+        <translation>필드 연결</translation>
     </message>
     <message>
         <source>Serial No.</source>
-        <translation type="unfinished"></translation>
+        <translation>일련번호</translation>
     </message>
     <message>
         <source>Fill the blanks before figures with '0'</source>
@@ -2537,11 +2321,11 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Header :</source>
-        <translation type="unfinished"></translation>
+        <translation>머리글 :</translation>
     </message>
     <message>
         <source>Footer :</source>
-        <translation type="unfinished"></translation>
+        <translation>바닥글 :</translation>
     </message>
     <message>
         <source>Start :</source>
@@ -2560,15 +2344,7 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>BarcodePreview</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The text cannot be encoded</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>ZipBarcodeProperty</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2577,10 +2353,6 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>BINARY</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TEXT</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2620,19 +2392,7 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>ASCII</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>BASE256</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>NONE</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>AUTO</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2680,10 +2440,6 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>GradientProperty</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source> property</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2724,10 +2480,6 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>ImageProperty</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Change Image File...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2753,18 +2505,6 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Performance</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>JPEG</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TmcImageListBox</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MemoBox</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2808,10 +2548,6 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>LineProperty</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Fill</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2845,10 +2581,6 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Size :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TableProperty</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2948,10 +2680,6 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>TextProperty</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Field</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3044,10 +2772,6 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>WordartProperty</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Caption :</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3072,14 +2796,6 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>CW</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>CCW</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Guide</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3096,19 +2812,7 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>KeySink</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Designer</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TopRuler</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>LeftRuler</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3121,10 +2825,6 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Position &amp; Aligntment</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>btnAlign%1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
