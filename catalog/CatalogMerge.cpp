@@ -142,6 +142,7 @@ void Merge(QSqlDatabase db, TCatalogMerge& m) {
     sheets.insert(key, true);
     ++m.Sheets;
   }
+  Exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS main.About (ITEM VARCHAR(50), DESCRIPTION TEXT)"));
   Exec(db, QStringLiteral("DELETE FROM main.About WHERE ITEM = ?"), {QLatin1String(kCatalogVersionItem)});
   Exec(db, QStringLiteral("INSERT INTO main.About (ITEM, DESCRIPTION) VALUES (?, ?)"),
        {QLatin1String(kCatalogVersionItem), m.Version});

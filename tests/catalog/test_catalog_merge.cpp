@@ -126,3 +126,16 @@ TEST_F(CatalogMergeTest, AFailureHalfwayChangesNothing) {
   EXPECT_EQ(Sql(user(), "SELECT COUNT(*) FROM TA100 WHERE SHET_CODE = 'A5'").toInt(), 0);
   EXPECT_EQ(CatalogVersion(user()), "older");
 }
+
+TEST_F(CatalogMergeTest, ACopyWithoutVersionOrAboutTableIsMergedOnce) {
+  // A copy made by an older version knows no catalog version, perhaps not even the About table.
+  Sql(user(), "DROP TABLE About");
+  const int all = Sheets(shipped());
+  const TCatalogMerge m = MergeShippedCatalog(user(), shipped());
+  ASSERT_TRUE(m.Ok) << m.Error.toStdString();
+  EXPECT_TRUE(m.Merged);
+  EXPECT_EQ(m.Sheets, 0);  // it has them all already
+  EXPECT_EQ(Sheets(user()), all);
+  EXPECT_EQ(CatalogVersion(user()), CatalogVersion(shipped()));
+  EXPECT_FALSE(MergeShippedCatalog(user(), shipped()).Merged);
+}
