@@ -88,6 +88,13 @@ cmp -s "$prefix/share/tessary/Kalbrix.mdb" "$home/data/Kalbrix/Tessary/Kalbrix.m
 # The help folder was found: the folder report says so, and the help commands are enabled
 # only then (the window tests check that).
 "$prefix/bin/tessary" --folders | grep -q -x -F "help: $prefix/share/tessary/help/" || fail "help folder not found after the start"
+# The installed batch program prints a shipped template.
+"$prefix/bin/tessary-batch" "$prefix/share/tessary/templates/Address label.dgt" -o "$work/labels.pdf" --count 14 \
+  >"$work/batch.out" 2>&1 || { cat "$work/batch.out" >&2; fail "tessary-batch could not print a shipped template"; }
+if command -v pdftotext >/dev/null && [ -s "$work/labels.pdf" ]; then
+  n=$(pdftotext "$work/labels.pdf" - | grep -c "Street and number")
+  [ "$n" -eq 14 ] || fail "the printed template shows its address line $n times, not 14"
+fi
 (cd "$prefix" && find . | sort) >"$work/after"
 diff -u "$work/before" "$work/after" >&2 || fail "the program wrote into its installation"
 
