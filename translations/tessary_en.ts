@@ -20,6 +20,10 @@
         <translation>1:1 Remote Support</translation>
     </message>
     <message>
+        <source>한국어</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>눈금자 단위(&amp;U)</source>
         <translation>Ruler Unit(&amp;U)</translation>
     </message>

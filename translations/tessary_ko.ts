@@ -1109,6 +1109,26 @@ Choose the Clipart path first to use it.</source>
         <translation>현재 라벨을 기본으로 지정</translation>
     </message>
     <message>
+        <source>Language</source>
+        <translation>언어</translation>
+    </message>
+    <message>
+        <source>As the system</source>
+        <translation>시스템 설정대로</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>The texts as written</source>
+        <translation>원래 문구 그대로</translation>
+    </message>
+    <message>
+        <source>(from the next start)</source>
+        <translation>(다음 시작부터)</translation>
+    </message>
+    <message>
         <source>Text Border</source>
         <translation type="unfinished"></translation>
     </message>

@@ -419,3 +419,23 @@ TEST_F(DialogTest, ClipArtToolWithAMissingFolder) {
     }
   }
 }
+
+TEST_F(DialogTest, TheLanguageIsChosenOnTheEditPage) {
+  {
+    TfrmEnvSet dlg(env_);
+    dlg.show();
+    ASSERT_TRUE(dlg.Language());
+    EXPECT_EQ(dlg.Language()->currentData().toString(), "");  // as the system, by default
+    dlg.Language()->setCurrentIndex(dlg.Language()->findData("ko"));
+    Click(dlg.OkButton());
+    EXPECT_TRUE(dlg.Saved());
+  }
+  EXPECT_EQ(TSettings().ReadString("Language"), "ko");
+  TfrmEnvSet again(env_);
+  EXPECT_EQ(again.Language()->currentText(), "한국어");
+  // Cancel keeps the choice.
+  again.show();
+  again.Language()->setCurrentIndex(again.Language()->findData("en"));
+  again.reject();
+  EXPECT_EQ(TSettings().ReadString("Language"), "ko");
+}
