@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>한국어</source>
-        <translation type="unfinished"></translation>
+        <translation>한국어 (Korean)</translation>
     </message>
     <message>
         <source>눈금자 단위(&amp;U)</source>
