@@ -8,6 +8,7 @@
 #include "catalog/CatalogBatch.h"
 #include "data/DataBatch.h"
 #include "data/DataPrint.h"
+#include "data/ReportBatch.h"
 #include "files/DesignBatch.h"
 #include "print/mcPrintBatch.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   mc::RegisterSymbolBatchCommands();
   mc::RegisterPrintBatchCommands();
   mc::RegisterDataPrinting();
+  mc::RegisterReportBatchCommands();
   mc::RegisterCatalogBatchCommands();
   mc::RegisterDataFileBatchCommands();
   {

@@ -91,8 +91,8 @@ QString TempFolder() {
 void SetTempFolder(const QString& folder) { g_temp = folder.isEmpty() ? QString() : WithTrailingSlash(folder); }
 
 QString HelpFolderOf(const QString& base) { return WithTrailingSlash(base) + QStringLiteral("help/"); }
-QString ImageFolderOf(const QString& base) { return WithTrailingSlash(base) + QStringLiteral("images/"); }
-QString TemplateFolderOf(const QString& base) { return WithTrailingSlash(base) + QStringLiteral("templates/"); }
+QString ImageFolderOf(const QString& base) { return WithTrailingSlash(base) + QStringLiteral("Image/"); }
+QString TemplateFolderOf(const QString& base) { return WithTrailingSlash(base) + QStringLiteral("Template/"); }
 
 QString ResolveDocumentsPath(const QString& value) {
   QString v = value;

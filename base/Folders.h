@@ -15,7 +15,7 @@ QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
 
 // The read-only data the program ships (the catalog as shipped, empty.mdb and the folders
-// help/, images/, templates/, samples/, reports/, translations/), + "/": the folder
+// help/, Image/ (sheet pictures), Template/ (design and report templates), translations/), + "/": the folder
 // TESSARY_DATA_DIR names when set; share/tessary/ beside the installation's bin/ folder;
 // else the program's own folder (the build folder while developing). Nothing is ever
 // written there.
@@ -46,7 +46,7 @@ QString EmptyDatabaseFileName();
 QString TempFolder();
 void SetTempFolder(const QString& folder);  // empty restores the default
 
-// The shipped folders below a base folder: base + "help/", "images/", "templates/".
+// The shipped folders below a base folder: base + "help/", "Image/", "Template/".
 QString HelpFolderOf(const QString& base);
 QString ImageFolderOf(const QString& base);
 QString TemplateFolderOf(const QString& base);

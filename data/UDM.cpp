@@ -320,6 +320,13 @@ TmcReopenOutcome TfmDM::ReopenDesignData(const TmcDesignData& design, const TCho
         design.DataKind == DM_ADDRESS ? TmcReopenAction::raOpenAddressBook : TmcReopenAction::raOpenDataFile;
     return outcome;
   }
+  // A file of another kind (an Access database of its own, a workbook, a text file) is not
+  // opened as it is: it goes through the open command, which offers to convert it.
+  if (!IsOwnFormatFile(outcome.FileName)) {
+    outcome.Action =
+        design.DataKind == DM_ADDRESS ? TmcReopenAction::raOpenAddressBook : TmcReopenAction::raOpenDataFile;
+    return outcome;
+  }
   if (!OpenDataConnection(connData1, outcome.FileName)) {
     outcome.Action = TmcReopenAction::raCancelled;
     return outcome;

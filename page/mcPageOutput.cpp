@@ -221,7 +221,9 @@ struct TPngOutput::TPrivate {
   QString folder;
   int dpi;
   QThreadPool pool;
-  QSemaphore slots;  // images drawn but not yet written
+  // Mebibytes of images drawn but not yet written: what waits for the encoders is bounded by
+  // memory, whatever the number of cores.
+  QSemaphore budget;
   QMutex mutex;
   std::map<int, QString> written;  // guarded by mutex
   QString error;                   // guarded by mutex
@@ -243,7 +245,12 @@ TPngOutput::TPngOutput(TmcPreview& preview, const QString& folder, int dpi)
   // Each waiting page holds a whole image (35 MB for A4 at 300 dpi): a few at a time.
   const int threads = std::max(1, QThread::idealThreadCount());
   d_->pool.setMaxThreadCount(threads);
-  d_->slots.release(threads + 1);
+  d_->budget.release(WaitingBudgetMiB());
+}
+
+int& TPngOutput::WaitingBudgetMiB() {
+  static int budget = kWaitingBudgetMiB;
+  return budget;
 }
 
 TPngOutput::~TPngOutput() { d_->pool.waitForDone(); }
@@ -277,9 +284,12 @@ bool TPngOutput::WritePage(int pageNumber) {
     return false;
   }
   const QString path = QDir(d_->folder).filePath(QStringLiteral("page-%1.png").arg(pageNumber, 4, 10, QLatin1Char('0')));
-  d_->slots.acquire();
+  // An image larger than the whole budget waits alone.
+  const int mib = static_cast<int>(std::clamp<qint64>((image.sizeInBytes() + (1 << 20) - 1) >> 20, 1,
+                                                       std::max(1, WaitingBudgetMiB())));
+  d_->budget.acquire(mib);
   TPrivate* d = d_.get();
-  d_->pool.start([d, image = std::move(image), path, pageNumber] {
+  d_->pool.start([d, image = std::move(image), path, pageNumber, mib] {
     if (!d->Failed()) {
       QString error;
       const bool ok = WriteFileSafely(
@@ -300,7 +310,7 @@ bool TPngOutput::WritePage(int pageNumber) {
         d->Fail(error);
       }
     }
-    d->slots.release();
+    d->budget.release(mib);
   });
   return true;
 }

@@ -49,7 +49,8 @@ class TPdfOutput {
 };
 
 // One PNG file per page ("page-0001.png", ...) in a folder at a resolution. Pages are
-// drawn on the calling thread and encoded on a pool of worker threads, a few at a time.
+// drawn on the calling thread and encoded on a pool of worker threads; the pages drawn and
+// waiting for an encoder hold at most WaitingBudgetMiB() of images (one page at least).
 class TPngOutput {
  public:
   TPngOutput(TmcPreview& preview, const QString& folder, int dpi);
@@ -59,6 +60,10 @@ class TPngOutput {
 
   // The zlib level PNG files are written with (measured: bench/README.md).
   static constexpr int kCompressionLevel = 3;
+  // Images waiting for the encoders, in mebibytes: four A4 pages at 300 dpi.
+  static constexpr int kWaitingBudgetMiB = 144;
+  // The budget outputs made from now on use (tests make it small).
+  static int& WaitingBudgetMiB();
 
   bool Begin();
   bool WritePage(int pageNumber);

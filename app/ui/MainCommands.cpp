@@ -32,6 +32,7 @@ const TCommandRow kRows[] = {
   {"FilePrintRangeCmd", "Set Printing Area...", 0, "", "Chooses the records, labels or sheets to print and the first label", "document-print-direct", R::Design, MENU_FILE},
   {"FilePreviewCmd", "Print Preview(&V)", 0, "", "Shows the printed pages", "document-print-preview", R::Design, MENU_FILE ",BasicToolbar"},
   {"FilePrintCmd", "Print(&P)...", 0, "Ctrl+P", "Prints the labels", "document-print", R::Design, MENU_FILE ",BasicToolbar,PopupDesigner"},
+  {"FilePrintSetupCmd", "Print Setup", 0, "", "Chooses the printer and its paper", "document-print", R::Always, MENU_FILE},
   {"mnAdjustPrinterMargin", "Adjust Printer Margin", 0, "", "Corrects the printer's margins", "", R::Always, MENU_FILE},
   {"LandscapeCmd", "Landscape Paper", 0, "", "Turns the paper", "object-rotate-right", R::Design, MENU_FILE "," MENU_DESIGN, true},
   {"EnvironmentOptionsCmd", "Environment Options", 0, "", "Folders, start-up sheet and screen options", "configure", R::Always, MENU_FILE ",mnTools"},

@@ -154,9 +154,11 @@ void TfmMain::CreateDataCommands() {
     else
       ReconnectDesignData();
   });
-  ChooseDataFile = [this](const QString&) {
-    return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), Env.DataFolder,
-                                        QStringLiteral("Kalbrix Data File(*.mdb)"));
+  // A design's data file that moved is looked for as its kind is opened: an address book in
+  // the address folder, any other data file as Database > Open finds it.
+  ChooseDataFile = [this](const QString& kind) {
+    if (kind == DM_ADDRESS) return ChooseDataOpenFile(QStringLiteral("Open"), Env.AddressFolder, kMdbFilter);
+    return ChooseDataOpenFile(QStringLiteral("Open"), Env.DataFolder, DataOpenFilter());
   };
 }
 
@@ -207,6 +209,11 @@ void TfmMain::ReconnectDesignData() {
     }
     if (outcome.Action == TmcReopenAction::raOpenDataFile) dm_->OpenDataFile(outcome.FileName);
     if (outcome.Action == TmcReopenAction::raOpenAddressBook) dm_->OpenAddressBook(outcome.FileName);
+    // A file that had to be converted first is now the design's data file.
+    if (dm_->tbActiveMember.Active() && dm_->DataFileName != designer_->DataSettings.DataFileName) {
+      designer_->DataSettings.DataFileName = dm_->DataFileName;
+      designer_->SetModified(true);
+    }
   } catch (const TDatabaseError& e) {
     Messages().Error(e.Text());
   }

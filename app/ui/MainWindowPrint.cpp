@@ -13,6 +13,7 @@
 #include "print/mcPrintEngine.h"
 #include "print/ui/fmPreview.h"
 #include "print/ui/fmPrintRange.h"
+#include "print/ui/PrintSetup.h"
 #include "print/ui/fmSetMargin.h"
 #include "designer/MCDesigner.h"
 
@@ -30,6 +31,9 @@ void TfmMain::CreatePrintCommands(QMenu* file, QToolBar* basic) {
   connect(filePrintCmd_, &QAction::triggered, this, [this] {
     if (FilePrintRange()) FilePreview();
   });
+  // "Print Setup": the printer and paper every print, preview and test print then use.
+  auto* setup = MakeCommand(this, "FilePrintSetupCmd", QStringLiteral("Print Setup"));
+  connect(setup, &QAction::triggered, this, [this] { RunPrintSetup(this); });
   auto* margin = MakeCommand(this, "mnAdjustPrinterMargin", QStringLiteral("Adjust Printer Margin"));
   connect(margin, &QAction::triggered, this, [this] { AdjustPrinterMargin(); });
 
@@ -37,6 +41,7 @@ void TfmMain::CreatePrintCommands(QMenu* file, QToolBar* basic) {
   file->addAction(MenuAlias(this, filePrintRangeCmd_, "mnFilePrintRange", QStringLiteral("Set Printing Range")));
   file->addAction(filePreviewCmd_);
   file->addAction(filePrintCmd_);
+  file->addAction(setup);
   file->addAction(margin);
   basic->addAction(filePreviewCmd_);
   basic->addAction(filePrintCmd_);

@@ -115,8 +115,8 @@ TEST_F(EnvironmentTest, FirstStartWritesEveryDefault) {
   for (const QString& f : {env.AddressFolder, env.DataFolder, env.DesignFolder}) EXPECT_TRUE(QFileInfo(f).isDir());
   EXPECT_EQ(env.BaseFolder, program_.Path());
   EXPECT_EQ(env.TempFolder, user_.Temp());
-  EXPECT_EQ(env.ImageFolder, program_.Path() + "images/");
-  EXPECT_EQ(env.TemplateFolder, program_.Path() + "templates/");
+  EXPECT_EQ(env.ImageFolder, program_.Path() + "Image/");
+  EXPECT_EQ(env.TemplateFolder, program_.Path() + "Template/");
   EXPECT_EQ(env.HelpFolder, program_.Path() + "help/");
   EXPECT_TRUE(env.ClipArtFolder.isEmpty());
   EXPECT_NEAR(env.LabelOutline_Width, 0.1, 0.0);

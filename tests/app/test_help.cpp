@@ -150,7 +150,7 @@ TEST_F(HelpWindowTest, TheAboutWindowNamesTheLicenceAndTheCatalogsOrigin) {
 TEST_F(HelpWindowTest, ANewUserOpensAShippedTemplatePrintsItAndLooksUpHelp) {
   // The templates folder of the shipped data (the build folder while developing) holds the
   // design templates; Ctrl+O opens one.
-  EXPECT_EQ(w->TemplateFolder, test::BuildFolder() + "templates/");
+  EXPECT_EQ(w->TemplateFolder, test::BuildFolder() + "Template/");
   const QString file = w->TemplateFolder + "Address label.dgt";
   ASSERT_TRUE(QFileInfo(file).isFile());
   QString started;
@@ -175,5 +175,5 @@ TEST_F(HelpWindowTest, ANewUserOpensAShippedTemplatePrintsItAndLooksUpHelp) {
   QTest::keyClick(w.get(), Qt::Key_W, Qt::ControlModifier);
   EXPECT_FALSE(w->Designer()->HasDesign());
   for (const auto& box : boxes.boxes) ADD_FAILURE() << box.text.toStdString();
-  EXPECT_EQ(QDir(w->TemplateFolder).entryList(QDir::Files).size(), 3);  // nothing written there
+  EXPECT_EQ(QDir(w->TemplateFolder).entryList({"*.dgt"}, QDir::Files).size(), 3);  // nothing written there
 }

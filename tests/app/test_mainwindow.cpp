@@ -14,7 +14,10 @@
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "designer/MCDesigner.h"
+#include "data/Conversion.h"
+#include "data/DataFiles.h"
 #include "files/DesignFile.h"
+#include "foreign/ForeignData.h"
 #include "support/TestSupport.h"
 
 using namespace mc;
@@ -610,4 +613,53 @@ TEST_F(MainWindowTest, ANewerClipFileAsksBeforeReading) {
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(w->Designer()->ObjectCount(), 1);
   EXPECT_TRUE(w->Designer()->Modified());
+}
+
+// A design whose data file is a foreign file (here a CSV text; an Access database of its own
+// goes the same way) opens it through the open command, which converts it first; the
+// converted file becomes the design's data file. A moved address book is looked for in the
+// address folder.
+TEST_F(MainWindowTest, ADesignOnAForeignDataFileConvertsItOnOpening) {
+  auto w = Start();
+  test::TTempFolder dir;
+  const QString csv = dir.File("people.csv");
+  WriteBytes(csv, "Name,City\r\nKim,Seoul\r\nLee,Busan\r\n");
+  w->Designer()->DataSettings.DataKind = "OWN";
+  w->Designer()->DataSettings.DataFileName = csv;
+  const QString design = dir.File("csv.dgn");
+  ASSERT_TRUE(mc::SaveToFile(*w->Designer(), design));
+  const TmcDataFileUi saved = DataFileUi();
+  DataFileUi().ChooseTarget = [](const QString&, const QString& proposed, auto&&...) { return proposed; };
+  DataFileUi().ChooseTable = [](TmcConnection& source, const QString& type, QString& table, TmcFieldList& fields) {
+    table = ConvertibleTables(source.Reader(), type).value(0);
+    FillConversionFields(source.Reader().Fields(table), fields);
+    return true;
+  };
+  DataFileUi().ShowDataWindow = [](TfmDM&, const TmcDataWindowRequest& request) {
+    TmcDataWindowResult result;
+    result.RangeKind = request.RangeKind;
+    result.IndexFields = request.IndexFields;
+    return result;
+  };
+  boxes.AnswerYes();  // convert it
+  w->OpenDesign(design, false);
+  DataFileUi() = saved;
+  ASSERT_TRUE(w->DataModule().tbActiveMember.Active());
+  EXPECT_EQ(w->DataModule().tbActiveMember.RecordCount(), 2);
+  EXPECT_EQ(w->Designer()->DataSettings.DataFileName, dir.File("people.mdb"));
+  EXPECT_TRUE(w->Designer()->Modified());
+
+  // The look-up of a moved file follows the data kind.
+  QString folder, filter;
+  w->ChooseDataOpenFile = [&](const QString&, const QString& start, const QString& f) {
+    folder = start;
+    filter = f;
+    return QString();
+  };
+  w->ChooseDataFile(DM_ADDRESS);
+  EXPECT_EQ(folder, w->Env.AddressFolder);
+  EXPECT_EQ(filter, "Microsoft Access Data Files(*.mdb)|*.mdb");
+  w->ChooseDataFile("OWN");
+  EXPECT_EQ(folder, w->Env.DataFolder);
+  EXPECT_TRUE(filter.startsWith("All Supported Files")) << filter.toStdString();
 }

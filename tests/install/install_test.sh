@@ -18,14 +18,15 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "
 
 for f in bin/tessary bin/tessary-batch share/tessary/Kalbrix.mdb share/tessary/empty.mdb \
          share/tessary/help/index.html share/tessary/help/keywords.html share/tessary/help/main.html \
-         share/tessary/help/batch.html share/tessary/templates share/applications/tessary.desktop \
+         share/tessary/help/batch.html share/tessary/Template share/applications/tessary.desktop \
          share/mime/packages/kalbrix-tessary.xml share/metainfo/com.kalbrix.Tessary.metainfo.xml \
          share/icons/hicolor/scalable/apps/tessary.svg share/man/man1/tessary.1 share/man/man1/tessary-batch.1 \
          share/doc/tessary/LICENSE; do
   need "$f"
 done
 for size in 16 22 24 32 48 64 128 256; do need "share/icons/hicolor/${size}x${size}/apps/tessary.png"; done
-ls "$prefix/share/tessary/templates/"*.dgt >/dev/null 2>&1 || fail "no design templates in share/tessary/templates"
+ls "$prefix/share/tessary/Template/"*.dgt >/dev/null 2>&1 || fail "no design templates in share/tessary/Template"
+ls "$prefix/share/tessary/Template/"*.dgp >/dev/null 2>&1 || fail "no report templates in share/tessary/Template"
 # Nothing but the programs in bin/.
 extra=$(ls "$prefix/bin" | grep -v -x -e tessary -e tessary-batch)
 [ -z "$extra" ] || fail "bin/ holds more than the programs: $extra"
@@ -71,7 +72,7 @@ unset TESSARY_DATA_DIR
 "$prefix/bin/tessary-batch" --help | grep -q 'tessary-batch --dump' || fail "tessary-batch --help"
 folders=$("$prefix/bin/tessary" --folders)
 for want in "shipped catalog: $prefix/share/tessary/Kalbrix.mdb" "help: $prefix/share/tessary/help/" \
-            "templates: $prefix/share/tessary/templates/" "catalog: $home/data/Kalbrix/Tessary/Kalbrix.mdb" \
+            "templates: $prefix/share/tessary/Template/" "catalog: $home/data/Kalbrix/Tessary/Kalbrix.mdb" \
             "temporary: $home/cache/Kalbrix/Tessary/Temp/"; do
   case "$want" in catalog:*|temporary:*) grep -q -x -F -e "$want" -e "$want (missing)" <<<"$folders" ;;
                   *) grep -q -x -F "$want" <<<"$folders" ;; esac || fail "tessary --folders lacks '$want':
@@ -89,7 +90,7 @@ cmp -s "$prefix/share/tessary/Kalbrix.mdb" "$home/data/Kalbrix/Tessary/Kalbrix.m
 # only then (the window tests check that).
 "$prefix/bin/tessary" --folders | grep -q -x -F "help: $prefix/share/tessary/help/" || fail "help folder not found after the start"
 # The installed batch program prints a shipped template.
-"$prefix/bin/tessary-batch" "$prefix/share/tessary/templates/Address label.dgt" -o "$work/labels.pdf" --count 14 \
+"$prefix/bin/tessary-batch" "$prefix/share/tessary/Template/Address label.dgt" -o "$work/labels.pdf" --count 14 \
   >"$work/batch.out" 2>&1 || { cat "$work/batch.out" >&2; fail "tessary-batch could not print a shipped template"; }
 if command -v pdftotext >/dev/null && [ -s "$work/labels.pdf" ]; then
   n=$(pdftotext "$work/labels.pdf" - | grep -c "Street and number")

@@ -262,6 +262,20 @@ TEST_F(OutputTest, PngPerPageAtTheResolution) {
   EXPECT_TRUE(IsBlack(img, 100, 200));  // inside the rectangle (20..60 x 40..60 mm)
 }
 
+// What waits for the PNG encoders is bounded by memory; a page larger than the whole budget
+// still goes, alone, and every page is written.
+TEST_F(OutputTest, PngPagesWaitWithinAMemoryBudget) {
+  const int saved = mc::TPngOutput::WaitingBudgetMiB();
+  mc::TPngOutput::WaitingBudgetMiB() = 1;  // smaller than one page at 100 ppi (3.7 MiB)
+  QStringList files;
+  QString error;
+  const bool ok = preview.SavePngs(tmp.File(QStringLiteral("budget")), 100, &error, &files);
+  mc::TPngOutput::WaitingBudgetMiB() = saved;
+  ASSERT_TRUE(ok) << error.toStdString();
+  ASSERT_EQ(files.size(), 3);
+  for (const QString& f : files) EXPECT_EQ(QImage(f).size(), QSize(827, 1169)) << f.toStdString();
+}
+
 TEST_F(OutputTest, JsonDumpListsEveryObject) {
   TmcClipShape outer{ckEllipse, 1, 2, 3, 4, 0, 0};
   preview.Canvas().LabelLine(ucMillimeters, outer, 1, 2, 3, 4, TmcClipShape{});
