@@ -68,6 +68,14 @@
         <translation>라벨을 인쇄합니다</translation>
     </message>
     <message>
+        <source>Print Setup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chooses the printer and its paper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Adjust Printer Margin</source>
         <translation>프린터 여백 조정</translation>
     </message>
@@ -1269,10 +1277,6 @@ Choose the Clipart path first to use it.</source>
         <translation>열기</translation>
     </message>
     <message>
-        <source>Kalbrix Data File(*.mdb)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Times New Roman</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1800,6 +1804,10 @@ Label sheet catalog: </source>
         <translation>엑셀 파일로 저장</translation>
     </message>
     <message>
+        <source>Data Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Label Design</source>
         <translation>라벨 디자인</translation>
     </message>
@@ -1868,6 +1876,218 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Template/</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>select * from ta340 order by sort_ordr</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TMPL_NAME</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TMPL_DESC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TMPL_IMGX</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TMPL_FILE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print Range</source>
+        <translation>인쇄 범위</translation>
+    </message>
+    <message>
+        <source>All Group, All Member</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Group Member</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected Member</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sheet :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Direction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Land...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field Property</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Footer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Report Design</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Return Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only first page preview</source>
+        <translation>첫 페이지만 미리보기</translation>
+    </message>
+    <message>
+        <source>Preview Speed is enhanced in case of lots of sheets.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Report Template File(*.dgp)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Fields</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected Field</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alignement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>왼쪽</translation>
+    </message>
+    <message>
+        <source>Center</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>오른쪽</translation>
+    </message>
+    <message>
+        <source>Field content Font...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field Subject:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field Width :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Distance:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Title :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Margin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left :</source>
+        <translation>왼쪽 :</translation>
+    </message>
+    <message>
+        <source>Top :</source>
+        <translation>위쪽 :</translation>
+    </message>
+    <message>
+        <source>Bottom :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print even / odd color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field subject Font...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print footer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alignment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Division line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Division Line</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Font...</source>
+        <translation>글꼴...</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>New Group</source>
         <translation>새 그룹</translation>
     </message>
@@ -1908,7 +2128,7 @@ Label sheet catalog: </source>
         <translation>선택 해제</translation>
     </message>
     <message>
-        <source>[Checked]</source>
+        <source>[Checked] DESC</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2028,14 +2248,6 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>All Group, All Member</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Current Group Member</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Seleted Member</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2056,12 +2268,28 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Print Preview</source>
-        <translation>인쇄 미리보기</translation>
+        <source>PDF file: </source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Page All</source>
-        <translation>전체 페이지</translation>
+        <source>(no printer)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page: 0 of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page: %1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print Preview</source>
+        <translation>인쇄 미리보기</translation>
     </message>
     <message>
         <source>First Page</source>
@@ -2080,12 +2308,36 @@ Label sheet catalog: </source>
         <translation>마지막 페이지</translation>
     </message>
     <message>
-        <source>Printer Setup</source>
-        <translation>프린터 설정</translation>
-    </message>
-    <message>
         <source>Print</source>
         <translation>인쇄</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Real Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kalbrix Report [</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page : 0, Record. : 0/0 Working...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page All</source>
+        <translation>전체 페이지</translation>
+    </message>
+    <message>
+        <source>Printer Setup</source>
+        <translation>프린터 설정</translation>
     </message>
     <message>
         <source>Save as PDF...</source>
@@ -2124,28 +2376,12 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>PDF file: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>(no printer)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Page: %1 of %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Preview Data Creating...</source>
         <translation>미리보기 데이터 생성 중...</translation>
     </message>
     <message>
         <source>Page : 0, Label : 0/0 Creation completion</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Print Range</source>
-        <translation>인쇄 범위</translation>
     </message>
     <message>
         <source>when you click on the position, Initial position is set.</source>
@@ -2220,14 +2456,6 @@ Label sheet catalog: </source>
         <translation>열:</translation>
     </message>
     <message>
-        <source>Only first page preview</source>
-        <translation>첫 페이지만 미리보기</translation>
-    </message>
-    <message>
-        <source>Preview Speed is enhanced in case of lots of sheets.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Print cutting line</source>
         <translation>재단선 인쇄</translation>
     </message>
@@ -2246,14 +2474,6 @@ Label sheet catalog: </source>
     <message>
         <source>Adjust Margin (Unit:mm)</source>
         <translation>여백 조정 (단위: mm)</translation>
-    </message>
-    <message>
-        <source>Left :</source>
-        <translation>왼쪽 :</translation>
-    </message>
-    <message>
-        <source>Top :</source>
-        <translation>위쪽 :</translation>
     </message>
     <message>
         <source>Adjust Margin</source>
@@ -2318,10 +2538,6 @@ Label sheet catalog: </source>
     <message>
         <source>Bar...</source>
         <translation>막대...</translation>
-    </message>
-    <message>
-        <source>Font...</source>
-        <translation>글꼴...</translation>
     </message>
     <message>
         <source>Direct Input</source>
@@ -2476,19 +2692,11 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Direction</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Precision :</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Frame</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Color...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2545,10 +2753,6 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>UDF Label Property</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Field Property</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2718,22 +2922,6 @@ Label sheet catalog: </source>
     <message>
         <source>Increment :</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Alignment</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Left</source>
-        <translation>왼쪽</translation>
-    </message>
-    <message>
-        <source>Center</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Right</source>
-        <translation>오른쪽</translation>
     </message>
     <message>
         <source>Layout</source>
