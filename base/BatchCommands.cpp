@@ -5,6 +5,8 @@
 #include <exception>
 #include <vector>
 
+#include "base/CodePage.h"
+
 namespace mc {
 
 namespace {
@@ -49,6 +51,7 @@ int RunBatch(const QStringList& args) {
     QTextStream(stdout) << "tessary-batch " << TESSARY_VERSION << Qt::endl;
     return 0;
   }
+  LoadAnsiCodePageSetting();
   for (const Entry& e : Commands()) {
     int rc = -1;
     try {

@@ -179,7 +179,12 @@ TmcConnectionString TfmDM::BuildConnectionString(const QString& path) {
     cs.Reader = IsJetFile(path) ? TDataReader::drAccess : TDataReader::drSqlite;
     cs.DataSource = info.absoluteFilePath();
     cs.ExtendedProperties = QStringLiteral("\"\"");
-  } else if (cs.Type == QLatin1String("xls")) {
+  } else if (cs.Type == QLatin1String("acc")) {
+    // An .accdb database of Access 2007 and later.
+    cs.Reader = TDataReader::drAccess;
+    cs.DataSource = info.absoluteFilePath();
+    cs.ExtendedProperties = QStringLiteral("\"\"");
+  } else if (cs.Type == QLatin1String("xls") || cs.Type == QLatin1String("ods")) {
     cs.Reader = TDataReader::drExcel;
     cs.DataSource = info.absoluteFilePath();
     cs.ExtendedProperties = QStringLiteral("Excel 8.0");
@@ -191,7 +196,8 @@ TmcConnectionString TfmDM::BuildConnectionString(const QString& path) {
     cs.Reader = TDataReader::drDBase;
     cs.DataSource = folder;
     cs.ExtendedProperties = QStringLiteral("dBase 5.0");
-  } else if (cs.Type == QLatin1String("csv")) {
+  } else if (cs.Type == QLatin1String("csv") || cs.Type == QLatin1String("txt") || cs.Type == QLatin1String("tsv") ||
+             cs.Type == QLatin1String("vcf")) {
     cs.Reader = TDataReader::drText;
     cs.DataSource = folder;
     cs.ExtendedProperties = QStringLiteral("Text");

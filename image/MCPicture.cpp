@@ -10,6 +10,8 @@
 #include <QtSvg/QSvgRenderer>
 #include <algorithm>
 
+#include "base/MCUtils.h"
+
 namespace mc {
 
 QString PictureFileFilter() {
@@ -183,6 +185,7 @@ struct TPictureLoader {
       case pkJPEG: {
         d.Pixels = mc::DecodeJpeg(d.Bytes, d.Jpeg, error);
         if (d.Pixels.isNull()) return false;
+        d.Pixels.setText(QLatin1String(mc::kLossyImageKey), QStringLiteral("jpeg"));
         const_cast<TMCPicture::TData&>(d).PixelSize = d.Pixels.size();
         return true;
       }

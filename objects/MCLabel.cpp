@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "objects/MCLabel.h"
+#include "objects/PropertyFields.h"
 
 #include <QtCore/QTextBoundaryFinder>
 #include <QtGui/QFontMetrics>
@@ -254,31 +255,29 @@ void TMCCustomLabel::UpdateBounds() {
   TMCGraphic::UpdateBounds();
 }
 
+template <class P, class O, class F>
+void TMCCustomLabel::EachTextProperty(P& p, O& o, F&& copy) {
+  copy(p.Alignment, o.FAlignment);
+  copy(p.Layout, o.FLayout);
+  copy(p.Transparent, o.FTransparent);
+  copy(p.AutoSize, o.FAutoSize);
+  copy(p.WordWrapGubun, o.FWordWrapGubun);
+  copy(p.WordWrapBase, o.FWordWrapBase);
+  copy(p.RowDist, o.FRowDist);
+  copy(p.Font, o.FFont);
+  copy(p.Color, o.FColor);
+}
+
 TMCTextProperties TMCCustomLabel::TextProperties() const {
   TMCTextProperties p;
-  p.Alignment = FAlignment;
-  p.Layout = FLayout;
-  p.Transparent = FTransparent;
-  p.AutoSize = FAutoSize;
-  p.WordWrapGubun = FWordWrapGubun;
-  p.WordWrapBase = FWordWrapBase;
-  p.RowDist = FRowDist;
-  p.Font = FFont;
-  p.Color = FColor;
+  EachTextProperty(p, *this, mc::ToProperties);
   return p;
 }
 
 void TMCCustomLabel::ApplyTextProperties(const TMCTextProperties& p) {
-  FAlignment = p.Alignment;
-  FLayout = p.Layout;
-  FTransparent = p.Transparent;
-  FWordWrapGubun = p.WordWrapGubun;
-  FWordWrapBase = p.WordWrapBase == 2 ? 2 : 1;
-  FRowDist = p.RowDist;
-  FFont = p.Font;
-  FColor = p.Color;
-  FAutoSize = p.AutoSize;
-  FWordWrap = !p.AutoSize;
+  EachTextProperty(p, *this, mc::ToObject);
+  FWordWrapBase = FWordWrapBase == 2 ? 2 : 1;
+  FWordWrap = !FAutoSize;
   AdjustBounds();
   ReflowLines();
   Repaint();
@@ -633,21 +632,29 @@ void TMCFxLabel::Print(TmcCanvas& canvas, long double x, long double y, long dou
   PrintTextBox(canvas, x, y, clipAdjustX, clipAdjustY, NextPrintCaption());
 }
 
+namespace {
+
+// The numbered label's own properties beside its members (the text ones go their own way).
+template <class P, class O, class F>
+void EachFxProperty(P& p, O& o, F&& copy) {
+  copy(p.TokenStr, o.TokenStr);
+  copy(p.Digits, o.Digits);
+  copy(p.StartNo, o.StartNo);
+  copy(p.StepNo, o.StepNo);
+}
+
+}  // namespace
+
 TMCFxProperties TMCFxLabel::FxProperties() const {
   TMCFxProperties p;
-  p.TokenStr = TokenStr;
-  p.Digits = Digits;
-  p.StartNo = StartNo;
-  p.StepNo = StepNo;
+  EachFxProperty(p, *this, mc::ToProperties);
   p.Text = TextProperties();
   return p;
 }
 
 void TMCFxLabel::ApplyFxProperties(const TMCFxProperties& p) {
-  TokenStr = p.TokenStr;
-  Digits = std::clamp(p.Digits, 1, 9);
-  StartNo = p.StartNo;
-  StepNo = p.StepNo;
+  EachFxProperty(p, *this, mc::ToObject);
+  Digits = std::clamp(Digits, 1, 9);
   FCaption = ExpandTokens(TokenStr, StartNo);
   ApplyTextProperties(p.Text);
 }

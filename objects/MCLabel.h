@@ -93,6 +93,9 @@ class TMCCustomLabel : public TMCGraphic {
   static QStringList WrapParagraph(const QString& paragraph, const QFont& font, qreal width, bool wordMode);
 
   TMCTextProperties TextProperties() const;
+  // The text properties beside the members that keep them, listed once for both directions.
+  template <class P, class O, class F>
+  static void EachTextProperty(P& properties, O& object, F&& copy);
   // A text dialog was confirmed: takes the settings, AutoSize from the check box and
   // WordWrap its opposite, then adjusts, reflows, repaints, marks the design modified.
   void ApplyTextProperties(const TMCTextProperties& properties);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "objects/MCShapes.h"
+#include "objects/PropertyFields.h"
 
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
@@ -132,21 +133,44 @@ bool TMCShape::Edit(int mode) {
   return true;
 }
 
+namespace {
+
+// The shape dialog's settings beside the members that keep them, listed once for both
+// directions: every shape, then rectangles and lines.
+template <class P, class O, class F>
+void EachShapeProperty(P& p, O& o, F&& copy) {
+  copy(p.Brush, o.Brush);
+  copy(p.Pen, o.Pen);
+  copy(p.PenWidth, o.FPenWidth);
+  copy(p.PenFollowsFill, o.PenFollowsFill);
+}
+
+template <class P, class O, class F>
+void EachRectProperty(P& p, O& o, F&& copy) {
+  copy(p.RoundWidth, o.RoundWidth);
+  copy(p.RoundHeight, o.RoundHeight);
+}
+
+template <class P, class O, class F>
+void EachLineProperty(P& p, O& o, F&& copy) {
+  copy(p.StartArrowStyle, o.StartArrowStyle);
+  copy(p.StartArrowSize, o.StartArrowSize);
+  copy(p.EndArrowStyle, o.EndArrowStyle);
+  copy(p.EndArrowSize, o.EndArrowSize);
+}
+
+}  // namespace
+
 TMCShapeProperties TMCShape::ShapeProperties() const {
   TMCShapeProperties p;
-  p.Brush = Brush;
-  p.Pen = Pen;
-  p.PenWidth = FPenWidth;
-  p.PenFollowsFill = PenFollowsFill;
+  EachShapeProperty(p, *this, mc::ToProperties);
   return p;
 }
 
 void TMCShape::ApplyShapeProperties(const TMCShapeProperties& p) {
-  Brush = p.Brush;
-  Pen = p.Pen;
-  PenFollowsFill = p.PenFollowsFill;
+  EachShapeProperty(p, *this, mc::ToObject);
   if (PenFollowsFill) Pen.Color = Brush.Color;
-  FPenWidth = std::clamp(p.PenWidth, 0.0L, 10.0L);
+  FPenWidth = std::clamp(FPenWidth, 0.0L, 10.0L);
   UpdateBounds();
   StyleChanged();
   MarkModified();
@@ -221,14 +245,14 @@ QString TMCRect::PropertyCaption() const {
 
 TMCShapeProperties TMCRect::ShapeProperties() const {
   TMCShapeProperties p = TMCShape::ShapeProperties();
-  p.RoundWidth = RoundWidth;
-  p.RoundHeight = RoundHeight;
+  EachRectProperty(p, *this, mc::ToProperties);
   return p;
 }
 
 void TMCRect::ApplyShapeProperties(const TMCShapeProperties& p) {
-  RoundWidth = std::clamp(p.RoundWidth, 0.0L, 100.0L);
-  RoundHeight = std::clamp(p.RoundHeight, 0.0L, 100.0L);
+  EachRectProperty(p, *this, mc::ToObject);
+  RoundWidth = std::clamp(RoundWidth, 0.0L, 100.0L);
+  RoundHeight = std::clamp(RoundHeight, 0.0L, 100.0L);
   TMCShape::ApplyShapeProperties(p);
 }
 
@@ -321,18 +345,14 @@ QString TMCLine::PropertyCaption() const {
 
 TMCShapeProperties TMCLine::ShapeProperties() const {
   TMCShapeProperties p = TMCShape::ShapeProperties();
-  p.StartArrowStyle = StartArrowStyle;
-  p.StartArrowSize = StartArrowSize;
-  p.EndArrowStyle = EndArrowStyle;
-  p.EndArrowSize = EndArrowSize;
+  EachLineProperty(p, *this, mc::ToProperties);
   return p;
 }
 
 void TMCLine::ApplyShapeProperties(const TMCShapeProperties& p) {
-  StartArrowStyle = p.StartArrowStyle;
-  StartArrowSize = std::max(0.0L, p.StartArrowSize);
-  EndArrowStyle = p.EndArrowStyle;
-  EndArrowSize = std::max(0.0L, p.EndArrowSize);
+  EachLineProperty(p, *this, mc::ToObject);
+  StartArrowSize = std::max(0.0L, StartArrowSize);
+  EndArrowSize = std::max(0.0L, EndArrowSize);
   TMCShape::ApplyShapeProperties(p);
 }
 

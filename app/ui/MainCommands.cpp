@@ -38,11 +38,11 @@ const TCommandRow kRows[] = {
   {"EnvironmentOptionsCmd", "Environment Options", 0, "", "Folders, start-up sheet and screen options", "configure", R::Always, MENU_FILE ",mnTools"},
   {"ClipArtPathCmd", "Change Clipart Path...", 0, "", "Chooses the clip-art folder", "folder-pictures", R::Always, MENU_FILE ",mnTools"},
   {"FileNewWorkCmd", "Wizard(&W)...", 0, "", "The label wizard", "tools-wizard", R::Never, MENU_FILE},
-  {"FileExitCmd", "Close(&X)", 0, "Alt+X; Ctrl+Q", "Ends the program", "application-exit", R::Always, MENU_FILE},
+  {"FileExitCmd", "Close(&X)", 0, "Alt+X", "Ends the program", "application-exit", R::Always, MENU_FILE, false, false, "Ctrl+Q"},
 
   // --- Edit -----------------------------------------------------------------------------------
   {"EditUndoCmd", "Undo(&U)", 0, "Ctrl+Z", "Takes back the last change", "edit-undo", R::Undo, MENU_EDIT ",BasicToolbar,PopupDesigner"},
-  {"EditRedoCmd", "Redo(&R)", 0, "Ctrl+Y", "Does again what was taken back", "edit-redo", R::Redo, MENU_EDIT ",BasicToolbar,PopupDesigner"},
+  {"EditRedoCmd", "Redo(&R)", 0, "Ctrl+Y", "Does again what was taken back", "edit-redo", R::Redo, MENU_EDIT ",BasicToolbar,PopupDesigner", false, false, "Ctrl+Shift+Z"},
   {"EditCutCmd", "Cut(&T)", 0, "Ctrl+X", "Moves the selection to the clipboard", "edit-cut", R::Selection, MENU_EDIT ",BasicToolbar,PopupObject"},
   {"EditCopyCmd", "Copy(&C)", 0, "Ctrl+C", "Copies the selection to the clipboard", "edit-copy", R::Selection, MENU_EDIT ",BasicToolbar,PopupObject"},
   {"EditPasteCmd", "Paste(&P)", 0, "Ctrl+V", "Adds the clipboard's objects to the design", "edit-paste", R::Paste, MENU_EDIT ",BasicToolbar,PopupObject,PopupDesigner"},
@@ -195,6 +195,15 @@ const TCommandRow kRows[] = {
   {"HelpHomePageCmd", "Kalbrix Home Page", 0, "", "The maker's home page", "go-home", R::Always, "mnHelp"},
   {"HelpAboutCmd", "Kalbrix Tessary 6 About...", 0, "", "The program's version", "help-about", R::Always, "mnHelp"},
 };
+
+// The menu entries with captions of their own.
+const TAliasRow kAliases[] = {
+  {"mnFileExit", "FileExitCmd", "Exit(&X)"},
+  {"mnFilePrintRange", "FilePrintRangeCmd", "Set Printing Range"},
+  {"mnObjectLock", "LockCmd", "Object Lock(&L)"},
+  {"pmImageModify", "ImageModifyCmd", "Image Modify..."},
+  {"pmImageSave", "ImageSaveCmd", "Save to Image File"},
+};
 // clang-format on
 
 bool KindIn(TObjectType kind, std::initializer_list<TObjectType> kinds) {
@@ -252,6 +261,14 @@ bool CommandEnabled(TCommandRule rule, const TCommandState& s) {
 }
 
 std::span<const TCommandRow> CommandRows() { return kRows; }
+
+std::span<const TAliasRow> AliasRows() { return kAliases; }
+
+const TAliasRow* FindAliasRow(const QString& name) {
+  for (const TAliasRow& row : kAliases)
+    if (name == QLatin1String(row.Name)) return &row;
+  return nullptr;
+}
 
 const TCommandRow* FindCommandRow(const QString& name) {
   for (const TCommandRow& row : kRows)

@@ -82,16 +82,27 @@ struct TCommandRow {
   const char* Name;
   const char* Caption;
   int Tag;
-  const char* Shortcut;  // portable text ("Ctrl+Z"; several separated by "; "); empty for none
+  const char* Shortcut;  // portable text ("Ctrl+Z"); empty for none
   const char* Hint;
   const char* Icon;      // a freedesktop icon name, or a resource path starting with ":"
   TCommandRule Rule;
   const char* Places;
   bool Checkable = false;
   bool Hidden = false;   // never shown in a menu or toolbar
+  const char* OtherShortcut = "";  // a second key for the same command
+};
+
+// A menu entry with a caption of its own that stands for a command (it triggers the command
+// and follows its enabling), by the entry's object name.
+struct TAliasRow {
+  const char* Name;
+  const char* Command;
+  const char* Caption;
 };
 
 std::span<const TCommandRow> CommandRows();
+std::span<const TAliasRow> AliasRows();
+const TAliasRow* FindAliasRow(const QString& name);
 const TCommandRow* FindCommandRow(const QString& name);
 QStringList CommandPlaces(const TCommandRow& row);
 

@@ -52,22 +52,22 @@ void SetDesignData(TmcDesigner& designer, const TmcDesignData& data) {
 void TfmMain::CreateDataCommands() {
   QMenu* database = menuBar()->addMenu(QStringLiteral("Database(&D)"));
   database->setObjectName(QStringLiteral("mnDatabase"));
-  dataFirstCmd_ = MakeCommand(this, "DataFirstCmd", QStringLiteral("First Record(&F)"));
-  dataPrevCmd_ = MakeCommand(this, "DataPrevCmd", QStringLiteral("Prev Record(&P)"));
-  dataNextCmd_ = MakeCommand(this, "DataNextCmd", QStringLiteral("Next Record(&N)"));
-  dataLastCmd_ = MakeCommand(this, "DataLastCmd", QStringLiteral("Last Record(&L)"));
+  dataFirstCmd_ = MakeCommand(this, "DataFirstCmd");
+  dataPrevCmd_ = MakeCommand(this, "DataPrevCmd");
+  dataNextCmd_ = MakeCommand(this, "DataNextCmd");
+  dataLastCmd_ = MakeCommand(this, "DataLastCmd");
   connect(dataFirstCmd_, &QAction::triggered, this, [this] { dm_->tbActiveMember.First(); });
   connect(dataPrevCmd_, &QAction::triggered, this, [this] { dm_->tbActiveMember.Prior(); });
   connect(dataNextCmd_, &QAction::triggered, this, [this] { dm_->tbActiveMember.Next(); });
   connect(dataLastCmd_, &QAction::triggered, this, [this] { dm_->tbActiveMember.Last(); });
   for (QAction* a : {dataFirstCmd_, dataPrevCmd_, dataNextCmd_, dataLastCmd_}) database->addAction(a);
 
-  dataRandomCmd_ = MakeCommand(this, "DataRandomCmd", QStringLiteral("Random Record(&S)..."));
-  dataOpenCmd_ = MakeCommand(this, "DataOpenCmd", QStringLiteral("Open(&O)..."));
-  dataNewCmd_ = MakeCommand(this, "DataNewCmd", QStringLiteral("New(&N)..."));
-  dataCloseCmd_ = MakeCommand(this, "DataCloseCmd", QStringLiteral("Close File(&C)"));
-  dataSaveAsCmd_ = MakeCommand(this, "DataSaveAsCmd", QStringLiteral("Save as(&A)..."));
-  dataSaveAsTextCmd_ = MakeCommand(this, "DataSaveAsTextCmd", QStringLiteral("Save As Text(Excel) File(&X)..."));
+  dataRandomCmd_ = MakeCommand(this, "DataRandomCmd");
+  dataOpenCmd_ = MakeCommand(this, "DataOpenCmd");
+  dataNewCmd_ = MakeCommand(this, "DataNewCmd");
+  dataCloseCmd_ = MakeCommand(this, "DataCloseCmd");
+  dataSaveAsCmd_ = MakeCommand(this, "DataSaveAsCmd");
+  dataSaveAsTextCmd_ = MakeCommand(this, "DataSaveAsTextCmd");
   database->addAction(dataRandomCmd_);
   database->addSeparator();
   database->addAction(dataNewCmd_);
@@ -78,9 +78,9 @@ void TfmMain::CreateDataCommands() {
   database->addSeparator();
   database->addAction(dataSaveAsCmd_);
   database->addAction(dataSaveAsTextCmd_);
-  dataCurrentCmd_ = MakeCommand(this, "DataCurrentCmd", QStringLiteral("Current Data(&E)..."));
-  dataStructureCmd_ = MakeCommand(this, "DataModifyStructureCmd", QStringLiteral("Modify Structure..."));
-  dataCompressCmd_ = MakeCommand(this, "DataCompressCmd", QStringLiteral("Compression/Recovery..."));
+  dataCurrentCmd_ = MakeCommand(this, "DataCurrentCmd");
+  dataStructureCmd_ = MakeCommand(this, "DataModifyStructureCmd");
+  dataCompressCmd_ = MakeCommand(this, "DataCompressCmd");
   database->addSeparator();
   database->addAction(dataCurrentCmd_);
   database->addAction(dataStructureCmd_);

@@ -6,6 +6,7 @@
 #include <QtWidgets/QDialog>
 
 #include "objects/MCBarcode.h"
+#include "objects/ui/DialogFields.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -64,6 +65,8 @@ class TfmBarcodeProperty : public QDialog {
   void SourceChanged();
   TMCBarcode& object_;
   TMCBarcodeSettings shown_;
+  // The controls of each setting.
+  mc::TDialogFields<TMCBarcodeSettings> fields_;
   QString previewError_;
 };
 
@@ -136,4 +139,6 @@ class Tfm2DBarcodeProperty : public QDialog {
  private:
   TMC2DBarcode& object_;
   TMC2DSettings base_;
+  // The controls of each kind's options.
+  mc::TDialogFields<TMC2DSettings> fields_;
 };

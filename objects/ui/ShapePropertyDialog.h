@@ -6,6 +6,7 @@
 #include <QtWidgets/QDialog>
 
 #include "objects/MCShapes.h"
+#include "objects/ui/DialogFields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -51,6 +52,8 @@ class TfmShapeProperty : public QDialog {
   void UpdateControls();
   TMCShape& object_;
   TMCShapeProperties start_;
+  // The controls of each settings field.
+  mc::TDialogFields<TMCShapeProperties> fields_;
   mc::TColor fillColor_;
   mc::TColor lineColor_;
 };

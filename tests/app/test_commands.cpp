@@ -30,6 +30,7 @@
 #include "objects/MCLabel.h"
 #include "objects/MCShapes.h"
 #include "support/TestSupport.h"
+#include "MainWindowStart.h"
 
 using namespace mc;
 using mc::test::FindAction;
@@ -169,16 +170,7 @@ TEST(CommandList, PropertyCaptionNamesTheKind) {
 class CommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallShippedDatabases(test::BuildFolder());
-    ASSERT_TRUE(QFile::exists(CatalogFileName()));
-    TSettings s;
-    s.WriteString("DefaultSheetComp", "KalBrix");
-    s.WriteString("DefaultSheetType", "Address Labels");
-    s.WriteString("DefaultSheetCode", "KB-1438");
-    w = std::make_unique<TfmMain>();
-    w->resize(900, 650);
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w = test::StartMainWindowOnDefaultSheet();
     d = w->Designer();
     ASSERT_TRUE(d->HasDesign());
   }
@@ -228,20 +220,16 @@ TEST_F(CommandsTest, EveryCommandHasItsCaptionShortcutAndPlaces) {
     SCOPED_TRACE(row.Name);
     QAction* a = Command(row.Name);
     EXPECT_EQ(a->text(), QString::fromUtf8(row.Caption));
-    // The exit command's shortcut sits on its menu entry "Exit(&X)".
+    // The exit command's shortcuts sit on its menu entry "Exit(&X)".
     QList<QKeySequence> keys = a->shortcuts();
     if (keys.isEmpty())
       for (QAction* alias : w->findChildren<QAction*>())
         if (alias->property("command").toString() == QLatin1String(row.Name) && !alias->shortcut().isEmpty())
           keys = alias->shortcuts();
-    // A row may name several shortcuts ("Alt+X; Ctrl+Q").
-    const QList<QKeySequence> expected = *row.Shortcut ? QKeySequence::listFromString(QLatin1String(row.Shortcut))
-                                                       : QList<QKeySequence>{};
-    // The window may add more (Redo also answers Ctrl+Shift+Z).
-    if (expected.isEmpty())
-      EXPECT_TRUE(keys.isEmpty());
-    else
-      EXPECT_EQ(keys.mid(0, expected.size()), expected);
+    QList<QKeySequence> expected;
+    for (const char* key : {row.Shortcut, row.OtherShortcut})
+      if (key && *key) expected << QKeySequence(QLatin1String(key));
+    EXPECT_EQ(keys, expected);
     EXPECT_EQ(a->isCheckable(), row.Checkable);
     EXPECT_EQ(a->isVisible(), !row.Hidden);
     if (row.Tag) {
@@ -274,6 +262,19 @@ TEST_F(CommandsTest, EveryCommandHasItsCaptionShortcutAndPlaces) {
   // The designer's popup menus are the window's.
   EXPECT_EQ(w->DesignerView()->PopupObject.data(), w->findChild<QMenu*>("PopupObject"));
   EXPECT_EQ(w->DesignerView()->PopupDesigner.data(), w->findChild<QMenu*>("PopupDesigner"));
+}
+
+TEST_F(CommandsTest, MenuEntriesWithTheirOwnCaptionsComeFromTheAliasRows) {
+  for (const TAliasRow& row : AliasRows()) {
+    SCOPED_TRACE(row.Name);
+    QAction* entry = Command(row.Name);
+    EXPECT_EQ(entry->text(), QString::fromUtf8(row.Caption));
+    EXPECT_EQ(entry->property("command").toString(), QLatin1String(row.Command));
+    ASSERT_NE(FindCommandRow(QLatin1String(row.Command)), nullptr);
+    EXPECT_EQ(entry->isEnabled(), Command(row.Command)->isEnabled());
+  }
+  EXPECT_EQ(FindAliasRow(QStringLiteral("mnObjectLock"))->Caption, std::string("Object Lock(&L)"));
+  EXPECT_EQ(FindAliasRow(QStringLiteral("LockCmd")), nullptr);
 }
 
 // The selections the enabling rules are checked on.
@@ -747,6 +748,10 @@ TEST(SimpleAddressFields, PlacesFollowTheLabelWidth) {
     EXPECT_EQ(places[i].Alignment, expected[i].alignment);
   }
   EXPECT_TRUE(SimpleAddressPlaces({"Phone", "Name"}, 90).empty());
+  // The system columns are left out whatever their case, as everywhere else.
+  const auto lower = SimpleAddressPlaces({"checked", "MEMBER_NO", "group_no", "Name"}, 90);
+  ASSERT_EQ(lower.size(), 1u);
+  EXPECT_EQ(lower[0].Column, "Name");
 }
 
 TEST_F(CommandsTest, SimpleAddressFieldsBecomeDataFields) {

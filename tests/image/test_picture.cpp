@@ -13,6 +13,7 @@
 #include <QtGui/QPdfWriter>
 
 #include "PictureFixtures.h"
+#include "base/MCUtils.h"
 #include "image/MCPicture.h"
 
 using namespace picturetest;
@@ -63,6 +64,10 @@ TEST_P(PictureKinds, ReadKeepsTheBytesAndDrawsTheColour) {
   }
   EXPECT_GT(p.Width(), 0);
   EXPECT_GT(p.Height(), 0);
+  // Only a JPEG's pixels are marked as lossy, for printed pages to store them so.
+  if (!p.IsMetafile()) {
+    EXPECT_EQ(p.Image().text(QLatin1String(mc::kLossyImageKey)).isEmpty(), c.kind != pkJPEG) << c.format;
+  }
   // Read again as the stored kind.
   EXPECT_TRUE(TMCPicture::FromData(c.bytes, c.kind).Ok());
   EXPECT_FALSE(TMCPicture::FromData(c.bytes, c.kind == pkGIF ? pkJPEG : pkGIF).Ok());
