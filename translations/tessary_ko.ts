@@ -1089,6 +1089,14 @@ Choose the Clipart path first to use it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Alignment objet</source>
+        <translation>개체 정렬</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>질문</translation>
+    </message>
+    <message>
         <source>Maximum number of execution Undo</source>
         <translation>실행 취소 최대 횟수</translation>
     </message>
@@ -1221,6 +1229,14 @@ Choose the Clipart path first to use it.</source>
         <translation>내 문서 폴더에 저장 (기본값)</translation>
     </message>
     <message>
+        <source>Text Encoding</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ANSI Code Page :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>File Path</source>
         <translation>파일 경로</translation>
     </message>
@@ -1341,20 +1357,8 @@ Choose the Clipart path first to use it.</source>
         <translation>저장</translation>
     </message>
     <message>
-        <source>Question</source>
-        <translation>질문</translation>
-    </message>
-    <message>
-        <source>Alignment objet</source>
-        <translation>개체 정렬</translation>
-    </message>
-    <message>
         <source>Edit(&amp;E)</source>
         <translation>편집(&amp;E)</translation>
-    </message>
-    <message>
-        <source>Object Lock(&amp;L)</source>
-        <translation>개체 잠금(&amp;L)</translation>
     </message>
     <message>
         <source>Kalbrix Design File(*.dgn);;Kalbrix Design Template File(*.dgt)</source>
@@ -1371,10 +1375,6 @@ Choose the Clipart path first to use it.</source>
     <message>
         <source>File(&amp;F)</source>
         <translation>파일(&amp;F)</translation>
-    </message>
-    <message>
-        <source>Exit(&amp;X)</source>
-        <translation>끝내기(&amp;X)</translation>
     </message>
     <message>
         <source>New Design.dgn</source>
@@ -1426,14 +1426,6 @@ Choose the Clipart path first to use it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Image Modify...</source>
-        <translation>이미지 수정...</translation>
-    </message>
-    <message>
-        <source>Save to Image File</source>
-        <translation>이미지 파일로 저장</translation>
-    </message>
-    <message>
         <source>Do you want to change the existion file to this?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1478,10 +1470,6 @@ Choose the Clipart path first to use it.</source>
 
 Label sheet catalog: </source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set Printing Range</source>
-        <translation>인쇄 범위 설정</translation>
     </message>
     <message>
         <source>Tools(&amp;T)</source>
@@ -1664,98 +1652,6 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>VARCHAR</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Select Converted File</source>
-        <translation>변환할 파일 선택</translation>
-    </message>
-    <message>
-        <source>Table:</source>
-        <translation>표:</translation>
-    </message>
-    <message>
-        <source>Table Definition</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Field Information</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Field Name :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Field Type :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Field Size :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Conversion</source>
-        <translation>변환</translation>
-    </message>
-    <message>
-        <source>A field name may not be empty nor hold "[" or "]".</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Data Conversion</source>
-        <translation>데이터 변환</translation>
-    </message>
-    <message>
-        <source>Original File :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Conversion File :</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Group[]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All</source>
-        <translation>전체</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>중지</translation>
-    </message>
-    <message>
-        <source>There is no table to convert.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Group[</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>It successfully completed data conversion.</source>
-        <translation>데이터 변환을 마쳤습니다.</translation>
-    </message>
-    <message>
-        <source>Data conversion has failed for not known reasons.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Data Search</source>
-        <translation>데이터 검색</translation>
-    </message>
-    <message>
-        <source>Keyword :</source>
-        <translation>키워드 :</translation>
-    </message>
-    <message>
-        <source>Find</source>
-        <translation>찾기</translation>
-    </message>
-    <message>
         <source>Text files (*.csv)|*.csv|All files (*.*)|*.*</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1798,6 +1694,10 @@ Label sheet catalog: </source>
     <message>
         <source>Find Member</source>
         <translation>회원 찾기</translation>
+    </message>
+    <message>
+        <source>Set Printing Range</source>
+        <translation>인쇄 범위 설정</translation>
     </message>
     <message>
         <source>Save as Excel File</source>
@@ -2100,6 +2000,10 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Field Name :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Key Word (Any string contained the word)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2126,6 +2030,10 @@ Label sheet catalog: </source>
     <message>
         <source>Deselect</source>
         <translation>선택 해제</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>찾기</translation>
     </message>
     <message>
         <source>[Checked] DESC</source>
@@ -2164,6 +2072,14 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Field Type :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field Size :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Create</source>
         <translation>만들기</translation>
     </message>
@@ -2178,6 +2094,54 @@ Label sheet catalog: </source>
     <message>
         <source>There is no field created. Do you want to exit Wizard?</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Conversion</source>
+        <translation>데이터 변환</translation>
+    </message>
+    <message>
+        <source>Original File :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conversion File :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group[]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>전체</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>중지</translation>
+    </message>
+    <message>
+        <source>There is no table to convert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group[</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It successfully completed data conversion.</source>
+        <translation>데이터 변환을 마쳤습니다.</translation>
+    </message>
+    <message>
+        <source>Data conversion has failed for not known reasons.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Search</source>
+        <translation>데이터 검색</translation>
+    </message>
+    <message>
+        <source>Keyword :</source>
+        <translation>키워드 :</translation>
     </message>
     <message>
         <source>Manage Group</source>
@@ -2253,6 +2217,42 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Change Sheet...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VARCHAR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Converted File</source>
+        <translation>변환할 파일 선택</translation>
+    </message>
+    <message>
+        <source>Table:</source>
+        <translation>표:</translation>
+    </message>
+    <message>
+        <source>Encoding :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (detected)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Table Definition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conversion</source>
+        <translation>변환</translation>
+    </message>
+    <message>
+        <source>A field name may not be empty nor hold "[" or "]".</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3061,6 +3061,22 @@ Label sheet catalog: </source>
     <message>
         <source>As the position of connected </source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Object Lock(&amp;L)</source>
+        <translation type="vanished">개체 잠금(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Exit(&amp;X)</source>
+        <translation type="vanished">끝내기(&amp;X)</translation>
+    </message>
+    <message>
+        <source>Image Modify...</source>
+        <translation type="vanished">이미지 수정...</translation>
+    </message>
+    <message>
+        <source>Save to Image File</source>
+        <translation type="vanished">이미지 파일로 저장</translation>
     </message>
 </context>
 </TS>
