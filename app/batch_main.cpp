@@ -10,6 +10,7 @@
 #include "data/DataPrint.h"
 #include "data/ReportBatch.h"
 #include "files/DesignBatch.h"
+#include "image/edit/ImageBatch.h"
 #include "print/mcPrintBatch.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   mc::RegisterReportBatchCommands();
   mc::RegisterCatalogBatchCommands();
   mc::RegisterDataFileBatchCommands();
+  mc::imaging::RegisterImageBatchCommands();
   {
     // --help and --version answer without any display.
     QStringList args;

@@ -159,22 +159,10 @@ int Run(const TJob& job, QTextStream& err) {
 
   TmcPreview preview;
   preview.Margins.Visible = false;
-  std::unique_ptr<TPdfOutput> pdf;
-  std::unique_ptr<TPngOutput> png;
-  if (job.png) {
-    png = std::make_unique<TPngOutput>(preview, job.output, job.dpi);
-    if (!png->Begin()) {
-      err << png->Error() << Qt::endl;
-      return 1;
-    }
-    preview.BeginStreaming([&png](int n) { return png->WritePage(n); });
-  } else {
-    pdf = std::make_unique<TPdfOutput>(preview, job.output);
-    if (!pdf->Begin()) {
-      err << pdf->Error() << Qt::endl;
-      return 1;
-    }
-    preview.BeginStreaming([&pdf](int n) { return pdf->WritePage(n); });
+  TPageFileOutput out(preview, job.output, job.png, job.dpi);
+  if (!out.Begin()) {
+    err << out.Error() << Qt::endl;
+    return 1;
   }
   const TmcMemberReportRows rows(*data.members);
   TmcReportResult result;
@@ -185,10 +173,8 @@ int Run(const TJob& job, QTextStream& err) {
     err << "Cannot read the data file " << job.data << ": " << e.Text() << Qt::endl;
     return 1;
   }
-  const bool streamed = preview.EndStreaming();
-  const bool finished = png ? png->Finish() : pdf->Finish();
-  if (!streamed || !finished) {
-    err << (png ? png->Error() : pdf->Error()) << Qt::endl;
+  if (!out.Finish()) {
+    err << out.Error() << Qt::endl;
     return 1;
   }
   err << "Pages: " << preview.PageCount() << ", members: " << result.Rows << Qt::endl;

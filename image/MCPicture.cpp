@@ -290,6 +290,8 @@ qsizetype TMCPicture::SelfDelimitedLength(const QByteArray& b, qsizetype pos, TP
         const qint64 w = std::abs(qint64(mc::I32(b, pos + 18)));
         const qint64 h = std::abs(qint64(mc::I32(b, pos + 22)));
         const qint64 bpp = mc::U16(b, pos + 28);
+        // No bitmap the layer takes comes near these sizes; they would only overflow below.
+        if (w > (1 << 24) || h > (1 << 24) || bpp > 64) return -1;
         imageSize = ((w * bpp + 31) / 32) * 4 * h;
       }
       size = offBits + imageSize;

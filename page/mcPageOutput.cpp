@@ -323,4 +323,32 @@ bool TPngOutput::Finish() {
   return false;
 }
 
+// --- batch output files ---------------------------------------------------------------
+
+TPageFileOutput::TPageFileOutput(TmcPreview& preview, const QString& output, bool png, int dpi) : preview_(preview) {
+  if (png)
+    png_ = std::make_unique<TPngOutput>(preview, output, dpi);
+  else
+    pdf_ = std::make_unique<TPdfOutput>(preview, output);
+}
+
+TPageFileOutput::~TPageFileOutput() = default;
+
+bool TPageFileOutput::Begin() {
+  if (!(png_ ? png_->Begin() : pdf_->Begin())) return false;
+  if (png_)
+    preview_.BeginStreaming([this](int n) { return png_->WritePage(n); });
+  else
+    preview_.BeginStreaming([this](int n) { return pdf_->WritePage(n); });
+  return true;
+}
+
+bool TPageFileOutput::Finish() {
+  const bool streamed = preview_.EndStreaming();
+  const bool finished = png_ ? png_->Finish() : pdf_->Finish();
+  return streamed && finished;
+}
+
+const QString& TPageFileOutput::Error() const { return png_ ? png_->Error() : pdf_->Error(); }
+
 }  // namespace mc

@@ -78,4 +78,26 @@ class TPngOutput {
   std::unique_ptr<TPrivate> d_;
 };
 
+// The PDF file or the folder of PNG pages a batch job writes, fed by its preview page by
+// page as the pages are completed (the preview streams into it from Begin on).
+class TPageFileOutput {
+ public:
+  // png: one PNG file per page at dpi in the folder output; else the PDF file output.
+  TPageFileOutput(TmcPreview& preview, const QString& output, bool png, int dpi);
+  ~TPageFileOutput();
+  TPageFileOutput(const TPageFileOutput&) = delete;
+  TPageFileOutput& operator=(const TPageFileOutput&) = delete;
+  // Opens the output and starts the preview streaming into it; false with Error().
+  bool Begin();
+  // Ends the preview's streaming and completes the output; false with Error() (a PDF is
+  // then not written, PNG pages written so far are removed).
+  bool Finish();
+  const QString& Error() const;
+
+ private:
+  TmcPreview& preview_;
+  std::unique_ptr<TPdfOutput> pdf_;
+  std::unique_ptr<TPngOutput> png_;
+};
+
 }  // namespace mc

@@ -281,8 +281,7 @@ int Run(const TJob& job, QTextStream& err) {
   TmcPrintEngine engine(designer, settings);
   // PDF and PNG pages are written as the engine completes them, so memory stays flat
   // however long the run; the page dump keeps every page and so has a limit.
-  std::unique_ptr<TPdfOutput> pdf;
-  std::unique_ptr<TPngOutput> png;
+  std::unique_ptr<TPageFileOutput> files;
   std::unique_ptr<TPrintDocument> printed;
   if (!job.printer.isEmpty()) {
     // A print queue is refused before a page is made when it cannot print (missing,
@@ -301,20 +300,12 @@ int Run(const TJob& job, QTextStream& err) {
     preview.BeginStreaming([&printed](int n) { return printed->WritePage(n); });
   } else if (job.dump) {
     engine.LabelLimit = kDumpLabelLimit;
-  } else if (job.png) {
-    png = std::make_unique<TPngOutput>(preview, job.output, job.dpi);
-    if (!png->Begin()) {
-      err << png->Error() << Qt::endl;
-      return 1;
-    }
-    preview.BeginStreaming([&png](int n) { return png->WritePage(n); });
   } else {
-    pdf = std::make_unique<TPdfOutput>(preview, job.output);
-    if (!pdf->Begin()) {
-      err << pdf->Error() << Qt::endl;
+    files = std::make_unique<TPageFileOutput>(preview, job.output, job.png, job.dpi);
+    if (!files->Begin()) {
+      err << files->Error() << Qt::endl;
       return 1;
     }
-    preview.BeginStreaming([&pdf](int n) { return pdf->WritePage(n); });
   }
   try {
     engine.PrintToPreview(preview, job.cuttingLines, job.printerAdjust, job.firstPageOnly);
@@ -346,13 +337,9 @@ int Run(const TJob& job, QTextStream& err) {
       err << error << Qt::endl;
       return 1;
     }
-  } else {
-    const bool streamed = preview.EndStreaming();
-    const bool finished = png ? png->Finish() : pdf->Finish();
-    if (!streamed || !finished) {
-      err << (png ? png->Error() : pdf->Error()) << Qt::endl;
-      return 1;
-    }
+  } else if (!files->Finish()) {
+    err << files->Error() << Qt::endl;
+    return 1;
   }
   err << "Pages: " << preview.PageCount() << ", labels: " << engine.LabelsPrinted() << Qt::endl;
   return 0;

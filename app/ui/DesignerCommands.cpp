@@ -15,6 +15,7 @@
 #include "base/MCUtils.h"
 #include "base/Messages.h"
 #include "app/ui/MainWindowCommands.h"
+#include "app/ui/PictureTurns.h"
 #include "designer/MCDesigner.h"
 #include "designer/MCUndo.h"
 #include "designer/ui/MCDesignerView.h"
@@ -448,33 +449,8 @@ void TmcDesignerCommands::ShowFirstObject() {
 }
 
 void TmcDesignerCommands::RotatePictures(int tag) {
-  bool changed = false;
-  for (TMCGraphic* o : designer_->SelectedObjects()) {
-    auto* image = dynamic_cast<TMCImage*>(o);
-    if (!image || image->Picture().IsNull()) continue;
-    const TMCPicture& picture = image->Picture();
-    QTransform turn;
-    turn.rotate(tag == 1031 ? 90 : 270);
-    TMCPicture turned;
-    if (picture.IsMetafile()) {
-      if (!Messages().Question(QStringLiteral(
-              "The current image in modification is in Windows Meta Format(*.WMF).\r\nApplying the image will change "
-              "the format to JPG.\r\nWill you apply the image as JPG format?")))
-        continue;
-      QImage pixels = picture.Image().convertToFormat(QImage::Format_RGB32);
-      const TMCPicture::TLoad load = TMCPicture::FromData(EncodeJpeg(pixels.transformed(turn), 90), pkJPEG);
-      if (!load.Ok()) continue;
-      turned = load.Picture;
-    } else {
-      // Raster pictures turn without loss: the turned pixels are kept as a bitmap.
-      turned = TMCPicture::FromImage(picture.Image().transformed(turn));
-    }
-    const long double width = image->FWidth, height = image->FHeight;
-    image->SetPicture(turned);
-    image->SetObjectBounds(image->FLeft, image->FTop, height, width);
-    changed = true;
-  }
-  if (!changed) return;
+  // Through the picture editor without its window (app/ui/MainWindowImage.cpp).
+  if (!TurnSelectedPictures(*designer_, tag)) return;
   designer_->ReplaceAllHandles();
   designer_->SetModified(true);
   Update();

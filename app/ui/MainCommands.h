@@ -40,6 +40,7 @@ enum class TCommandRule : std::uint8_t {
   FillColor,     // ... or a rectangle, rounded rectangle, ellipse or table
   LineColor,     // the first object is of any kind but the three text kinds
   PictureSave,   // exactly one image or clip-art object selected
+  PictureEdit,   // ... whose picture is not a GIF picture
   DataTool,      // a design is open and the member table too
   DataFirst,     // the member table is open and not at its beginning
   DataNext,      // ... not at its end

@@ -176,6 +176,9 @@ class TfmMain : public QMainWindow {
   void ChangeSheet();
   // "90 CW" / "270 CW" on every selected image (tag 1031 or 1032).
   void RotatePictures(int tag);
+  // The picture editor on the single selected image, with a command of its table started
+  // (0: none); an applied result replaces the picture (app/ui/MainWindowImage.cpp).
+  void ModifyPicture(int code);
   // "Save to Image File": the single selected picture into a file of its own kind.
   void SavePictureToFile();
   // The simple data window's fields: a data field for each address column with its place on
@@ -248,6 +251,7 @@ class TfmMain : public QMainWindow {
   void ApplyFont(int tag);
   // MainWindowHelp.cpp: the Image and Help menus and the about window.
   void CreateImageCommands();
+  void ConnectPictureEditor();
   void CreateHelpCommands();
   void ShowAbout();
   // Puts the main menus in their order.

@@ -92,6 +92,7 @@ void TfmMain::CreateImageCommands() {
   }
   image->addSeparator();
   image->addAction(save);
+  ConnectPictureEditor();
   // Pictures that are GIF pictures cannot be edited.
   connect(image, &QMenu::aboutToShow, this, [this, modify] {
     const auto& selection = designer_->Selection();

@@ -13,18 +13,6 @@
 #include "data/ui/frmDataSearch.h"
 #include "data/ui/frmSelectConverted.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
-class QTableWidget;
-
 namespace mc {
 
 // "Filter A|*.a|Filter B|*.b" as a Qt file dialog filter ("Filter A (*.a);;Filter B (*.b)").

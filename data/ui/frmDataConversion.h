@@ -6,22 +6,13 @@
 
 #include "data/UDM.h"
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
-class QTableWidget;
 
 namespace mc {
 
 class TmcConverter;
-class TmcMemberTable;
 
 // "Data Conversion": runs a converter with two progress bars and a Stop button.
 class TfrmDataConversion : public QDialog {

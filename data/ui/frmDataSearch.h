@@ -6,21 +6,12 @@
 
 #include "data/UDM.h"
 
-class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
-class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
-class QSpinBox;
-class QTableWidget;
 
 namespace mc {
 
-class TmcConverter;
 class TmcMemberTable;
 
 // "Data Search": finds the first record whose field begins with the keyword.

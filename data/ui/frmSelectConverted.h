@@ -6,22 +6,15 @@
 
 #include "data/UDM.h"
 
-class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
-class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
 namespace mc {
-
-class TmcConverter;
-class TmcMemberTable;
 
 // "Select Converted File": the tables of a source, the fields of the chosen one with their
 // target names, types and sizes, and a grid of its first rows; for a text file also the

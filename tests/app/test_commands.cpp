@@ -331,7 +331,8 @@ TEST_F(CommandsTest, EnablingFollowsTheSelection) {
       {"RotateCWCmd", {0, 0, 1, 0, 1, 1}},
       {"RotateCCWCmd", {0, 0, 1, 0, 1, 1}},
       {"ImageSaveCmd", {0, 0, 1, 0, 0, 0}},
-      {"ImageModifyCmd", {0, 0, 0, 0, 0, 0}},  // no picture editor yet
+      {"ImageModifyCmd", {0, 0, 1, 0, 0, 0}},
+      {"ImageCmd1050", {0, 0, 1, 0, 0, 0}},
       {"EditSelectAllCmd", {1, 1, 1, 1, 1, 1}},
       {"ChangeSheetCmd", {1, 1, 1, 1, 1, 1}},
       {"EditPasteCmd", {0, 0, 0, 0, 0, 0}},    // nothing copied yet

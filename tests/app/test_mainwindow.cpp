@@ -17,6 +17,14 @@
 #include "data/Conversion.h"
 #include "data/DataFiles.h"
 #include "files/DesignFile.h"
+#include "designer/ui/MCDesignerView.h"
+#include "objects/MCLabel.h"
+#include "objects/ui/MCMemoBox.h"
+#include "objects/ui/ObjectEditors.h"
+#include "page/mcPageObjects.h"
+#include "page/mcPreview.h"
+#include "print/ui/fmPreview.h"
+
 #include "foreign/ForeignData.h"
 #include "support/TestSupport.h"
 
@@ -536,6 +544,88 @@ TEST_F(MainWindowTest, TheWindowComesBackWhereItWas) {
   }
   TfmMain again;
   EXPECT_EQ(again.geometry(), QRect(50, 60, 700, 500));
+}
+
+// ---------------------------------------------------------------------------
+// The screen shows what prints.
+
+namespace {
+
+// The dark pixels of an image part, cut to their bounds.
+QImage DarkMask(const QImage& img, const QRect& part) {
+  const QImage piece = img.copy(part);
+  QRect ink;
+  for (int y = 0; y < piece.height(); ++y)
+    for (int x = 0; x < piece.width(); ++x)
+      if (qGray(piece.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  QImage mask(ink.size(), QImage::Format_Mono);
+  mask.fill(0);
+  for (int y = 0; y < ink.height(); ++y)
+    for (int x = 0; x < ink.width(); ++x)
+      if (qGray(piece.pixel(ink.x() + x, ink.y() + y)) < 128) mask.setPixel(x, y, 1);
+  return mask;
+}
+
+// The bands of rows holding dark pixels.
+int InkBands(const QImage& mask) {
+  int bands = 0;
+  bool in = false;
+  for (int y = 0; y < mask.height(); ++y) {
+    bool any = false;
+    for (int x = 0; x < mask.width() && !any; ++x) any = mask.pixelIndex(x, y) != 0;
+    if (any && !in) ++bands;
+    in = any;
+  }
+  return bands;
+}
+
+}  // namespace
+
+// A user draws a text label, types two lines parted by "|", zooms to 200 % and previews: the
+// screen shows the two lines exactly as the printed page draws them (it used to show the "|").
+TEST_F(MainWindowTest, ADrawnTextLabelShowsOnScreenAsItPrints) {
+  RegisterObjectEditors();  // as the program does at start-up
+  auto w = Start();
+  TmcDesigner& d = *w->Designer();
+  d.SetTextGuides(false, 4, 0xE8E8E8);
+  QWidget* surface = w->DesignerView()->Surface();
+  FindAction(*w, "MCLabelCmd")->trigger();
+  QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseMove(surface, QPoint(220, 80));
+  QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(220, 80));
+  auto* box = surface->findChild<TmcMemoBox*>();
+  ASSERT_NE(box, nullptr);
+  QTest::keyClicks(box, QStringLiteral("FIRST|SECOND"));
+  QFocusEvent out(QEvent::FocusOut);
+  QApplication::sendEvent(box, &out);
+  ASSERT_EQ(d.ObjectCount(), 1);
+  auto* label = dynamic_cast<TMCLabel*>(d.Objects()[0]);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->Caption(), QStringLiteral("FIRST|SECOND"));
+  FindAction(*w, "pmZoom200")->trigger();
+  ASSERT_EQ(d.Zoom(), 200);
+  d.ClearSelection();
+  QApplication::processEvents();
+  const QImage screen = surface->grab().toImage();
+  const QImage shown = DarkMask(screen, label->BoundsRect());
+  EXPECT_EQ(InkBands(shown), 2);
+
+  QImage printed;
+  w->ShowPreviewWindow = [&](TfmPreview& preview) {
+    const TmcPreview& p = preview.Preview();
+    const TmcTextBoxObject* text = nullptr;
+    for (const auto& o : p.Page(1).Objects)
+      if (!text) text = dynamic_cast<const TmcTextBoxObject*>(o.get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text, QStringLiteral("FIRST|SECOND"));
+    const QImage page = p.PageImage(1, 192);
+    printed = DarkMask(page, QRect(QPoint(mc::PageToDevice(text->X1, 192), mc::PageToDevice(text->Y1, 192)),
+                                   QPoint(mc::PageToDevice(text->X2, 192) - 1, mc::PageToDevice(text->Y2, 192) - 1)));
+  };
+  ASSERT_TRUE(w->FilePreview());
+  ASSERT_FALSE(printed.isNull());
+  EXPECT_EQ(shown.size(), printed.size());
+  EXPECT_EQ(shown, printed);
 }
 
 // A design of the older format opens unnamed, as a new design: every command stays usable

@@ -108,6 +108,20 @@ TEST(Picture, SelfDelimitedLengthFindsTheEndOfEachKind) {
   }
 }
 
+TEST(Picture, ABitmapHeaderWithoutSizesAndHugeDimensionsHasNoLength) {
+  // A header that leaves both sizes out and claims 2^31 x 2^31 pixels of 65535 bits: the
+  // length it implies is no length at all (and must not overflow on the way).
+  QByteArray bmp = Bmp(7, 5, Qt::red);
+  auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, bmp.data() + at); };
+  put32(2, 0);    // file size
+  put32(34, 0);   // image size
+  put32(18, 0x7FFFFFFF);
+  put32(22, 0x80000000u);
+  qToLittleEndian<quint16>(0xFFFF, bmp.data() + 28);
+  EXPECT_EQ(TMCPicture::SelfDelimitedLength(bmp, 0, pkBitmap), -1);
+  EXPECT_FALSE(TMCPicture::FromData(bmp).Ok());
+}
+
 TEST(Picture, JpegOptionsScaleGreyPaletteAndProgressive) {
   QImage colourful(64, 48, QImage::Format_RGB32);
   for (int y = 0; y < 48; ++y)
