@@ -1472,6 +1472,10 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Error: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Tools(&amp;T)</source>
         <translation>도구(&amp;T)</translation>
     </message>
@@ -3036,6 +3040,119 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Get Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter a value between %1 and %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>background-color: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save as File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image Modify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Panel%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Region</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel Region</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shift+Del</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom In / Zoom Out...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fit Image To Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom In(+30%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom Out(-30%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An error occured in your application, 
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid data on the clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom In/Zoom Out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ratio(%):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to apply to the modified image?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>$.JPG</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture cannot be edited.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A GIF picture cannot be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>There is no Kalbrix.mdb file.
 </source>
         <translation type="unfinished"></translation>
@@ -3061,22 +3178,6 @@ Label sheet catalog: </source>
     <message>
         <source>As the position of connected </source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Object Lock(&amp;L)</source>
-        <translation type="vanished">개체 잠금(&amp;L)</translation>
-    </message>
-    <message>
-        <source>Exit(&amp;X)</source>
-        <translation type="vanished">끝내기(&amp;X)</translation>
-    </message>
-    <message>
-        <source>Image Modify...</source>
-        <translation type="vanished">이미지 수정...</translation>
-    </message>
-    <message>
-        <source>Save to Image File</source>
-        <translation type="vanished">이미지 파일로 저장</translation>
     </message>
 </context>
 </TS>
