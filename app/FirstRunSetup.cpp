@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/FirstRunSetup.h"
 
 #include <QtCore/QDir>
@@ -84,10 +85,23 @@ bool CopyWhenMissing(const QString& source, const QString& target) {
   return CopyFileChecked(source, target);
 }
 
-TFirstRunSetup::TFirstRunSetup() : TFirstRunSetup(PersonalFolder(), ProgramFolder()) {}
+TFirstRunSetup::TFirstRunSetup() : TFirstRunSetup(PersonalFolder(), ShippedDataFolder()) {}
 
 TFirstRunSetup::TFirstRunSetup(const QString& personalFolder, const QString& programFolder)
-    : personal_(WithTrailingSlash(personalFolder)), program_(WithTrailingSlash(programFolder)) {}
+    : TFirstRunSetup(personalFolder, programFolder, mc::TessaryFolder()) {}
+
+TFirstRunSetup::TFirstRunSetup(const QString& personalFolder, const QString& programFolder,
+                               const QString& tessaryFolder)
+    : personal_(WithTrailingSlash(personalFolder)),
+      program_(WithTrailingSlash(programFolder)),
+      tessary_(WithTrailingSlash(tessaryFolder)) {}
+
+bool TFirstRunSetup::PlaceDatabase(const QString& name) const {
+  const QString target = tessary_ + name;
+  const QString old = OldTessaryFolder() + name;
+  if (!QFileInfo::exists(target) && old != target && QFileInfo(old).isFile()) CopyWhenMissing(old, target);
+  return CopyWhenMissing(program_ + name, target);
+}
 
 bool TFirstRunSetup::Needed() const {
   for (const char* name : {"Address", "Data", "Design"})
@@ -104,9 +118,9 @@ void TFirstRunSetup::Run(const TProgress& progress) {
   report(0);
 
   report(20);
-  CatalogInPlace = CopyWhenMissing(program_ + QStringLiteral("Kalbrix.mdb"), TessaryFolder() + QStringLiteral("Kalbrix.mdb"));
+  CatalogInPlace = PlaceDatabase(QStringLiteral("Kalbrix.mdb"));
   report(40);
-  EmptyInPlace = CopyWhenMissing(program_ + QStringLiteral("empty.mdb"), TessaryFolder() + QStringLiteral("empty.mdb"));
+  EmptyInPlace = PlaceDatabase(QStringLiteral("empty.mdb"));
   report(60);
 
   Data = MigrateFolder(OldFolder(QStringLiteral("Data")), AppDataFolder() + QStringLiteral("Data/"));

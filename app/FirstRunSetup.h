@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
-// First-run folder set-up: the AppData folders under the user's documents folder, the two
-// shipped databases in the Tessary folder, and the move of the folders of older versions
-// ("Kalbrix/Data" and friends) into "Kalbrix/AppData".
+// First-run folder set-up: the AppData folders under the user's documents folder, the user's
+// copies of the two shipped databases in the program's XDG data folder (taken over from the
+// documents folder where older versions kept them), and the move of the folders of older
+// versions ("Kalbrix/Data" and friends) into "Kalbrix/AppData".
 #include <QtCore/QString>
 #include <functional>
 
@@ -32,9 +34,11 @@ class TFirstRunSetup {
   // Progress in percent: 0, 20, 40, 60, 80, 90, 100.
   using TProgress = std::function<void(int percent)>;
 
-  // Uses PersonalFolder() and ProgramFolder().
+  // Uses PersonalFolder(), ShippedDataFolder() and TessaryFolder().
   TFirstRunSetup();
+  // programFolder holds the shipped databases; the copies go to TessaryFolder().
   TFirstRunSetup(const QString& personalFolder, const QString& programFolder);
+  TFirstRunSetup(const QString& personalFolder, const QString& programFolder, const QString& tessaryFolder);
 
   // False when none of the old folders exists and both databases are in place: then
   // nothing is done and no window is shown.
@@ -45,7 +49,9 @@ class TFirstRunSetup {
 
   QString AppDataFolder() const { return personal_ + QStringLiteral("Kalbrix/AppData/"); }
   QString OldFolder(const QString& name) const { return personal_ + QStringLiteral("Kalbrix/") + name + QLatin1Char('/'); }
-  QString TessaryFolder() const { return personal_ + QStringLiteral("Kalbrix/Tessary6/"); }
+  QString TessaryFolder() const { return tessary_; }
+  // Where older versions kept the copies: the documents folder's "Kalbrix/Tessary6/".
+  QString OldTessaryFolder() const { return personal_ + QStringLiteral("Kalbrix/Tessary6/"); }
 
   bool CatalogInPlace = false;  // after Run: Kalbrix.mdb exists in the Tessary folder
   bool EmptyInPlace = false;    // after Run: empty.mdb exists there
@@ -54,8 +60,13 @@ class TFirstRunSetup {
   TFolderMigration Address;
 
  private:
+  // The user's database: the copy an older version left in the documents folder, else the
+  // shipped one. True when the copy exists afterwards.
+  bool PlaceDatabase(const QString& name) const;
+
   QString personal_;
   QString program_;
+  QString tessary_;
 };
 
 }  // namespace mc

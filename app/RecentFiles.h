@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A recent-file list kept in its own section of the settings key ("DesignFiles", ...).
 // Entries are full paths, newest first; values are named by their number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Start-up steps that run before any window: the base folder, the shipped databases and
 // the catalog check.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tessary-batch: the headless companion of the program (render, dump, print to PDF).
 #include <QtCore/QTextStream>
 #include <QtGui/QGuiApplication>
@@ -13,8 +14,6 @@
 #include "print/mcPrintBatch.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
   mc::RegisterFileBatchCommands();
   mc::RegisterSymbolBatchCommands();
   mc::RegisterPrintBatchCommands();
@@ -23,5 +22,13 @@ int main(int argc, char** argv) {
   mc::RegisterCatalogBatchCommands();
   mc::RegisterDataFileBatchCommands();
   mc::imaging::RegisterImageBatchCommands();
+  {
+    // --help and --version answer without any display.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (mc::IsBatchInfoRequest(args)) return mc::RunBatch(args);
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   return mc::RunBatch(QCoreApplication::arguments().mid(1));
 }

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tessary: the label designer.
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
@@ -6,20 +9,49 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplashScreen>
 
+#include <QtGui/QIcon>
+#include <cstdio>
+
+#include "app/CommandLine.h"
 #include "app/FirstRunSetup.h"
 #include "base/Folders.h"
 #include "app/ui/FirstRunWindow.h"
 #include "base/Messages.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
+#include "app/Translations.h"
+#include "app/ui/WindowTexts.h"
 #include "app/ui/MainWindow.h"
+#include "catalog/CatalogMerge.h"
 #include "catalog/ui/fmSelectSheet.h"
 #include "app/ui/QtMessages.h"
 #include "designer/MCDesigner.h"
 #include "objects/ui/ObjectEditors.h"
 
 int main(int argc, char** argv) {
+  {
+    // --help and --version answer without a display.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    const mc::TProgramArguments parsed = mc::ParseProgramArguments(args);
+    if (parsed.Action == mc::TProgramArguments::paFolders) {
+      QCoreApplication core(argc, argv);
+      std::fputs(mc::FolderReport().toLocal8Bit().constData(), stdout);
+      return 0;
+    }
+    if (parsed.Action != mc::TProgramArguments::paRun) {
+      std::fputs(parsed.Text.toLocal8Bit().constData(), stdout);
+      return 0;
+    }
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessary 6"));
+  QApplication::setDesktopFileName(QStringLiteral("tessary"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tessary"), QIcon(QStringLiteral(":/tessary.svg"))));
+  // The language: the setting "Language", else the system's; Qt's own dialogs follow it.
+  mc::InstallTranslations(
+      mc::ChosenLanguage(mc::TSettings().ReadString(QLatin1String(mc::kLanguageSetting)), QLocale::system().uiLanguages()));
+  mc::TWindowTexts windowTexts;  // every window's texts in that language, every control named
   // TESSARY_MESSAGES=console writes the boxes to stderr instead (headless runs).
   static mc::TQtMessages boxes;
   if (qEnvironmentVariable("TESSARY_MESSAGES") != QLatin1String("console")) mc::SetDefaultMessages(&boxes);
@@ -30,6 +62,11 @@ int main(int argc, char** argv) {
     mc::RunFirstRunSetup(setup);
   }
   if (!mc::CheckCatalog()) return 1;
+  // The sheets of a newer shipped catalog join the user's copy (the user's own rows win).
+  if (const QString shipped = base + QStringLiteral("Kalbrix.mdb"); QFileInfo(shipped).isFile()) {
+    const mc::TCatalogMerge merge = mc::MergeShippedCatalog(mc::CatalogFileName(), shipped);
+    if (!merge.Ok) qWarning("The shipped label sheets were not merged into the catalog: %s", qPrintable(merge.Error));
+  }
 
   QPixmap splashPixmap(360, 120);
   splashPixmap.fill(Qt::white);

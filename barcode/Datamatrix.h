@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // TDatamatrix: the Data Matrix (ECC 200) symbol component. It holds the content and the
 // options, encodes with the encoder of DatamatrixEncoder.h and paints the module grid onto

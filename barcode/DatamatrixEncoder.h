@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Data Matrix ECC 200 encoder: data units -> codewords -> module grid. Nothing here draws;
 // the TDatamatrix component paints the grid, the tests and the batch tool read it directly.

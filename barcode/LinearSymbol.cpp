@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "barcode/LinearSymbol.h"
 
 #include <zint.h>

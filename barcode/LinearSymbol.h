@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Linear (one-dimensional) barcodes: the 32 symbologies a barcode object offers, encoded into
 // bars and human-readable texts in symbol units (one unit = one module), and drawn as vectors

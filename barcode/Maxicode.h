@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // TMaxicode: the MaxiCode symbol component. It keeps the content and options, works out the
 // printer-dot geometry of the hexagons from the resolution and the symbol width, and paints the

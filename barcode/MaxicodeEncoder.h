@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // MaxiCode (ISO/IEC 16023) encoder: message bytes -> 144 codewords -> 33 x 30 module grid.
 // Nothing here draws; TMaxicode paints the grid.

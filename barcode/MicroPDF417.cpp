@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "barcode/MicroPDF417.h"
 
 #include <QtGui/QPainter>

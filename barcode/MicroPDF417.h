@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // TMicroPDF417: paints a MicroPDF417 symbol (optionally one segment of a structured-append set)
 // module by module in whole pixels onto any canvas.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // TPDF417: paints a PDF417 symbol (optionally compact, optionally one segment of a Macro PDF417
 // set) module by module in whole pixels onto any canvas.

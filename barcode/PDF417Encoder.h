@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // PDF417 and MicroPDF417 encoding: data compaction, Reed-Solomon error correction over GF(929),
 // the Macro PDF417 control block and the module grid of a symbol. No drawing happens here;

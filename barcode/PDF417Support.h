@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What TPDF417 and TMicroPDF417 share: the module painting, the published drawing properties,
 // the options that set them and the bookkeeping of the segments of a Macro PDF417 /

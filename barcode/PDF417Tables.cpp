@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pattern and format tables of PDF417 (ISO/IEC 15438) and MicroPDF417 (ISO/IEC 24728).
 #include "barcode/PDF417Tables.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Codeword patterns, row address patterns and symbol formats of PDF417 and MicroPDF417.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Reed-Solomon check codewords for the two-dimensional symbols. The check codewords of n data
 // codewords d are the negated remainder of d(x) * x^n divided by the generator polynomial

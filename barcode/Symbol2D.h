@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // TSymbolComponent: what the two-dimensional symbol components (PDF417, MicroPDF417, Data Matrix,
 // MaxiCode) have in common: the extent and failure of the last painting, the auto-size painting,

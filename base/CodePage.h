@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Strings stored in files and databases are in one ANSI code page (CP949 unless the
 // setting "AnsiCodePage" says otherwise), converted with iconv.

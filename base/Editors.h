@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Objects open their property dialogs through this seam. The program registers one
 // dialog per editor kind (app/ui); tests answer "confirmed" or "cancelled" without a window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "base/Environment.h"
 
 #include <QtCore/QDir>
@@ -217,15 +218,16 @@ void TEnvironment::ResolveFolders() {
   PersonalFolder = mc::PersonalFolder();
   ProgramParentFolder = ParentFolderOf(BaseFolder);
   TempFolder = mc::TempFolder();
-  ImageFolder = BaseFolder + QStringLiteral("Image/");
-  TemplateFolder = BaseFolder + QStringLiteral("Template/");
-  HelpFolder = BaseFolder + QStringLiteral("Help/");
+  ImageFolder = ImageFolderOf(BaseFolder);
+  TemplateFolder = TemplateFolderOf(BaseFolder);
+  HelpFolder = HelpFolderOf(BaseFolder);
   ClipArtFolder = ClipArtFolderFor(ClipArtDirGubun, ClipArtDir);
 }
 
 void TEnvironment::CreateFolders() const {
-  for (const QString& f : {TempFolder, ImageFolder, TemplateFolder, ClipArtFolder, HelpFolder})
-    if (!f.isEmpty()) EnsureFolder(f);
+  // The image, template, help and clip-art folders belong to the installation (or the
+  // folder the user chose) and are only read: the program creates its temporary folder alone.
+  if (!TempFolder.isEmpty()) EnsureFolder(TempFolder);
 }
 
 void TEnvironment::ResolveDefaultFolders() {

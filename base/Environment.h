@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The program's environment: every value of the settings key "Software\Kalbrix\Tessary"
 // with its default, and the folders derived from them.
@@ -114,8 +115,8 @@ struct TEnvironment {
   // Base, personal, program parent, temporary, image, template, help and clip-art
   // folders from the values above. Touches no file.
   void ResolveFolders();
-  // Creates the temporary, image, template, clip-art and help folders that are missing;
-  // failures (for example a read-only program folder) are ignored.
+  // Creates the temporary folder when missing; the image, template, clip-art and help
+  // folders are only read (they belong to the installation). Failures are ignored.
   void CreateFolders() const;
   // The address, data and design folders: the "My Documents\" prefix rule, then the
   // folder is created when missing. A value that names no usable folder (cannot be

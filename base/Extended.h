@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // 80-bit IEEE extended reals as stored in design files: 8 bytes of mantissa with an
 // explicit integer bit, then 15 bits of exponent (bias 16383) and the sign, little-endian.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "base/Folders.h"
 
 #include <QtCore/QCoreApplication>
@@ -10,6 +11,16 @@ namespace mc {
 namespace {
 QString g_personal;
 QString g_program;
+QString g_shipped;
+QString g_tessary;
+QString g_temp;
+
+// The program's own subfolder of a writable XDG location.
+QString XdgFolder(QStandardPaths::StandardLocation location, const char* fallback) {
+  QString root = QStandardPaths::writableLocation(location);
+  if (root.isEmpty()) root = QDir::homePath() + QLatin1String(fallback);
+  return WithTrailingSlash(root) + QStringLiteral("Kalbrix/Tessary/");
+}
 }  // namespace
 
 QString WithTrailingSlash(QString path) {
@@ -37,9 +48,24 @@ QString ProgramFolder() {
 
 void SetProgramFolder(const QString& folder) { g_program = folder.isEmpty() ? QString() : WithTrailingSlash(folder); }
 
+QString ShippedDataFolder() {
+  if (!g_shipped.isEmpty()) return g_shipped;
+  const QString env = qEnvironmentVariable("TESSARY_DATA_DIR");
+  if (!env.isEmpty()) return WithTrailingSlash(env);
+  const QString program = ProgramFolder();
+  // An installation: <prefix>/bin/tessary beside <prefix>/share/tessary/.
+  const QString installed = QDir::cleanPath(program + QStringLiteral("../share/tessary"));
+  if (QFileInfo(installed + QStringLiteral("/Kalbrix.mdb")).isFile()) return WithTrailingSlash(installed);
+  return program;
+}
+
+void SetShippedDataFolder(const QString& folder) {
+  g_shipped = folder.isEmpty() ? QString() : WithTrailingSlash(folder);
+}
+
 QString ResolveBaseFolder(const QString& setting) {
   if (!setting.isEmpty() && QFileInfo(setting).isDir()) return WithTrailingSlash(setting);
-  return ProgramFolder();
+  return ShippedDataFolder();
 }
 
 QString ParentFolderOf(const QString& folder) {
@@ -50,10 +76,23 @@ QString ParentFolderOf(const QString& folder) {
   return f.left(slash + 1);
 }
 
-QString TessaryFolder() { return PersonalFolder() + QStringLiteral("Kalbrix/Tessary6/"); }
+QString TessaryFolder() {
+  if (!g_tessary.isEmpty()) return g_tessary;
+  return XdgFolder(QStandardPaths::GenericDataLocation, "/.local/share");
+}
+void SetTessaryFolder(const QString& folder) { g_tessary = folder.isEmpty() ? QString() : WithTrailingSlash(folder); }
+QString OldTessaryFolder() { return PersonalFolder() + QStringLiteral("Kalbrix/Tessary6/"); }
 QString CatalogFileName() { return TessaryFolder() + QStringLiteral("Kalbrix.mdb"); }
 QString EmptyDatabaseFileName() { return TessaryFolder() + QStringLiteral("empty.mdb"); }
-QString TempFolder() { return TessaryFolder() + QStringLiteral("Temp/"); }
+QString TempFolder() {
+  if (!g_temp.isEmpty()) return g_temp;
+  return XdgFolder(QStandardPaths::GenericCacheLocation, "/.cache") + QStringLiteral("Temp/");
+}
+void SetTempFolder(const QString& folder) { g_temp = folder.isEmpty() ? QString() : WithTrailingSlash(folder); }
+
+QString HelpFolderOf(const QString& base) { return WithTrailingSlash(base) + QStringLiteral("help/"); }
+QString ImageFolderOf(const QString& base) { return WithTrailingSlash(base) + QStringLiteral("Image/"); }
+QString TemplateFolderOf(const QString& base) { return WithTrailingSlash(base) + QStringLiteral("Template/"); }
 
 QString ResolveDocumentsPath(const QString& value) {
   QString v = value;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Numeric helpers used wherever geometry turns into pixels or integers.
 #include <QtCore/QString>

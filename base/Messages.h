@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Every message box of the program goes through this interface, so that tests can
 // record the boxes and answer them from a script.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The per-user settings key "Software\Kalbrix\Tessary", kept by QSettings("Kalbrix", "Tessary").
 // Value kinds: string, integer (32-bit), flag (integer 1/0, any non-zero reads true) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The label sheet catalog (Kalbrix.mdb, an SQLite database): companies, their products and
 // each product's label sheets, and how a sheet row fills the sheet record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // tessary-batch --import-templates DIR [--catalog FILE]: imports a folder of gLabels
 // templates into the catalog in use (or FILE) and prints what was added and skipped.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The catalog maintenance behind "Edit Label": reading one product code row, writing it back
 // with one parameterised UPDATE, the paper size list, and appending, renaming and deleting

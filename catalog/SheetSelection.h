@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The state behind the sheet selection window "New": the three cascading lists over the
 // catalog (companies TA110 → products TA120 → product codes TA130), the filter that narrows

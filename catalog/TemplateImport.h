@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Importer of gLabels template files (XML) into the label sheet catalog.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Layering checks, run as a test: cmake -DSOURCE_DIR=<source root> -P CheckLayers.cmake
 #   1. Model code (outside ui/ folders and the programs) never includes QtWidgets.
 #   2. No source includes a header of a folder its layer may not see (the table below).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Build helpers shared by every folder.
 
 macro(tessary_use_fast_tools)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The address book of an open data file: its groups (TB_GROUP), the members of the current
 // group (a member table filtered on Group_No), the check marks that select members for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A connection to one database file: the catalog, the data file the user works with, or the
 // target of a conversion. The own data files and the catalog are SQLite databases; the

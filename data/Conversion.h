@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Converting a file (another Access database, a workbook, a Paradox or dBase table, a CSV
 // file, an address book of the previous version) into a new file of the own format.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Writing the rows of a member table to a CSV file, as the data grids export them.
 #include <QtCore/QList>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Which record commands of the main window are enabled, and the record status text, from
 // the state of the active member table.

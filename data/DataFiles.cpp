@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The data module's operations on data files: opening as general data or as an address
 // book (converting foreign files first), converting, creating, changing the member columns.
 #include <QtCore/QFileInfo>

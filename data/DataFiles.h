@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Helpers of the Database menu commands that need no window.
 #include <QtCore/QDateTime>

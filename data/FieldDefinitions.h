@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The model behind the windows that shape data files: the field list of a new data file
 // (from the catalog's sample table definitions or typed by the user), the lists of fields

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Translation of statements written in the Jet (Access) SQL dialect into SQLite statements.
 // Every statement the program sends to a data file or the catalog goes through here, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The system columns of the member table TB_MEMBER. Every member row begins with them, in the
 // order Checked, Member_No, Group_No, before the user's fields. Their names are reserved: no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // dsActiveMember: the member table seen as the data set that the data fields of a design
 // follow (the designer's data source).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The member table (tbActiveMember and the member tables of the data windows): a static
 // cursor over one table of a data connection, with a filter of one column, an order from

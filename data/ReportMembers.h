@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The members of a member list report ("Data Print"): what the window that opens the report
 // lends it (its member table, current group and range kind, through TmcReportMembers, so the

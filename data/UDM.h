@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The data module TfmDM: the single owner of the program's database connections (the label
 // sheet catalog, the data file the user works with, the target of a conversion), the own

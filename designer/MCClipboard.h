@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The program's own clipboard: the object stream of the last cut or copy. The main window
 // owns one and lends it to its designer; cut, copy and paste go through it.

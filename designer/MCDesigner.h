@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The designer: the document being edited (sheet, objects, selection, data state) and
 // the state of its view (zoom, scroll position, ruler unit). Windows show it through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the designer does to its selection as a whole: groups, the program's clipboard,
 // deleting, stacking order, locking, alignment, and fitting or centring on the label.
 #include <algorithm>

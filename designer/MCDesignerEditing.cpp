@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The designer's selection with its grab handles, the drawing tool, and what is painted
 // over the objects.
 #include <QtGui/QPainter>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures inserted from files (dropped on the design surface or placed by command).
 #include "base/Messages.h"
 #include "designer/MCDesigner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The designer's object factory and the objects' calls back into the designer.
 #include <QtGui/QPainter>
 #include <memory>

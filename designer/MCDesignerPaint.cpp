@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The design view's drawing: every object through the recording it makes (RecordView) and
 // the page drawing of printed pages, then the marks only the design shows.
 #include <QtGui/QPaintEngine>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The designer's undo history: recording the four kinds of step, undoing and redoing them,
 // and the owned storage that keeps deleted objects and groups until they come back.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The running move or resize of one object by the mouse, as the editing controller keeps it:
 // the start and last points, the edge factors of a resize (a grouped object scales with its

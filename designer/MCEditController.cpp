@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Mouse and keyboard editing on the designer: drawing with the tools, selecting by click
 // and rubber band, moving, resizing through the grab handles, nudging with the arrow
 // keys, double-click editing and the pointer shape.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The editing controller: what the mouse and the keyboard are doing on a designer (a
 // drawing, a move, a resize, a rubber band, the pointer shape) and the operations that

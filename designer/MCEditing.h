@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The geometry decisions of mouse and keyboard editing, kept apart from the designer's
 // state so that they can be checked on their own: drag rectangles, the Shift constraint

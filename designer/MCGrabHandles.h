@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Grab handles: the eight small squares placed around a selected item (an object or a
 // group) through which the user resizes it. The designer keeps one set per selection

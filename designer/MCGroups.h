@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Groups of design objects. A group holds objects and nested groups; every group of the
 // design, nested ones included, is kept in the designer's TGroups, which owns them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The designer's undo history. A step (TUndoList) is one of five kinds and holds one
 // TUndoInfo per object it concerns (a sheet step holds the sheet the design was on). Steps name objects by the designer's object ids, never

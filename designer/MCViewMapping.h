@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The designer's mapping between label millimetres and its client pixels: the zoom, the
 // screen's pixels per inch and the scroll position the view shows the label at. Objects

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Little-endian primitive encodings of design files and object streams: int16/int32,
 // bytes, 80-bit extended reals, colours and counted strings in the ANSI code page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Design and template files (.dgn, .dgt): a 48-byte header, the file version, the layout,
 // the sheet record with the orientation and the data settings, then the object stream

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Converts a parsed older design into the current model: the sheet, then each record into
 // objects, group markers into groups.
 #include <QtCore/QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Designs of the older "5.0" format: read only, converted into the current model and saved
 // in the current format. Reading is in two steps: ParseLegacyDesign turns the bytes into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Object records: the common header and the body of every object kind, read and written
 // next to each other. Each object kind's record lives in one reader/writer pair here.

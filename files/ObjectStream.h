@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Object streams: a version word (220) followed by kind-tagged object records and group
 // records. The one form used by design files, clip files, the internal clipboard and undo.

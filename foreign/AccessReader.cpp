@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Access databases (.mdb JET3/JET4, .accdb) through mdbtools. Tables only (queries cannot be
 // run without Access); text of JET3 files is decoded by the ANSI code page, of later
 // versions from their UTF-16. Each row reader opens the file on its own handle, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs a piece of work on a file in a forked copy of the process, for libraries that may
 // crash or loop on a damaged file: the crash or the hang ends the copy, not the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Delimited text files (.csv, .txt, .tsv): RFC 4180 quoting (quotes doubled inside quoted
 // values, line breaks inside them), a header row of field names, the separator given by a
 // first line "sep=;" (as Excel writes it) or sniffed from the header (comma, semicolon, tab or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What kind of data file a path holds and which reader opens it, and the time limit every
 // SQLite statement the program runs keeps (own data files and foreign SQLite files alike).

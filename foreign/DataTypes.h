@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Basic types of the data layer: the database error, the kinds of field a data file holds
 // and the description of one column of an open table.

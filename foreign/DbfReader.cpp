@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // dBase tables through shapelib's DBF reader. The header is checked here first (field count,
 // lengths, record count against the file's size) so that shapelib only ever reads records
 // that are there; deleted records are skipped; text is decoded by the code page byte (or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Readers of the data files users bring (Access .mdb and .accdb, Excel .xls and .xlsx,
 // LibreOffice .ods, Paradox, dBase, delimited text, vCard and SQLite files that are not of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The memo files that sit beside dBase, FoxPro and Paradox tables: a table's record holds a
 // pointer (a block number, or an offset and a length) and the text lives in the memo file.

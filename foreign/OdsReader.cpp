@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // LibreOffice and OpenDocument spreadsheets (.ods): a zip whose content.xml holds every sheet
 // (table:table) with its rows and cells, read with the zip part and XML scanner the .xlsx
 // reader uses (data/ZipXml.h: no document type declaration, so no entity expands; an unpacked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Paradox tables (.db) through pxlib. The header is checked first (record and field counts,
 // sizes against the file) and the data block chain is walked once (pxlib follows it without
 // bounds: a chain that loops or leaves the file would never end); text is decoded by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The encoding of a text file users bring (a CSV or tab-separated export, a vCard): detected
 // from its bytes — a byte-order mark, well-formed UTF-8 throughout, UTF-16 without a mark, else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // vCard address files (.vcf) of versions 2.1, 3.0 and 4.0 as phones and e-mail programs
 // write them: one row per card with the usual fields (formatted name, the parts of the
 // name, organisation, title, the parts of the preferred or first address, phones by kind,

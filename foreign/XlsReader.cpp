@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Excel 97–2003 workbooks (.xls, BIFF8) through FreeXL: each worksheet is a table
 // ("Sheet1$"), its first row with a value names the fields, the kinds of the first data
 // rows type the columns.

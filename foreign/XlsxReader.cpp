@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Excel 2007 workbooks (.xlsx): a zip (read with minizip) of XML parts read with
 // QXmlStreamReader. The workbook names the sheets, the relationships their parts, the
 // styles which number formats are dates, the shared strings hold the text cells; a sheet is

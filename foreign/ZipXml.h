@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the readers of zipped XML workbooks (.xlsx, .ods) share: a zip read through minizip
 // from the file mapped into memory, one part of it unpacked as it is read (with a ceiling on

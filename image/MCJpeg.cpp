@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // JPEG decoding and encoding through libjpeg, in memory. Errors of the library come back
 // through longjmp into the calling function, which answers them as a message.
 #include <QtCore/QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Lossless quarter turns of a JPEG: the coded blocks are turned as they are (libturbojpeg's
 // transform), so a picture turned four times is the picture it was.
 #include <turbojpeg.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Windows metafiles to SVG: WMF (placeable and plain) through libwmf's SVG device, EMF
 // through libemf2svg. The SVG is then drawn by Qt's SVG renderer as vector paths.
 #include <QtCore/QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The picture layer: one picture as image and clip-art objects hold it — a bitmap (BMP or
 // PNG), an icon, a Windows metafile (placeable or plain WMF, or EMF), a JPEG with its five

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Barcode objects: the linear barcode (TMCBarcode), the postal barcode (TMCZipBarcode) and
 // the two-dimensional barcode (TMC2DBarcode). Each takes its content from a fixed text, a

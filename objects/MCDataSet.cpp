@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "objects/MCDataSet.h"
 
 bool TmcDataSet::HasColumn(const QString& column) const {

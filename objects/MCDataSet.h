@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The data a design can show: the records of the open data file, one of them current.
 // Data fields follow a data set through a field link; the data module implements the

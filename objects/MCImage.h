@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Pictures on a label: the image kind and the clip-art kind share one class and differ
 // only in the clip-art flag and where the open-picture dialog starts. The picture lives in

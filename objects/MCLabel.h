@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Text objects: text labels, memos, data fields and numbered ("UDF") labels. They share
 // TMCCustomLabel, which wraps its text into lines with the system's own line-interval

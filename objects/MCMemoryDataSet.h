@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A data set held in memory: named columns, records of display texts, a current record.
 #include <QtCore/QList>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Base of every design object: millimetre geometry, the conversions to the designer's
 // pixels, and the operations the designer's editing and the print engine call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The kinds of design object in one table: what a new kind brings (its record tag, its
 // names, its drawing tool, the size a single click gives it, its property dialog and the

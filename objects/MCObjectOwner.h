@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What a design object sees of the document it belongs to. The designer implements it;
 // objects reach their owner only through here, so that they do not depend on the

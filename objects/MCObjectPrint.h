@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What design objects need to record themselves (their Print operation): the canvas
 // style taken from the object, fonts as page objects keep them, and the clip pair of the

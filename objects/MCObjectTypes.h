@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Kinds of design object. The ordinal is the kind tag of object records in streams.
 #include <cstdint>

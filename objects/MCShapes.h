@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The drawing kinds of a label: lines and arrows, plain and rounded rectangles,
 // ellipses, gradient-filled rectangles and ruled tables. They draw with the object's pen

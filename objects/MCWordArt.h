@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Word art: one line of text drawn rotated on a straight baseline, or set character by
 // character around a circle, with an optional flat or stepped shadow. The layout is a

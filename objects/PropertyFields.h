@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The settings struct a property dialog edits and the object's members that keep them are
 // listed once, in a function that hands each pair (struct field, member) to a copy:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Drawing values shared by design objects and printed pages: the fill, outline, text and
 // word art styles as object records number them, stored colours and their conversion,

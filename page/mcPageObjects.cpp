@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing and dumping of the page objects.
 #include "page/mcPageObjects.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Page objects: one recorded drawing primitive each, in hundredths of a millimetre from
 // the paper's top-left corner, and the page that owns them in recording order.

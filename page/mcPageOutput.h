@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Output files of printed pages: one PDF file, or one PNG file per page. Each file is
 // written to a temporary file beside its target with every write checked, renamed over

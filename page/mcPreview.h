@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The preview document: the recorded pages, the recording canvas, the paper, and the
 // options that page drawing consults. Windows show it through print/ui/mcPreviewView.h;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "page/mcRecording.h"
 
 TmcRecording::TmcRecording() : preview_(std::make_unique<TmcPreview>()) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A drawing kept as page objects: recorded once through its own recording canvas and drawn as
 // often as wanted, at any resolution, through the page drawing every printed page takes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The recording side of printing: units and lengths, the attribute records page objects
 // keep, the clip shapes that tie label content to its label outline, and the recording

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The sheet picture: the whole label sheet scaled into a box, every label drawn in its
 // shape, the labels before the print start position in silver. This is the model of the

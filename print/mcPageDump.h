@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The recorded pages as JSON, so that an engine run can be checked without drawing:
 // {"paper": {...}, "pageCount": n, "labelCount": m, "pages": [{"page": 1, "objects": [...]}, ...]}.

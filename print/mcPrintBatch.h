@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // tessary-batch print jobs: a design merged and laid out by the print engine, written as a
 // PDF file, as one PNG per page, or as the JSON dump of the recorded pages.

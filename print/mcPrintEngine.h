@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The print engine: walks the label positions of the sheet from the chosen start
 // position, page after page, and has every design object record itself at each label's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Printing recorded pages on a real print queue: the media the queue offers for a page, the
 // queues of the print server (CUPS) and their state, the printer and media the user chose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The state of the "Print Range" window without the window: what its controls hold, which
 // of them are enabled, the conversion note beside the counts and the hand-over to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Printer margin corrections: two named profiles of left and top offsets (mm), one of them
 // active, and the test page from which the user measures the correction.

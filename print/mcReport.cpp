@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Recording a member list report into a preview.
 #include "print/mcReport.h"
 

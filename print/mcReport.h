@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Member list reports: one row per member, one column per chosen member field, on pages
 // with a title, a page header, a page footer and a column-header row on every page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Report template files (.dgp): the layout as "Key=Value" lines.
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-2.0-or-later
 -- Label sheet catalog shipped as Kalbrix.mdb (an SQLite database).
 -- Lengths in millimetres; colours as 0x00BBGGRR values.
 
@@ -199,6 +200,8 @@ INSERT INTO TA130 VALUES (33, 9, 'Z-2.25x1.25', 'Labels 2 1/4 x 1 1/4 inch',
 
 INSERT INTO About VALUES ('Company', 'Kalbrix');
 INSERT INTO About VALUES ('Product', 'Kalbrix Tessary 6');
+INSERT INTO About VALUES ('Origin', 'Label sheets of Kalbrix, and the label templates of gLabels (glabels-data, by Jim Evins and contributors, https://github.com/jimevins/glabels) imported when the catalog is built');
+INSERT INTO About VALUES ('License', 'GPL-2.0-or-later');
 
 -- The address book table definition the upgrade of previous-version address books uses.
 INSERT INTO TA210 (TABL_NOXX, TABL_NAME, TYPE_CODE, SORT_ORDR) VALUES (1, '기본주소록', 1, 1);

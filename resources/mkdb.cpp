@@ -1,15 +1,46 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Build tool: creates an SQLite database from a file of SQL statements (or an empty one).
 // Usage: tessary-mkdb OUT.db [STATEMENTS.sql [--templates DIR]]
 // With --templates, the gLabels templates of DIR are imported when the folder exists.
 #include <QtCore/QCoreApplication>
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
+#include <QtSql/QSqlRecord>
 #include <cstdio>
 
 #include "catalog/TemplateImport.h"
+
+// A catalog's version: a digest of its label sheet rows, recorded as About "CatalogVersion",
+// so that a catalog with other sheets reaches the users' copies once (catalog/CatalogMerge).
+int RecordVersion(const QString& file) {
+  int rc = 0;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("mkdb-version"));
+    db.setDatabaseName(file);
+    if (!db.open()) return 1;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const char* table : {"TA100", "TA110", "TA120", "TA130"}) {
+      QSqlQuery q(db);
+      if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(table)))) continue;
+      while (q.next())
+        for (int i = 0; i < q.record().count(); ++i) hash.addData((q.value(i).toString() + QLatin1Char('\x1f')).toUtf8());
+    }
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO About (ITEM, DESCRIPTION) VALUES ('CatalogVersion', ?)"));
+    q.addBindValue(QString::fromLatin1(hash.result().toHex().left(16)));
+    if (!q.exec()) {
+      std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+      rc = 1;
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("mkdb-version"));
+  return rc;
+}
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -65,5 +96,6 @@ int main(int argc, char** argv) {
       std::printf("no gLabels templates at %s; the catalog holds the shipped sheets only\n", argv[4]);
     }
   }
+  if (rc == 0 && argc > 2) rc = RecordVersion(out);
   return rc;
 }

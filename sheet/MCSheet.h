@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The label sheet: the record describing a paper product and its grid of labels, and
 // the label shape shown on the design surface.

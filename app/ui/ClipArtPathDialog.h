@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // "Select Clipart Path": where the clip art lies (the program's drive, an installation
 // medium, or any folder), and the checks made when the clip-art drawing tool is chosen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The editing commands of one designer: the Edit menu (undo, redo, cut, copy, paste, delete,
 // "Select All", property, in-place text, the clip files), the commands on the selection

@@ -1,4 +1,8 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/ui/EnvOptionsDialog.h"
+
+#include "app/Translations.h"
+#include "base/Settings.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -8,6 +12,7 @@
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -121,6 +126,24 @@ void TfrmEnvSet::BuildEditPage() {
     ShowDefaultSheet();
     MarkChanged();
   });
+
+  // The language of the user interface, used from the next start on.
+  auto* gbLanguage = new QGroupBox(QStringLiteral("Language"), page);
+  auto* language = new QHBoxLayout(gbLanguage);
+  cbLanguage_ = new QComboBox(gbLanguage);
+  cbLanguage_->setObjectName(QStringLiteral("cbLanguage"));
+  cbLanguage_->setAccessibleName(QStringLiteral("Language"));
+  cbLanguage_->addItem(QStringLiteral("As the system"), QString());
+  cbLanguage_->addItem(QStringLiteral("English"), QStringLiteral("en"));
+  cbLanguage_->addItem(QStringLiteral("한국어"), QStringLiteral("ko"));
+  cbLanguage_->addItem(QStringLiteral("The texts as written"), QStringLiteral("C"));
+  const int chosen = cbLanguage_->findData(TSettings().ReadString(QLatin1String(kLanguageSetting)));
+  cbLanguage_->setCurrentIndex(chosen < 0 ? 0 : chosen);
+  language->addWidget(cbLanguage_);
+  language->addWidget(new QLabel(QStringLiteral("(from the next start)"), gbLanguage));
+  language->addStretch();
+  layout->addWidget(gbLanguage);
+  connect(cbLanguage_, &QComboBox::currentIndexChanged, this, &TfrmEnvSet::MarkChanged);
 
   // Kept with their values but not shown: the text-border marks and screen clipping.
   cbTextBorder_ = new QCheckBox(QStringLiteral("Text Border"), page);
@@ -387,6 +410,10 @@ void TfrmEnvSet::Confirm() {
     env_.BaseDirectory = edBasePath_->text();
     env_.SaveOptions();
     SaveAnsiCodePageSetting(cbCodePage_->currentData().toString());
+    TSettings settings;
+    const QString language = cbLanguage_->currentData().toString();
+    if (language != settings.ReadString(QLatin1String(kLanguageSetting)))
+      settings.WriteString(QLatin1String(kLanguageSetting), language);
     saved_ = true;
   }
   accept();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // "Environment Options": undo depths and the default label sheet ("Edit"), clipping,
 // image print mode and label outline ("Print/Preview"), and the default document folders
@@ -14,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QComboBox;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
@@ -39,6 +41,7 @@ class TfrmEnvSet : public QDialog {
   QTabWidget* Pages() const { return pages_; }
   QSpinBox* DesignUndo() const { return seDesignUndo_; }
   QSpinBox* ImageUndo() const { return seImageUndo_; }
+  QComboBox* Language() const { return cbLanguage_; }
   QLabel* DefaultLabel() const { return lbDefaultLabel_; }
   QPushButton* NoDefaultButton() const { return btnNoDefault_; }
   QPushButton* CurrentDefaultButton() const { return btnCurrentDefault_; }
@@ -87,6 +90,7 @@ class TfrmEnvSet : public QDialog {
   // Edit
   QSpinBox* seDesignUndo_;
   QSpinBox* seImageUndo_;
+  QComboBox* cbLanguage_ = nullptr;
   QLabel* lbDefaultLabel_;
   QPushButton* btnNoDefault_;
   QPushButton* btnCurrentDefault_;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The window "Under configuration to run", shown while the first-run folder set-up works.
 #include <QtWidgets/QWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/ui/MainCommands.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ const TCommandRow kRows[] = {
   // --- File -----------------------------------------------------------------------------------
   {"FileNewCmd", "New(&N)...", 0, "Ctrl+N", "Starts a new design on a label sheet", "document-new", R::Always, MENU_FILE ",BasicToolbar"},
   {"FileOpenCmd", "Open(&O)...", 0, "Ctrl+O", "Opens a design or template file", "document-open", R::Always, MENU_FILE ",BasicToolbar"},
-  {"FileCloseCmd", "Close(&C)", 0, "", "Closes the design", "document-close", R::Design, MENU_FILE},
+  {"FileCloseCmd", "Close(&C)", 0, "Ctrl+W", "Closes the design", "document-close", R::Design, MENU_FILE},
   {"FileSaveCmd", "Save(&S)", 0, "Ctrl+S", "Saves the design", "document-save", R::Modified, MENU_FILE ",BasicToolbar,PopupDesigner"},
   {"FileSaveAsCmd", "Save as(&A)...", 0, "", "Saves the design under a new name", "document-save-as", R::Design, MENU_FILE},
   {"FilePrintRangeCmd", "Set Printing Area...", 0, "", "Chooses the records, labels or sheets to print and the first label", "document-print-direct", R::Design, MENU_FILE},
@@ -37,7 +38,7 @@ const TCommandRow kRows[] = {
   {"EnvironmentOptionsCmd", "Environment Options", 0, "", "Folders, start-up sheet and screen options", "configure", R::Always, MENU_FILE ",mnTools"},
   {"ClipArtPathCmd", "Change Clipart Path...", 0, "", "Chooses the clip-art folder", "folder-pictures", R::Always, MENU_FILE ",mnTools"},
   {"FileNewWorkCmd", "Wizard(&W)...", 0, "", "The label wizard", "tools-wizard", R::Never, MENU_FILE},
-  {"FileExitCmd", "Close(&X)", 0, "Alt+X", "Ends the program", "application-exit", R::Always, MENU_FILE},
+  {"FileExitCmd", "Close(&X)", 0, "Alt+X", "Ends the program", "application-exit", R::Always, MENU_FILE, false, false, "Ctrl+Q"},
 
   // --- Edit -----------------------------------------------------------------------------------
   {"EditUndoCmd", "Undo(&U)", 0, "Ctrl+Z", "Takes back the last change", "edit-undo", R::Undo, MENU_EDIT ",BasicToolbar,PopupDesigner"},
@@ -188,7 +189,7 @@ const TCommandRow kRows[] = {
   {"ImageCmd2130", "Solarize...", 2130, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageColor"},
 
   // --- Help -----------------------------------------------------------------------------------
-  {"HelpContentsCmd", "Help Contents", 0, "F1", "The contents of the help pages", "help-contents", R::Help, "mnHelp"},
+  {"HelpContentsCmd", "Help Contents", 0, "", "The contents of the help pages", "help-contents", R::Help, "mnHelp"},
   {"HelpIndexCmd", "도움말 인덱스", 0, "", "The index of the help pages", "help-contents", R::Help, "mnHelp"},
   {"HelpRemoteCmd", "1:1원격 고객지원", 0, "", "Remote support", "help-feedback", R::Always, "mnHelp"},
   {"HelpHomePageCmd", "Kalbrix Home Page", 0, "", "The maker's home page", "go-home", R::Always, "mnHelp"},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The main window's command list as data: every command's object name, caption, tag,
 // shortcut, hint, icon, enabling rule and the menus, toolbars and popup menus it sits in.

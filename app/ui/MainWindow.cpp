@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
 
@@ -30,6 +31,7 @@
 #include "objects/MCImage.h"
 #include "data/DataCommands.h"
 #include "designer/ui/MCRuler.h"
+#include "app/ui/PaletteIcon.h"
 #include "designer/ui/PositionWindow.h"
 #include "app/ui/DesignerCommands.h"
 
@@ -37,7 +39,7 @@ namespace mc {
 
 QIcon CommandIcon(const char* icon) {
   if (!icon || !*icon) return {};
-  if (icon[0] == ':') return QIcon(QLatin1String(icon));
+  if (icon[0] == ':') return PaletteIcon(QLatin1String(icon));  // the own icons follow the palette
   return QIcon::fromTheme(QLatin1String(icon));
 }
 
@@ -49,11 +51,15 @@ void UseIconTheme() {
     if (!paths.contains(icons) && QFileInfo(icons).isDir()) paths << icons;
   }
   QIcon::setThemeSearchPaths(paths);
-  // The desktop's icon theme; without one, or for names it lacks, the installed Breeze theme.
-  if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
-    QIcon::setThemeName(QStringLiteral("breeze"));
-  if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
-    QIcon::setFallbackThemeName(QStringLiteral("breeze"));
+  // The desktop's icon theme; without one, or for names it lacks, the installed Breeze theme
+  // (its dark variant when the palette is dark).
+  const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+  const QString breeze = dark ? QStringLiteral("breeze-dark") : QStringLiteral("breeze");
+  const auto ours = [](const QString& name) {
+    return name.isEmpty() || name == QLatin1String("hicolor") || name.startsWith(QLatin1String("breeze"));
+  };
+  if (ours(QIcon::themeName()) && QIcon::themeName() != breeze) QIcon::setThemeName(breeze);
+  if (ours(QIcon::fallbackThemeName()) && QIcon::fallbackThemeName() != breeze) QIcon::setFallbackThemeName(breeze);
 }
 
 QAction* MakeCommand(QObject* owner, const char* name) {
@@ -114,6 +120,8 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
   CollectCommands();
   LoadEnvironment();
   connect(designer_, &TmcDesigner::ChangeModified, this, &TfmMain::UpdateCommands);
+  connect(designer_, &TmcDesigner::ChangeModified, this,
+          [this] { setWindowModified(!DesignFileName.isEmpty() && designer_->Modified()); });
   PrepareDesigner();
   LoadRecentLists();
   const QStringList args = QCoreApplication::arguments();

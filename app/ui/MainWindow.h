@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The main window: menus, toolbars, the designer with its rulers, the data grid and the
 // status line; turns document commands into designer operations. The commands of each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Helpers the main window's menu sources share to make their commands.
 #include <QtCore/QString>

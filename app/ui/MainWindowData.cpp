@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's Database menu: the record commands, and the commands on data files:
 // open (converting foreign files), recent data files, new (keeping a timestamped copy of a
 // file it replaces), close, save as, save as text and the record search. The window follows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's editing commands: the Edit menu (undo, redo, cut, copy, paste,
 // delete, "Select All", the clip files), the commands on the selection (stacking, groups, locking,
 // alignment, fitting and centring on the label), the designer's popup menus, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's File menu: new (through the sheet selection window), open, the recent
 // designs, close, save and save as; the start of the program on a sheet; dropped files.
 #include <QtCore/QFileInfo>
@@ -70,8 +71,8 @@ void TfmMain::CreateFileCommands() {
   file->addSeparator();
   // The menu names the exit command "Exit(&X)"; toolbars keep the action's caption.
   QAction* exitItem = MenuAlias(this, fileExitCmd_, "mnFileExit");
-  exitItem->setShortcut(fileExitCmd_->shortcut());
-  fileExitCmd_->setShortcut({});
+  exitItem->setShortcuts(fileExitCmd_->shortcuts());
+  fileExitCmd_->setShortcuts({});
   file->addAction(exitItem);
 
   // Dialog seams default to the real dialogs.
@@ -112,8 +113,12 @@ void TfmMain::UpdateFileCommands(bool open) {
 
 void TfmMain::UpdateTitle() {
   QString title = kTitle;
-  if (!DesignFileName.isEmpty()) title += QStringLiteral(" [") + QFileInfo(DesignFileName).fileName() + QLatin1Char(']');
+  // "[*]" is Qt's modified mark: "*" after the name while the design has unsaved changes.
+  if (!DesignFileName.isEmpty())
+    title += QStringLiteral(" [") + QFileInfo(DesignFileName).fileName().replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")) +
+             QStringLiteral("[*]]");
   setWindowTitle(title);
+  setWindowModified(!DesignFileName.isEmpty() && designer_->Modified());
 }
 
 void TfmMain::UpdateRecentMenu() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's format commands: the sheet of the design ("Change Sheet", "Landscape
 // Paper" in the Design menu), the font toolbar (font name, size and style, text alignment
 // and layout, line spacing, auto size, the three colour swatches), the font dialog and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's Image and Help menus: saving the selected picture to a file of its own
 // kind and turning pictures; the help pages, the support and home pages in the desktop's
 // browser, and the about window.
@@ -17,6 +18,7 @@
 
 #include "base/Messages.h"
 #include "base/Settings.h"
+#include "app/ui/HelpPages.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
 #include "designer/MCDesigner.h"
@@ -137,7 +139,9 @@ void TfmMain::CreateHelpCommands() {
   help->setObjectName(QStringLiteral("mnHelp"));
   // The help pages are HTML pages in the program's help folder, shown by the desktop's browser.
   auto page = [this](const QString& file) {
-    return QUrl::fromLocalFile(QDir(HelpFolder).filePath(file));
+    QUrl url = QUrl::fromLocalFile(QDir(HelpFolder).filePath(file.section(QLatin1Char('#'), 0, 0)));
+    if (file.contains(QLatin1Char('#'))) url.setFragment(file.section(QLatin1Char('#'), 1));
+    return url;
   };
   OpenUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
   const auto open = [this](const QUrl& url) {
@@ -157,6 +161,8 @@ void TfmMain::CreateHelpCommands() {
     open(QUrl(TSettings().ReadString(QStringLiteral("HomePage"), QLatin1String(kHomePage))));
   });
   connect(about, &QAction::triggered, this, &TfmMain::ShowAbout);
+  // F1 opens the page of the window the user works in.
+  new THelpKey([open, page](const QString& file) { open(page(file)); }, this);
   help->addAction(contents);
   help->addAction(index);
   help->addSeparator();
@@ -177,10 +183,25 @@ void TfmMain::ShowAbout() {
   auto* build = new QLabel(QStringLiteral("Build: ") + QStringLiteral(TESSARY_VERSION) + QStringLiteral(" - ") + catalog,
                            &dialog);
   build->setObjectName(QStringLiteral("lbBuild"));
+  // The licence of the program and where the label sheets of the catalog come from.
+  QString origin = CatalogOpen() ? dm_->AboutText(QStringLiteral("Origin")) : QString();
+  QString sheetsLicense = CatalogOpen() ? dm_->AboutText(QStringLiteral("License")) : QString();
+  QString text = QStringLiteral("This program is free software under the GNU General Public License, version 2 or "
+                                "later (GPL-2.0-or-later).");
+  if (!origin.isEmpty())
+    text += QStringLiteral("\n\nLabel sheet catalog: ") + origin +
+            (sheetsLicense.isEmpty() ? QString() : QStringLiteral(" (") + sheetsLicense + QLatin1Char(')')) +
+            QLatin1Char('.');
+  auto* license = new QLabel(text, &dialog);
+  license->setObjectName(QStringLiteral("lbLicense"));
+  license->setWordWrap(true);
+  license->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  license->setMinimumWidth(420);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
   connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   layout->addWidget(title);
   layout->addWidget(build);
+  layout->addWidget(license);
   layout->addWidget(buttons);
   dialog.exec();
 }

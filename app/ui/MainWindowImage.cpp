@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's picture commands: "Modify(&E)..." and the Image menu's processing items
 // open the picture editor on the single selected image (with the item's command started),
 // "90 CW" and "270 CW" turn every selected image through the hidden editor, so that a JPEG

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's print commands: "Print Preview", "Print", the print range and the
 // printer margin, at the end of the File menu and on the basic toolbar. The work is done by
 // print/ui/PrintCommands, print/ui/fmPrintRange and print/ui/fmSetMargin.

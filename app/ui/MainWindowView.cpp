@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's view: the Tools menu ("Environment Options") and the View menu (the
 // position window), the settings that show or hide its parts, the status line.
 #include <QtGui/QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // "90 CW" and "270 CW" on every selected image (tag 1031 or 1032), through the picture
 // editor without its window (app/ui/MainWindowImage.cpp): a JPEG stays a JPEG at its full

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Where the columns of a simple address file go on a label: "Name", "Jonching",
 // "Address_No", "Address" and "Address1" each have their place, measured from the label's

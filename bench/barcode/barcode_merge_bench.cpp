@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Merge printing with barcodes.
 //
 // BM_Merge/<records>/<barcodes>: an address design (three bound data fields on the A4 sheet of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Data Matrix encoding speed: 10,000 symbols of typical label data (serial numbers, lot
 // codes, addresses; 20-100 characters), ours and libzint's side by side. Each benchmark
 // iteration encodes all 10,000 symbols from text to module grid. At the end the ratio

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // MaxiCode encoding speed: 10,000 symbols of shipping-label data, our encoder against libzint's,
 // in one run. The ratio libzint time / our time is printed at the end (above 1: we are faster).
 #include <benchmark/benchmark.h>

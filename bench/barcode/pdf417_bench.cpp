@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Encoding 10,000 PDF417 / MicroPDF417 symbols of address-label data, ours and libzint's side
 // by side. One iteration encodes all 10,000 symbols to a module grid; the ratios libzint CPU time
 // / ours are printed at the end (above 1: ours is faster).

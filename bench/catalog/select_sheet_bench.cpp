@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The sheet selection window "New" over the catalog built into the build folder (1,600+
 // sheets when glabels-data is installed). Goal: the window opens in under 200 ms.
 //   BM_OpenWindow      create the window (read the lists, fill them, load the first sheet)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The address book over a data file of 100,000 members (TESSARY_BENCH_MEMBERS overrides) in
 // three groups of 50 %, 40 % and 10 %: switching groups, checking all of the largest group
 // (and unchecking it again), searching all groups, copying the checked members of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Converting a CSV file, a tab-separated UTF-16 text (Excel's "Unicode Text"), a vCard file,
 // an Excel 2007 workbook and a LibreOffice sheet of 100,000 rows (cards) and 8 columns into the
 // own format (TESSARY_BENCH_ROWS overrides the count): rows per second and the peak resident

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The member table over an own-format data file of 100,000 members (eight user fields):
 // creating the file, opening the member range (in the default Group_No order, sorted by a
 // text column, filtered to the checked members), moving first -> last -> first, walking

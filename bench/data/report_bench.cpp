@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Member list reports over a data file of 100,000 members (TESSARY_BENCH_MEMBERS overrides):
 // four columns (Name, Company, Address, Phone) written as a PDF by `tessary-batch --report`
 // in a child process (CPU time and peak memory of that process, pages, PDF size), and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Editing a design of 1,000 objects: Select All, one keyboard move of the selection and its
 // Undo, each timed on its own (goal: under 50 ms each), and the memory the history keeps
 // for 100 such moves (geometry steps only). Then repainting a design of 1,000 objects of

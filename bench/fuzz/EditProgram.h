@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A program of edits on a designer, as the editing fuzz target and the replay of its seeds
 // read it: the first byte says how many four-byte edits follow (operation, three operands);

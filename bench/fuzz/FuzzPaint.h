@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the design fuzz targets do with whatever they read: write it again, paint it on a
 // small screen image and print it once into a preview page drawn at a low resolution, so

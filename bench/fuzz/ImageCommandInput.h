@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One input of image_command_fuzz, the way `tessary-batch --image-command` takes it: byte 0
 // picks the command of the table, byte 1 holds flags (bit 0: values follow, bit 1: a region
 // follows, bits 2-3: the output kind PNG/BMP/JPG/PNG); then, when flagged, one 16-bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One input of report_template_fuzz: a report template file. It is read, written, read again
 // and written again (the second writing must give the first one's bytes), and the layout read
 // is recorded over three member rows into a preview, all pages (drawn) and the first page only. The

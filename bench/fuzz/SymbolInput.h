@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One input of symbol_fuzz: one byte choosing the component (PDF417, MicroPDF417, Data Matrix,
 // MaxiCode), then lines "name=value" of options up to an empty line, then the text (UTF-8).
 // The component paints its symbol or its failure text. The fuzz target and the test suite's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One input of template_fuzz: one template file and, read first, a paper-size and a category
 // table cut from the same bytes at the first two NUL bytes. Every template is imported or
 // skipped with its reason. The fuzz target and the test suite's replay of the seeds both run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer targets of the readers of foreign data files, one per reader kind chosen at
 // build time (TESSARY_FUZZ_KIND): "csv" the delimited-text reader on the bytes (every encoding:
 // byte-order marks, UTF-16, code pages), "vcard" the vCard reader on the bytes, "ods" the

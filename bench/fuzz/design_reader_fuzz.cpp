@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target: the design file reader (container, sheet record, object stream and
 // records) on arbitrary bytes; whatever was read is written again, painted on a small
 // screen image and printed once into a preview page drawn at a low resolution, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target: editing a loaded design. The input is a program of edits (EditProgram.h:
 // select, mouse drags, keyboard moves and resizes, copy, cut, paste, groups, stacking, lock,
 // the alignments, undo and redo) followed by a design file. After the edits the design is

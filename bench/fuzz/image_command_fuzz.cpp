@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target: `tessary-batch --image-command` on hostile inputs, picture bytes x command
 // x values x region (the input's layout is in ImageCommandInput.h). Each input ends in a
 // picture or a refusal with a message, in bounded time and memory.

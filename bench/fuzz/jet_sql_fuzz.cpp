@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target: the translation of Jet statements into SQLite statements. Any text must
 // translate or be refused with a reason, in time proportional to its length, and what a
 // translation answers must itself hold no second statement.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target: designs of the older 5.0 format. Inputs that do not start with the older
 // header get it put in front, so that the search spends its time on the sections and records.
 // The converted design is written in the current format, painted and printed once.

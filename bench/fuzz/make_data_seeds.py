@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Writes the seed files of the data reader fuzz targets: seeds-csv/, seeds-dbf/, seeds-xlsx/.
 import os
 import struct

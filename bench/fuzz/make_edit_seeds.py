@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes the seeds of edit_fuzz: each design seed behind a short program of edits
 (select all, drag, copy, paste, group, align, undo, redo ...), one byte of count and four
 bytes per edit, as edit_fuzz reads them."""

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes the seeds of image_command_fuzz (bench/fuzz/seeds-image_command): small BMP, PNG,
 GIF and JPEG pictures under every command of the table, some with values and a region (the
 layout is in ImageCommandInput.h). The JPEG comes from tessary-batch when it is built."""

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Writes designs of the older 5.0 format, built from its layout tables: the seeds of the
 # older-format fuzz target (seeds-legacy/) and the fixtures of its tests
 # (tests/files/fixtures/legacy/).

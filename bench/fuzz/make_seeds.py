@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes small design files into bench/fuzz/seeds/ as starting points for the fuzzer."""
 import os
 import struct

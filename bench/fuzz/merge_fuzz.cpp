@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target: merge printing from a hostile data file. The input is written as the
 // program's own data file (an SQLite database) and a design with a bound data field, a bound
 // barcode and a bound 2D symbol is merged from it into a page dump through the batch printing
@@ -24,6 +25,8 @@ struct TMergeFuzzEnvironment : TDesignFuzzEnvironment {
   TMergeFuzzEnvironment() {
     mc::TSettings::UseFolder(temp.path() + QStringLiteral("/settings"));
     mc::SetPersonalFolder(temp.path());
+    mc::SetTessaryFolder(temp.path() + QStringLiteral("/userdata"));
+    mc::SetTempFolder(temp.path() + QStringLiteral("/temp"));
     mc::RegisterPrintBatchCommands();
     mc::RegisterDataPrinting();
     design = temp.path() + QStringLiteral("/merge.dgn");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target of the report template reader (the input's steps are in ReportInput.h):
 // hostile templates (huge lines, many columns, binary bytes, sizes and margins that are
 // negative, huge or no numbers) must end in a layout or a clear error, never in a crash, a hang

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target: the two-dimensional symbol components with hostile text and options
 // (the input's layout is in SymbolInput.h). The component must paint its symbol or its
 // failure text, in bounded time and memory.

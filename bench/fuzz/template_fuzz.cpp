@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libFuzzer target of the label template importer (the input's layout is in TemplateInput.h).
 // Every template must be imported or skipped with its reason; nothing may crash, hang or trip
 // a sanitizer, and every imported sheet holds a label.

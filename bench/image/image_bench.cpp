@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures: how long each kind takes to read and decode, and one picture placed on 10,000
 // labels: recording speed, how many decoded copies the pages hold (goal: one), and the PDF
 // written from them (goal: the picture stored once; metafiles as paths, no image at all).

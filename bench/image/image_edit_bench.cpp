@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture editor on a 3000 x 2000 photo: every command of the table on the whole picture
 // with its dialog's initial values (goal: at most 1 s CPU each), one undo point written and
 // read back (goal: at most 150 ms), and opening the editor's window on the picture (goal:

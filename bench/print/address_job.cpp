@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes one address-label merge job in two programs' forms, for the side-by-side run of
 // bench/print/compare_glabels:
 //   address.dgn      Tessary design: five data fields, a numbered label and a rectangle on

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Side-by-side merge print: Tessary and gLabels 3 on the same job.
 
 The job (written by the address_job program): an address design with five data fields,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The address merge through tessary-batch: CPU time, wall time and peak memory.
 
 The job is the one of compare_glabels.py (written by the address_job program): five data

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Printing benchmarks.
 //
 // BM_Record100kLabelsWithPicture: 100,000 labels, each with a text box and one shared

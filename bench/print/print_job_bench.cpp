@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Print jobs on a print queue.
 //
 // BM_DymoJob: 400 Dymo 99010 address labels (28 x 89 mm, one a page, a text box each)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "catalog/ui/fmListEditor.h"
 
 #include <QtWidgets/QGridLayout>

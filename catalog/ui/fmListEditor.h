@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The small Append/Modify/Delete window of one catalog list (companies, the products of a
 // company, the product codes of a product).

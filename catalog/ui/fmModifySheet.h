@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // "Edit Label": edits the catalog's companies, products, product codes and the geometry of
 // each sheet, with a live sheet picture. Reached from the selection window's hidden

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // "New": the sheet selection window. Three cascading lists (company, product, product code)
 // over the catalog with a filter box that narrows them as the user types, the sheet picture,

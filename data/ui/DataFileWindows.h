@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The windows of opening and converting data files — the table chooser "Select Converted
 // File" (frmSelectConverted.h), the conversion window "Data Conversion" (frmDataConversion.h)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the data management and data file windows share: the modal seam every dialog of theirs
 // runs through, so tests can drive the real windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The data management window "Data Management" (TfmInputData), the compaction window and
 // the installation of the data management window; the dialogs of these windows have a file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The data grid under the designer (dgActiveMember): the member table in rows, without the
 // system columns Checked, Group_No and Member_No. Values are read only for the rows on

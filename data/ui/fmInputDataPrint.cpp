@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "Data Print" of the data management window: the member list report on its members.
 #include "data/ui/DataWindows.h"
 #include "data/ui/MemberGrid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // "Data Print" (TfmPrintDataRange): the member list report of the address book window that
 // opens it. It chooses the members (the range), the columns and the page layout, loads and

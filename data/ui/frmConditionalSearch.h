@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The dialog "Conditional Search & Selection" of the data management window.
 #include "data/ui/DataWindowBase.h"

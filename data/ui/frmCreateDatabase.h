@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The window "Create user definition database": the fields of a new data file.
 #include "data/ui/DataWindowBase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The conversion window "Data Conversion".
 #include <QtWidgets/QDialog>

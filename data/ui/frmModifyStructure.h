@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The window "Modify Structure" of the open member table.
 #include "data/ui/DataWindowBase.h"

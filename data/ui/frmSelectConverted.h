@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The table chooser "Select Converted File" of opening and converting data files.
 #include <QtWidgets/QDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "designer/ui/MCDesignerView.h"
 
 #include <QtCore/QMimeData>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The scrolling design surface: shows the designer's label and objects on the 0x999999
 // background and hands pointer, keyboard, wheel and dropped files to the designer.

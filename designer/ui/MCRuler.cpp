@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "designer/ui/MCRuler.h"
 
 #include <QtGui/QPainter>
@@ -143,7 +144,10 @@ std::vector<TMCRuler::TTick> TMCRuler::Ticks() const {
 
 void TMCRuler::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), palette().window());
+  // The scale is black and the marker blue on the window colour; a dark theme's window colour
+  // would hide them, so there the ruler keeps a light face of its own.
+  const QColor face = palette().color(QPalette::Window);
+  p.fillRect(rect(), face.lightness() < 128 ? QColor(0xef, 0xf0, 0xf1) : face);
   p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
   const bool top = kind_ == rkTop;
   for (const TTick& t : Ticks()) {

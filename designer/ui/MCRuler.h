@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // TMCRuler: the scale beside the design surface, in millimetres (numbered in centimetres)
 // or inches (ticks every tenth), at the designer's zoom, shifted by the designer's scroll

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The "Position & Aligntment" tool window: the geometry of the single selected object in
 // the ruler unit, and the eight buttons that align the selected items.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // `tessary-batch --image-command CODE IN OUT [--value V ...] [--region X,Y,W,H]`: one command
 // of the picture editor run headless on a picture file. The output kind follows OUT's

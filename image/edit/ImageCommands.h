@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The picture editor's operations as one table: each command's code, caption, the kind of
 // dialog that asks for its values (with every value's caption, range, steps and initial

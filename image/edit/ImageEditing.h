@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the picture editor keeps besides its window: the undo stack of files, the zoom steps,
 // the regions, the status panels' texts, and the picture's way in (full resolution from the

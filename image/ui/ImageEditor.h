@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The picture editor "Image Modify" (TfmImage): a modal window over a copy of an image
 // object's picture, with the commands of the operation table in its menus, regions drawn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The property dialogs of the barcode objects: "Barcode Property" (linear barcodes), the postal
 // barcode's dialog and the 2D barcode's dialog with one page per symbol kind. Each edits a copy

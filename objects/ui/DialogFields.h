@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A property dialog's controls bound to the fields of the settings struct it edits, in one
 // list for both directions: Show puts every field into its control, Take reads every control

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The gradient rectangle's dialog: start and end colours, direction, number of bands,
 // and the frame ("Frame", its colour and width).

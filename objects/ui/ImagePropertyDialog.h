@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // "Image Property": the picture in a preview sized as the object would be, the file it can be
 // replaced from, the size mode and, for JPEG pictures only, the JPEG page with the five

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A list box whose fixed 20-pixel items show a picture or an image-list icon next to their
 // text (the label wizard's lists). Pictures come from files named per item and are read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The in-place editor of a text label: a borderless multi-line edit in money green over
 // the label. Every change becomes the label's caption; losing the focus ends editing.

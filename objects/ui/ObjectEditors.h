@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The property dialogs and the in-place editor of the design objects, registered with
 // the program's editor registry (mc::EditorRegistry()) under the objects' editor kinds:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // "Line Property": the dialog of lines, arrows, rectangles, rounded rectangles and
 // ellipses: fill colour and pattern (or a clear fill), line colour, type and width,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The table's dialog: row and column counts, fill and line, and per row and per column
 // the fixed size, the transparency and the background colour. Entries are edited in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The property dialog of text labels ("Text Property"), numbered labels and data fields:
 // alignment, layout, transparency, auto size, wrapping, line interval, font and

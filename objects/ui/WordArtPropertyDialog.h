@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // "Wordart Property": caption, style (line or circle), font, angle and alignment or
 // rotation, direction and guide, flat and stepped shadow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The OK and Cancel buttons of the print option windows, named for tests ("btOK",
 // "btCancel") and wired to accept and reject.

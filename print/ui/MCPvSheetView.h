@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // TmcPvSheet: the sheet picture control of the selection, sheet editing and print range
 // windows. It shows a TmcPvSheetModel and, when AcceptFirstLabelPos is on, lets a click on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The main window's "Print Preview" command over the print engine: the preview window
 // set up from the sheet and the settings, the pages recorded with a progress window,

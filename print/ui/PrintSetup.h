@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // "Print Setup": the printer and its paper chosen in the system print dialog, kept in the
 // settings and given to every printer the program makes (the preview's, "Test Print"'s,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The preview window of member list reports ("Print Preview"): the recorded report pages
 // with page navigation, zoom, the printer set-up and printing. Printing records every page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The progress window of a member list report ("Preview"): the page, the member count and
 // "Stop". It cannot be closed by the user; Stop ends the report after the current row.

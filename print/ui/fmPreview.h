@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The print-preview window of the label designer: the recorded pages with page
 // navigation and zoom, printing through the system print dialog, and saving all pages

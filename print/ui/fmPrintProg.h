@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The progress window of a print run: "Preview Data Creating...", the page and label
 // counts, a progress bar and "Stop". It stays on top and cannot be closed by the user;

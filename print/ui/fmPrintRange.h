@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // "Print Range": the print unit and counts, the record range and its repetition, the first
 // label position on the first sheet (a click on the sheet picture or the Row and Col

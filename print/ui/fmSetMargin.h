@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // "Adjust Printer Margin": two named printer profiles of left and top corrections (mm), the
 // active one chosen by its radio button, a small page whose dotted margin frame moves with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The preview control: shows the page on view of a TmcPreview on a white sheet with a
 // frame and a drop shadow, at a zoom in percent of real size, with scrolling, zoom

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the shipped report templates into the template folder:
 #   cmake -DBATCH=tessary-batch -DSOURCE=resources/reports -DOUTPUT=<build>/Template -P BuildReportTemplates.cmake
 # Each NAME.dgp.in (UTF-8) becomes NAME.dgp in the system code page (CP949), and NAME.png is the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The main window of the window tests: shipped databases installed, the default sheet
 // KB-1438 set, shown at 900 x 650 with its design open.

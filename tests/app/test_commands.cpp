@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's command list: every command with its caption, shortcut and places, the
 // enabling rules over typical selections, the zoom steps, and the format, sheet and picture
 // commands acting on the design.
@@ -225,13 +226,16 @@ TEST_F(CommandsTest, EveryCommandHasItsCaptionShortcutAndPlaces) {
     SCOPED_TRACE(row.Name);
     QAction* a = Command(row.Name);
     EXPECT_EQ(a->text(), QString::fromUtf8(row.Caption));
-    // The exit command's shortcut sits on its menu entry "Exit(&X)".
-    QKeySequence key = a->shortcut();
-    if (key.isEmpty())
+    // The exit command's shortcuts sit on its menu entry "Exit(&X)".
+    QList<QKeySequence> keys = a->shortcuts();
+    if (keys.isEmpty())
       for (QAction* alias : w->findChildren<QAction*>())
         if (alias->property("command").toString() == QLatin1String(row.Name) && !alias->shortcut().isEmpty())
-          key = alias->shortcut();
-    EXPECT_EQ(key, QKeySequence(QLatin1String(row.Shortcut)));
+          keys = alias->shortcuts();
+    QList<QKeySequence> expected;
+    for (const char* key : {row.Shortcut, row.OtherShortcut})
+      if (key && *key) expected << QKeySequence(QLatin1String(key));
+    EXPECT_EQ(keys, expected);
     EXPECT_EQ(a->isCheckable(), row.Checkable);
     EXPECT_EQ(a->isVisible(), !row.Hidden);
     if (row.Tag) {
@@ -715,7 +719,8 @@ TEST_F(CommandsTest, HelpCommandsOpenTheirPagesInTheBrowser) {
   ASSERT_EQ(opened.size(), 2);
   EXPECT_TRUE(opened[0].scheme().startsWith("http"));
   EXPECT_NE(opened[0], opened[1]);
-  EXPECT_FALSE(Command("HelpContentsCmd")->isEnabled());  // no help pages in the test's folders
+  // The help commands work when the help folder holds the pages (the build folder has them).
+  EXPECT_EQ(Command("HelpContentsCmd")->isEnabled(), QFileInfo::exists(w->HelpFolder + "index.html"));
   EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A second window with a designer of its own gets the editing commands from the same command
 // rows as the main window: the same captions, keys and icons, enabling by its own designer's
 // state, and handlers acting on its own designer, with cut, copy and paste through the

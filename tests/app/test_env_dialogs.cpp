@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The first-run window, "Environment Options" and "Select Clipart Path", driven on
 // offscreen widgets.
 #include <gtest/gtest.h>
@@ -418,6 +419,26 @@ TEST_F(DialogTest, ClipArtToolWithAMissingFolder) {
       EXPECT_EQ(boxes_.boxes[0].text, c.message);
     }
   }
+}
+
+TEST_F(DialogTest, TheLanguageIsChosenOnTheEditPage) {
+  {
+    TfrmEnvSet dlg(env_);
+    dlg.show();
+    ASSERT_TRUE(dlg.Language());
+    EXPECT_EQ(dlg.Language()->currentData().toString(), "");  // as the system, by default
+    dlg.Language()->setCurrentIndex(dlg.Language()->findData("ko"));
+    Click(dlg.OkButton());
+    EXPECT_TRUE(dlg.Saved());
+  }
+  EXPECT_EQ(TSettings().ReadString("Language"), "ko");
+  TfrmEnvSet again(env_);
+  EXPECT_EQ(again.Language()->currentText(), "한국어");
+  // Cancel keeps the choice.
+  again.show();
+  again.Language()->setCurrentIndex(again.Language()->findData("en"));
+  again.reject();
+  EXPECT_EQ(TSettings().ReadString("Language"), "ko");
 }
 
 // The ANSI code page (setting "AnsiCodePage") is shown on the "File Path" page; choosing

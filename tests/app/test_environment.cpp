@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Settings values, derived folders, view settings, position window placement and the
 // first-run folder set-up.
 #include <gtest/gtest.h>
@@ -116,10 +117,10 @@ TEST_F(EnvironmentTest, FirstStartWritesEveryDefault) {
   EXPECT_EQ(env.DesignFolder, Docs() + "Kalbrix/AppData/Design/");
   for (const QString& f : {env.AddressFolder, env.DataFolder, env.DesignFolder}) EXPECT_TRUE(QFileInfo(f).isDir());
   EXPECT_EQ(env.BaseFolder, program_.Path());
-  EXPECT_EQ(env.TempFolder, Docs() + "Kalbrix/Tessary6/Temp/");
+  EXPECT_EQ(env.TempFolder, user_.Temp());
   EXPECT_EQ(env.ImageFolder, program_.Path() + "Image/");
   EXPECT_EQ(env.TemplateFolder, program_.Path() + "Template/");
-  EXPECT_EQ(env.HelpFolder, program_.Path() + "Help/");
+  EXPECT_EQ(env.HelpFolder, program_.Path() + "help/");
   EXPECT_TRUE(env.ClipArtFolder.isEmpty());
   EXPECT_NEAR(env.LabelOutline_Width, 0.1, 0.0);
 }
@@ -491,18 +492,23 @@ TEST_F(EnvironmentTest, UnusableDataPathFallsBackToItsDefault) {
   }
 }
 
-TEST_F(EnvironmentTest, CreateFoldersMakesTheFiveFolders) {
+TEST_F(EnvironmentTest, CreateFoldersWritesNothingIntoTheInstallation) {
   test::TTempFolder root;
   {
     TSettings s;
-    s.WriteString("BaseDirectory", root.Path());
+    s.WriteString("BaseDirectory", root.File("share/tessary/"));
     s.WriteInteger("ClipArtDirGubun", caProgramDrive);
   }
+  QDir().mkpath(root.File("share/tessary"));
   TEnvironment env;
   env.LoadSettings();
   env.CreateFolders();
-  for (const QString& f : {env.TempFolder, env.ImageFolder, env.TemplateFolder, env.ClipArtFolder, env.HelpFolder})
-    EXPECT_TRUE(QFileInfo(f).isDir()) << f.toStdString();
+  EXPECT_EQ(env.TempFolder, user_.Temp());
+  EXPECT_TRUE(QFileInfo(env.TempFolder).isDir());
+  for (const QString& f : {env.ImageFolder, env.TemplateFolder, env.ClipArtFolder, env.HelpFolder})
+    EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+  EXPECT_TRUE(QDir(root.File("share/tessary")).isEmpty());
+  EXPECT_EQ(QDir(root.Path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"share"});
 }
 
 TEST_F(EnvironmentTest, ActivePrinterSelectsTheOffsets) {
@@ -555,6 +561,8 @@ class FirstRunTest : public ::testing::Test {
     WriteFile(program_.File("empty.mdb"), QByteArray(700, 'E'));
   }
   QString P() const { return user_.Documents(); }
+  // The user's data folder, where the copies of the shipped databases go.
+  QString U() const { return user_.UserData(); }
   TFirstRunSetup Setup() const { return TFirstRunSetup(P(), program_.Path()); }
 
   test::TIsolatedUser user_;
@@ -571,22 +579,22 @@ TEST_F(FirstRunTest, CleanAccountGetsFoldersAndDatabases) {
   EXPECT_EQ(progress, (std::vector<int>{0, 20, 40, 60, 80, 90, 100}));
   for (const char* f : {"Address", "Data", "Design"})
     EXPECT_TRUE(QFileInfo(P() + "Kalbrix/AppData/" + f).isDir()) << f;
-  EXPECT_EQ(ReadFile(P() + "Kalbrix/Tessary6/Kalbrix.mdb"), QByteArray(5000, 'K'));
-  EXPECT_EQ(ReadFile(P() + "Kalbrix/Tessary6/empty.mdb"), QByteArray(700, 'E'));
+  EXPECT_EQ(ReadFile(U() + "Kalbrix.mdb"), QByteArray(5000, 'K'));
+  EXPECT_EQ(ReadFile(U() + "empty.mdb"), QByteArray(700, 'E'));
   EXPECT_TRUE(setup.CatalogInPlace);
   EXPECT_TRUE(setup.EmptyInPlace);
-  EXPECT_TRUE(QFileInfo(P() + "Kalbrix/Tessary6/Kalbrix.mdb").isWritable());
+  EXPECT_TRUE(QFileInfo(U() + "Kalbrix.mdb").isWritable());
   EXPECT_FALSE(setup.Data.Existed);
   EXPECT_FALSE(Setup().Needed());
 }
 
 TEST_F(FirstRunTest, ExistingDatabasesAreNotReplaced) {
-  WriteFile(P() + "Kalbrix/Tessary6/Kalbrix.mdb", "user's edited catalog");
+  WriteFile(U() + "Kalbrix.mdb", "user's edited catalog");
   TFirstRunSetup setup = Setup();
   ASSERT_TRUE(setup.Needed());  // empty.mdb is missing
   setup.Run();
-  EXPECT_EQ(ReadFile(P() + "Kalbrix/Tessary6/Kalbrix.mdb"), "user's edited catalog");
-  EXPECT_EQ(ReadFile(P() + "Kalbrix/Tessary6/empty.mdb"), QByteArray(700, 'E'));
+  EXPECT_EQ(ReadFile(U() + "Kalbrix.mdb"), "user's edited catalog");
+  EXPECT_EQ(ReadFile(U() + "empty.mdb"), QByteArray(700, 'E'));
 }
 
 TEST_F(FirstRunTest, MissingProgramDatabaseIsReportedNotFatal) {
@@ -595,7 +603,7 @@ TEST_F(FirstRunTest, MissingProgramDatabaseIsReportedNotFatal) {
   setup.Run();
   EXPECT_FALSE(setup.CatalogInPlace);
   EXPECT_TRUE(setup.EmptyInPlace);
-  EXPECT_FALSE(QFileInfo::exists(P() + "Kalbrix/Tessary6/Kalbrix.mdb"));
+  EXPECT_FALSE(QFileInfo::exists(U() + "Kalbrix.mdb"));
   EXPECT_TRUE(Setup().Needed());
 }
 
@@ -606,8 +614,8 @@ TEST_F(FirstRunTest, OldFoldersMoveIntoAppData) {
   WriteFile(P() + "Kalbrix/Design/card.dgn", "design");
   WriteFile(P() + "Kalbrix/Address/book.mdb", "addresses");
   // The set-up is needed even when both databases are already in place.
-  WriteFile(P() + "Kalbrix/Tessary6/Kalbrix.mdb", "k");
-  WriteFile(P() + "Kalbrix/Tessary6/empty.mdb", "e");
+  WriteFile(U() + "Kalbrix.mdb", "k");
+  WriteFile(U() + "empty.mdb", "e");
   TFirstRunSetup setup = Setup();
   ASSERT_TRUE(setup.Needed());
   setup.Run();
@@ -671,9 +679,21 @@ TEST_F(FirstRunTest, FolderLinkInsideAnOldFolderIsNotFollowedNorLost) {
   EXPECT_EQ(ReadFile(outside.File("keep.mdb")), "keep");
 }
 
+TEST_F(FirstRunTest, TheCopiesOfAnOlderVersionMoveIntoTheUsersDataFolder) {
+  // Older versions kept the user's catalog (perhaps with the user's own sheets) in the
+  // documents folder: that copy, not the shipped one, becomes the user's catalog.
+  WriteFile(P() + "Kalbrix/Tessary6/Kalbrix.mdb", "user's edited catalog");
+  TFirstRunSetup setup = Setup();
+  ASSERT_TRUE(setup.Needed());
+  setup.Run();
+  EXPECT_EQ(ReadFile(U() + "Kalbrix.mdb"), "user's edited catalog");
+  EXPECT_EQ(ReadFile(U() + "empty.mdb"), QByteArray(700, 'E'));
+  EXPECT_FALSE(Setup().Needed());
+}
+
 TEST_F(FirstRunTest, NothingToDoWhenEverythingIsInPlace) {
-  WriteFile(P() + "Kalbrix/Tessary6/Kalbrix.mdb", "k");
-  WriteFile(P() + "Kalbrix/Tessary6/empty.mdb", "e");
+  WriteFile(U() + "Kalbrix.mdb", "k");
+  WriteFile(U() + "empty.mdb", "e");
   EXPECT_FALSE(Setup().Needed());
   const TFolderMigration m = MigrateFolder(P() + "Kalbrix/Data/", P() + "Kalbrix/AppData/Data/");
   EXPECT_FALSE(m.Existed);

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QWindow>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -62,7 +64,7 @@ class MainWindowTest : public ::testing::Test {
 
 TEST_F(MainWindowTest, StartsWithTheDefaultSheet) {
   auto w = Start();
-  EXPECT_EQ(w->windowTitle(), "Kalbrix Tessary 6 [New Design.dgn]");
+  EXPECT_EQ(w->windowHandle()->title(), "Kalbrix Tessary 6 [New Design.dgn]");
   EXPECT_TRUE(w->Designer()->HasDesign());
   EXPECT_EQ(w->Designer()->Sheet.CatalogLabel, "KB-1438");
   EXPECT_NEAR(double(w->Designer()->Sheet.Width), 99.1, 1e-9);
@@ -131,6 +133,28 @@ TEST_F(MainWindowTest, FileCommandsHaveTheirCaptionsAndShortcuts) {
   QAction* exitItem = w.findChild<QAction*>("mnFileExit");
   ASSERT_TRUE(exitItem);
   EXPECT_EQ(exitItem->shortcut(), QKeySequence("Alt+X"));
+  EXPECT_EQ(exitItem->shortcuts(), (QList<QKeySequence>{QKeySequence("Alt+X"), QKeySequence("Ctrl+Q")}));
+  EXPECT_EQ(FindAction(w, "FileCloseCmd")->shortcut(), QKeySequence("Ctrl+W"));
+}
+
+TEST_F(MainWindowTest, TheTitleMarksUnsavedChangesAndCtrlWAndCtrlQCloseAndQuit) {
+  auto w = Start();
+  EXPECT_EQ(w->windowHandle()->title(), "Kalbrix Tessary 6 [New Design.dgn]");
+  w->Designer()->SetModified(true);
+  EXPECT_TRUE(w->isWindowModified());
+  EXPECT_EQ(w->windowHandle()->title(), "Kalbrix Tessary 6 [New Design.dgn*]");
+  // Ctrl+W closes the design after the save question.
+  boxes.AnswerNo();
+  QTest::keyClick(w.get(), Qt::Key_W, Qt::ControlModifier);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, "Will you save the design?");
+  EXPECT_FALSE(w->Designer()->HasDesign());
+  EXPECT_FALSE(w->isWindowModified());
+  EXPECT_EQ(w->windowHandle()->title(), "Kalbrix Tessary 6");
+  // Ctrl+Q ends the program: the window closes.
+  ASSERT_TRUE(w->isVisible());
+  QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(MainWindowTest, NewAsksToSaveAModifiedDesign) {

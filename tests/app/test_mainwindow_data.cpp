@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's Database menu on data files: open with conversion through the real
 // conversion window, recent data files, new with the timestamped copy, close, save as,
 // save as text and the record search.

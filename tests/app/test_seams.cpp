@@ -1,4 +1,8 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 
 #include "base/CodePage.h"
 #include "base/Editors.h"
@@ -174,14 +178,47 @@ TEST(Settings, KindsDefaultsAndExactReals) {
 TEST(Folders, DocumentsAndDerivedFolders) {
   test::TIsolatedUser user;
   EXPECT_EQ(PersonalFolder(), user.Documents());
-  EXPECT_EQ(CatalogFileName(), user.Documents() + "Kalbrix/Tessary6/Kalbrix.mdb");
-  EXPECT_EQ(TempFolder(), user.Documents() + "Kalbrix/Tessary6/Temp/");
+  EXPECT_EQ(CatalogFileName(), user.UserData() + "Kalbrix.mdb");
+  EXPECT_EQ(TempFolder(), user.Temp());
   EXPECT_EQ(ResolveDocumentsPath("My Documents\\Kalbrix\\AppData\\Data"), user.Documents() + "Kalbrix/AppData/Data/");
   EXPECT_EQ(ResolveDocumentsPath("/srv/labels"), "/srv/labels/");
   EXPECT_EQ(ParentFolderOf("/opt/tessary/bin/"), "/opt/tessary/");
   EXPECT_EQ(ParentFolderOf("/opt/"), "/");
-  EXPECT_EQ(ResolveBaseFolder("/definitely/not/here"), ProgramFolder());
+  EXPECT_EQ(ResolveBaseFolder("/definitely/not/here"), ShippedDataFolder());
   EXPECT_EQ(ResolveBaseFolder(user.Documents()), user.Documents());
+}
+
+TEST(Folders, UserCopiesAndTemporaryFilesFollowTheXdgFolders) {
+  test::TTempFolder home;
+  const QByteArray data = qgetenv("XDG_DATA_HOME"), cache = qgetenv("XDG_CACHE_HOME");
+  qputenv("XDG_DATA_HOME", home.File("data").toLocal8Bit());
+  qputenv("XDG_CACHE_HOME", home.File("cache").toLocal8Bit());
+  EXPECT_EQ(TessaryFolder(), home.File("data/Kalbrix/Tessary/"));
+  EXPECT_EQ(CatalogFileName(), home.File("data/Kalbrix/Tessary/Kalbrix.mdb"));
+  EXPECT_EQ(EmptyDatabaseFileName(), home.File("data/Kalbrix/Tessary/empty.mdb"));
+  EXPECT_EQ(TempFolder(), home.File("cache/Kalbrix/Tessary/Temp/"));
+  EXPECT_EQ(OldTessaryFolder(), PersonalFolder() + "Kalbrix/Tessary6/");
+  qputenv("XDG_DATA_HOME", data);
+  qputenv("XDG_CACHE_HOME", cache);
+}
+
+TEST(Folders, ShippedDataIsFoundInstalledOrInTheBuildFolder) {
+  test::TTempFolder prefix;
+  QDir().mkpath(prefix.File("bin"));
+  QDir().mkpath(prefix.File("share/tessary"));
+  SetProgramFolder(prefix.File("bin"));
+  // Without share/tessary holding the catalog: the program's own folder (a build folder).
+  EXPECT_EQ(ShippedDataFolder(), prefix.File("bin/"));
+  QFile catalog(prefix.File("share/tessary/Kalbrix.mdb"));
+  ASSERT_TRUE(catalog.open(QIODevice::WriteOnly));
+  catalog.close();
+  EXPECT_EQ(ShippedDataFolder(), prefix.File("share/tessary/"));
+  EXPECT_EQ(ResolveBaseFolder(QString()), prefix.File("share/tessary/"));
+  EXPECT_EQ(HelpFolderOf(ShippedDataFolder()), prefix.File("share/tessary/help/"));
+  qputenv("TESSARY_DATA_DIR", prefix.File("elsewhere").toLocal8Bit());
+  EXPECT_EQ(ShippedDataFolder(), prefix.File("elsewhere/"));
+  qunsetenv("TESSARY_DATA_DIR");
+  SetProgramFolder(QString());
 }
 
 TEST(FileNames, BaseNameAndExtension) {

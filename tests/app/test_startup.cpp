@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
 
+#include "app/CommandLine.h"
 #include "base/Folders.h"
 #include "base/Messages.h"
 #include "app/RecentFiles.h"
@@ -39,7 +41,7 @@ TEST(Startup, MissingCatalogIsAnError) {
 }
 
 TEST(Startup, ProgramEndsNonZeroWithoutCatalog) {
-  test::TTempFolder docs, config, emptyBase;
+  test::TTempFolder docs, config, emptyBase, data;
   // The base folder setting points at a folder without the shipped databases.
   QDir().mkpath(config.Path() + "Kalbrix");
   QFile conf(config.Path() + "Kalbrix/Tessary.conf");
@@ -50,6 +52,7 @@ TEST(Startup, ProgramEndsNonZeroWithoutCatalog) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("XDG_CONFIG_HOME", config.Path());
   env.insert("TESSARY_DOCUMENTS", docs.Path());
+  env.insert("XDG_DATA_HOME", data.Path());
   env.insert("TESSARY_MESSAGES", "console");
   env.insert("QT_QPA_PLATFORM", "offscreen");
   p.setProcessEnvironment(env);
@@ -58,7 +61,7 @@ TEST(Startup, ProgramEndsNonZeroWithoutCatalog) {
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_NE(p.exitCode(), 0);
   EXPECT_TRUE(p.readAllStandardError().contains("Error: There is no Kalbrix.mdb file.\r\n" +
-                                                 (docs.Path() + "Kalbrix/Tessary6/Kalbrix.mdb").toUtf8()));
+                                                 (data.Path() + "Kalbrix/Tessary/Kalbrix.mdb").toUtf8()));
 }
 
 TEST(RecentFiles, CapacityOrderAndNumbering) {
@@ -78,4 +81,43 @@ TEST(RecentFiles, CapacityOrderAndNumbering) {
   EXPECT_EQ(reloaded.Files(), templates.Files());
   EXPECT_TRUE(IsDesignFileName("/a/B.DGN"));
   EXPECT_FALSE(IsDesignFileName("/a/b.dgt"));
+}
+
+TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputForBothPrograms) {
+  const struct {
+    const char* program;
+    const char* option;
+    const char* expected;
+  } cases[] = {
+      {"tessary", "--help", "Usage: tessary [OPTION] [FILE]"},
+      {"tessary", "-h", "Usage: tessary [OPTION] [FILE]"},
+      {"tessary", "--version", "tessary " TESSARY_VERSION},
+      {"tessary-batch", "--help", "tessary-batch --import-templates DIR"},
+      {"tessary-batch", "--version", "tessary-batch " TESSARY_VERSION},
+  };
+  for (const auto& c : cases) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // No display at all: the window program must answer before it needs one.
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.remove("DISPLAY");
+    p.setProcessEnvironment(env);
+    p.start(test::BuildFolder() + c.program, {QString::fromLatin1(c.option)});
+    ASSERT_TRUE(p.waitForFinished(30000)) << c.program << " " << c.option;
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << c.program << " " << c.option;
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QLatin1String(c.expected))) << c.program << " " << c.option << ": " << out.toStdString();
+  }
+  EXPECT_EQ(ParseProgramArguments({"/x/card.dgn"}).Action, TProgramArguments::paRun);
+  EXPECT_EQ(ParseProgramArguments({"--", "--help"}).Action, TProgramArguments::paRun);
+}
+
+TEST(CommandLine, BatchWithoutACommandShowsTheUsageOnStandardErrorAndFails) {
+  QProcess p;
+  p.start(test::BuildFolder() + "tessary-batch", {"--no-such-command"});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 2);
+  EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+  EXPECT_TRUE(p.readAllStandardError().contains("Usage: tessary-batch COMMAND"));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Data Matrix component: every symbol drawn here is read back with zxing-cpp and libdmtx,
 // and sizes and module grids are compared with libzint's for the same data.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Linear symbols: every one of the 32 symbologies encodes a sample of its kind into bars (the
 // ones a reader knows read back to the text with the check digits the symbology adds), text a
 // symbology cannot carry gives a reason instead of bars, the check digits of the mappings,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // MaxiCode component: geometry, painting, encodation, and round trips through zxing-cpp; the
 // module grid is also compared with libzint's for the same content.
 #include <gtest/gtest.h>

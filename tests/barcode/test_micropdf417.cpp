@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TMicroPDF417: zxing-cpp cannot read MicroPDF417, so the module grids are compared with
 // libzint's symbols for the same data, column count and compaction.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TPDF417: symbols painted by the component are read back with zxing-cpp and compared with
 // libzint's symbols for the same codewords.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Reed-Solomon encoder the two-dimensional symbols share: the worked examples and generator
 // tables printed in the symbol standards, and the check codewords other encoders (libdmtx,
 // libzint) put into their symbols for the same data codewords.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The symbol fuzzer's seeds and findings (bench/fuzz/seeds-symbol) and the corpus kept from its
 // runs (bench/fuzz/corpus-symbol): each paints its symbol or its failure text through the same
 // step the fuzz target runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's "New" and start-up through the sheet selection window.
 #include <gtest/gtest.h>
 

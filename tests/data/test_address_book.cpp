@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The address book model: groups, check marks, search, copy and move of checked members,
 // structure changes, the field definitions of new files, compaction and read-only files.
 #include <gtest/gtest.h>

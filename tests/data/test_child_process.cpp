@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Work on damaged files that runs in a copy of the process: its end, its crash and its hang
 // are told apart, and the program goes on after each.
 #include <gtest/gtest.h>

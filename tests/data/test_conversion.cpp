@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Opening and converting foreign data files into the own format, the CSV export and the
 // change of member columns; the batch commands end to end through merge printing.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The data management window and the file maintenance windows, driven through their
 // dialog seam; and the whole way from "New(&N)..." to the labels the main window prints.
 #include <gtest/gtest.h>

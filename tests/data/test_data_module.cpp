@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
@@ -411,6 +412,8 @@ TEST_F(DataModule, AMovedDataFileIsAskedForAgain) {
 TEST_F(DataModule, HostilePathsAndItemsChangeNothing) {
   TfmDM dm;
   ASSERT_TRUE(dm.OpenCatalog());
+  const int aboutRows = test::CountRows(CatalogFileName(), "About");
+  ASSERT_GT(aboutRows, 0);
   TmcFieldList fields;
   test::AddSampleFields(fields);
   const QString path = File("safe.mdb");
@@ -427,7 +430,7 @@ TEST_F(DataModule, HostilePathsAndItemsChangeNothing) {
   EXPECT_TRUE(TfmDM::IsOwnFormatFile(odd));
   EXPECT_EQ(test::CountRows(path, "TB_MEMBER"), 1);
   EXPECT_EQ(test::CountRows(path, "TB_GROUP"), 1);
-  EXPECT_EQ(test::CountRows(CatalogFileName(), "About"), 2);
+  EXPECT_EQ(test::CountRows(CatalogFileName(), "About"), aboutRows);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The windows of converting data files: the table chooser, the conversion window and the
 // record search, driven with QTest and answered through the scripted message boxes.
 #include <gtest/gtest.h>

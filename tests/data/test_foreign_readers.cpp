@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The readers of foreign data files: each kind from a small file written here, and damaged
 // files that must be refused with a message naming the file (and the row where known).
 #include <gtest/gtest.h>

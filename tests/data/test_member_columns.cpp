@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The system columns of the member table and the rule that recognises their names.
 #include <gtest/gtest.h>
 

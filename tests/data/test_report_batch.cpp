@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Member list reports from the command line (tessary-batch --report) and the range of members
 // a report prints.
 #include <gtest/gtest.h>

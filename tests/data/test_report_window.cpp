@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // "Data Print" and its "Print Preview": from the data management window's command through the
 // report window and the preview to the printed pages.
 #include <gtest/gtest.h>

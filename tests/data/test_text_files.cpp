@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The data files people bring: delimited text in every encoding, vCards and LibreOffice
 // sheets, each converted into the own format and read back value by value; the detection of
 // encodings; and what damaged or hostile files give.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Mouse and keyboard editing driven by real events on an offscreen design surface at
 // 96 pixels per inch: drawing with the tools, selecting, rubber bands, moving, resizing
 // through the grab handles, the arrow keys, double-click editing, the pointer shape and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Geometry of editing, checked without windows: grab handle placement, hit tests and
 // cursors, drag rectangles, the Shift constraint of the drawing tools, the rectangle a
 // tool creates, and the arrow-key steps.

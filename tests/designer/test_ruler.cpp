@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rulers beside the design surface: tick bands by zoom and unit, numbers, indent and
 // scroll, the pointer marker, the kind switch and following the designer.
 #include <gtest/gtest.h>

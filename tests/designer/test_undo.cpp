@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Undo and redo, groups, the program's clipboard, stacking, locking and alignment on the
 // designer's model (no window).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's Edit menu and the commands on the selection: grouping, copying and
 // pasting, aligning and undoing through the actions and the keys, with their enabling.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Designs of the older 5.0 format (fixtures built from its layout tables by
 // bench/fuzz/make_legacy_seeds.py) and clip files.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The record of every object kind, each field set away from its default: the bytes written
 // and the field names of the batch dump stay those of the earlier writer (their digests are
 // kept here), and reading a record back and writing it again gives the same bytes.

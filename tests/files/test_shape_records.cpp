@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Records of the shapes and tables: write and read back, records assembled by hand from
 // the record layout, the table's counts, damaged counts, and the batch dump.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // What the picture tests of the main window share: the shipped databases and the address
 // label sheet KB-1438 as the sheet a new design starts on.

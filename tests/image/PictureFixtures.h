@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Small pictures of every kind, made in memory: each is one solid colour (or, for the
 // metafiles, one filled rectangle over their whole frame) so that tests can find them on a

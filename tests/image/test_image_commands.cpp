@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture editor's commands on raw pixels: the exact commands against pixels computed
 // here, every filter on a small photo-like picture, regions, refused sizes and values, the
 // undo stack of files, the zoom steps, and `tessary-batch --image-command`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture editor's window: its start command (a cancelled one closes it at once), the
 // value dialog's rules, zoom buttons at their limits, regions drawn with the mouse, Cut,
 // undo, Save as File and the closing question; and the user's job from the main window's

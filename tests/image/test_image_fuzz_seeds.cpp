@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture command fuzzer's seeds (bench/fuzz/seeds-image_command) and the corpus kept
 // from its runs (bench/fuzz/corpus-image_command): each ends in a picture or a refusal with a
 // message through the same step the fuzz target runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Image and clip-art objects: sizing by size mode, resizing, the property dialog and the
 // open-picture dialog through the editor seam, inserting picture files, the image record
 // (every kind, the JPEG options, empty pictures, old records, undecodable data), the dump

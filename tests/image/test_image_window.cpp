@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The main window's side of pictures: picture files dropped on the design become image
 // objects; the clip-art tool works only with an existing clip-art folder.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture layer: every kind read from its bytes and written back unchanged, the JPEG
 // options, metafiles drawn as vectors, one decoded copy per picture, and bad input refused
 // with a message.

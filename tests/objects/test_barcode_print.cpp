@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Printed linear barcodes read back: every symbology a reader knows is printed through the
 // print engine for fixed, bound and serial content, the page is drawn at 300 dots per inch
 // and each label's symbol must decode to its text. Serial numbers advance per printed label

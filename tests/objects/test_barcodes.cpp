@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Barcode objects: content sources (fixed, bound, serial), the postal code's normalisation and
 // fixed size, the error state, style copy, the dialogs through the editor seam, and the
 // records of the three kinds (round trip, unstored settings, damaged and out-of-range values).

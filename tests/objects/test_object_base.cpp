@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The object base: conversions, bounds, hit test, moving and resizing, keyboard editing,
 // fitting, style copy, and the designer's object factory.
 #include <QtTest/QSignalSpy>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The property dialogs and the in-place editor, driven offscreen.
 #include <QtCore/QTimer>
 #include <QtGui/QFocusEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Screen painting, checked on images at 96 pixels per inch against pixel facts (where ink
 // lies), not against stored pictures.
 #include <QtGui/QPainter>

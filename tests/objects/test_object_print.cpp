@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Print recording of the design objects: what each kind records on the canvas, numbered
 // labels across a run, data fields over the records of a data unit run, word art drawn
 // like the screen, recorded pages drawn at printer resolution, and the batch print job.

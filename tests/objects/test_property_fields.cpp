@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The settings structs of the property dialogs: what a dialog is filled with and what it
 // hands back go through one list per struct, so every field set away from its default comes
 // back unchanged, and the object's own limits apply on the way in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Shapes and tables: the kinds the factory makes, screen painting with the pen inset,
 // outline hit testing, line placement and heads, gradient bands, table sizing, print
 // recording, the property dialogs, and a rectangle's way from the drawing tool through a

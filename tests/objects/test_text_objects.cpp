@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text objects: paragraph splitting, line breaking, measured heights, auto size, the
 // property changes, data fields following a data set, numbered labels and in-place editing.
 #include <QtCore/QTextBoundaryFinder>

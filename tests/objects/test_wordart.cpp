@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Word art: colour blend, line and arc layout, shadows, hit tests, fitting and the dialog seam.
 #include <cmath>
 

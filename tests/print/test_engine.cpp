@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The print engine: label positions, counts, pages, repeats, data records, cutting lines.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Output of recorded pages: PDF, PNG, the JSON page dump, and the batch print job.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Page drawing: device conversion, clipping, and how each kind of page object draws.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The preview windows: progress window, preview control, print-preview window and the
 // preview command.
 #include <gtest/gtest.h>

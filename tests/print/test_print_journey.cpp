@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A user's print job from the main window to a real print queue: a merge designed on a Dymo
 // 99010 label of the catalog, the Dymo queue chosen in "Print Setup", "Print" through the
 // print range and the preview, and the job as the tests' own print server spooled it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The paper a sheet prints on and the media a print queue gives it.
 #include <gtest/gtest.h>
 

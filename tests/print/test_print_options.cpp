@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The print options: the print range (its state, notes, enabling and window), the printer
 // margin profiles and their window, and the margin test page.
 #include <gtest/gtest.h>

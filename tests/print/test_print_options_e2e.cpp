@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // From the main window's "Set Printing Area..." to the preview and its PDF, checked against
 // tessary-batch given the same options.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Printing on a real print server: a private cupsd (scripts/cups-test-server, started by
 // CTest's fixture or here when it is not running) with label-printer queues whose devices
 // are files. The jobs the program sends are checked as the server spooled them: the document

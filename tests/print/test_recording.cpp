@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Recording: units, lengths and every canvas operation's page object.
 #include <gtest/gtest.h>
 

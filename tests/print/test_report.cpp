@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Member list reports: template files (.dgp) and the recorded report.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Shared by the symbol benchmarks: running a body over every symbol of a data set, libzint's
 // side of a comparison, and a main that ends with the CPU time ratios of chosen pairs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // A fresh catalog database for one test: the shipped statements run into a temporary file.
 #include <QtCore/QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Answers the modal dialogs of the data windows (DataDialogExec) with scripted steps, by object
 // name and in order; a dialog without a step fails the test and is rejected.

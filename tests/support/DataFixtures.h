@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Small foreign data files written by the tests themselves: Excel 2007 workbooks (minizip),
 // dBase tables (shapelib) and Paradox tables (pxlib).

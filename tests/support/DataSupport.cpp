@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "support/DataSupport.h"
 
 #include <QtCore/QDir>
@@ -29,6 +30,7 @@ void InstallDatabases(const QStringList& names) {
 void UseDataFolder(const QString& folder) {
   TSettings::UseFolder(folder + QStringLiteral("/settings"));
   SetPersonalFolder(folder);
+  SetTessaryFolder(WithTrailingSlash(folder) + QStringLiteral(".local/share/Kalbrix/Tessary/"));
   InstallDatabases({QStringLiteral("empty.mdb")});
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Shared set-up of the object tests: a designer showing one 90 x 60 mm label at 96
 // pixels per inch, and helpers to create objects on it.

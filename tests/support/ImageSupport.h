@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Pixel helpers for tests that look at what was painted.
 #include <QtCore/QRect>

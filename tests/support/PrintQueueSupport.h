@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // The tests' own print server (scripts/cups-test-server): a private cupsd in a folder of the
 // build, on a local socket, started by CTest's fixture or, when it is not running, by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Shared pieces of the printing tests: simple design objects that record themselves
 // through the canvas, sheets, and pixel helpers.

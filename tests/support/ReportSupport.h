@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Shared by the report tests and benchmarks: an address book window lending its members to
 // "Data Print", and the text of a PDF file.

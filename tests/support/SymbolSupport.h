@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Helpers for symbol tests: zxing-cpp and libdmtx read what we paint, libzint encodes the same
 // data for comparison.

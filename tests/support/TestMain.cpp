@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include <gtest/gtest.h>
 
 #include <QtCore/QLocale>
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   // start (they inherit these variables).
   QTemporaryDir home;
   qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+  qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+  qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toLocal8Bit());
   if (qEnvironmentVariableIsEmpty("TESSARY_DOCUMENTS"))
     qputenv("TESSARY_DOCUMENTS", (home.path() + QStringLiteral("/documents")).toLocal8Bit());
   QApplication app(argc, argv);

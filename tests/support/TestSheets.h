@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Named label sheets the tests and benchmarks lay their designs out on.
 #include "sheet/MCSheet.h"

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "TestSupport.h"
 
 #include "base/Folders.h"
 #include "base/Settings.h"
+#include "app/Startup.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QSettings>
@@ -19,11 +21,23 @@ QString TTempFolder::Path() const { return dir_->path() + QLatin1Char('/'); }
 
 TIsolatedUser::TIsolatedUser() {
   SetPersonalFolder(docs_.Path());
+  SetTessaryFolder(UserData());
+  SetTempFolder(Temp());
   TSettings::UseFolder(settings_.Path());
 }
 
 TIsolatedUser::~TIsolatedUser() {
   SetPersonalFolder(QString());
+  SetTessaryFolder(QString());
+  SetTempFolder(QString());
+}
+
+void UseDefaultAddressSheet() {
+  InstallShippedDatabases(BuildFolder());
+  TSettings s;
+  s.WriteString(QStringLiteral("DefaultSheetComp"), QStringLiteral("KalBrix"));
+  s.WriteString(QStringLiteral("DefaultSheetType"), QStringLiteral("Address Labels"));
+  s.WriteString(QStringLiteral("DefaultSheetCode"), QStringLiteral("KB-1438"));
 }
 
 QString SharedFolder() {

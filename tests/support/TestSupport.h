@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 // Helpers shared by the tests.
 #include <QtCore/QString>
@@ -20,17 +21,26 @@ class TTempFolder {
   std::unique_ptr<QTemporaryDir> dir_;
 };
 
-// Points the documents folder and the settings at fresh temporary folders for one test.
+// Points the documents folder, the user's data and temporary folders and the settings at
+// fresh temporary folders for one test.
 class TIsolatedUser {
  public:
   TIsolatedUser();
   ~TIsolatedUser();
   QString Documents() const { return docs_.Path(); }
+  // The user's data folder (copies of the shipped databases) and the temporary folder.
+  QString UserData() const { return home_.Path() + QStringLiteral(".local/share/Kalbrix/Tessary/"); }
+  QString Temp() const { return home_.Path() + QStringLiteral(".cache/Kalbrix/Tessary/Temp/"); }
 
  private:
   TTempFolder docs_;
   TTempFolder settings_;
+  TTempFolder home_;
 };
+
+// For windows started in a test: the shipped databases copied for the (isolated) user and
+// the address sheet KB-1438 as the default sheet, so the main window starts with a design.
+void UseDefaultAddressSheet();
 
 // The shared folder beside the repository (fixtures), or empty when absent.
 QString SharedFolder();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Experiment, not part of the build: how fast could other PDF writers put the address job's
 // text on pages? The job of merge_bench.py (A4, 3 x 8 labels, five text lines, a number and a
 // rectangle per label) written
