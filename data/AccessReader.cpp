@@ -145,7 +145,11 @@ TmcFieldDef FieldOf(const MdbColumn* col, bool jet3) {
 class TAccessRows : public TmcRowReader {
  public:
   TAccessRows(const QString& path, const QString& table, QList<TmcFieldDef> fields)
-      : fileName_(QFileInfo(path).fileName()), mdb_(path, fileName_), table_(mdb_, table, fileName_), fields_(std::move(fields)) {
+      : fileName_(QFileInfo(path).fileName()),
+        tableName_(table),
+        mdb_(path, fileName_),
+        table_(mdb_, table, fileName_),
+        fields_(std::move(fields)) {
     const int n = table_.Columns();
     buffers_.resize(n);
     lengths_.assign(n, 0);
@@ -157,7 +161,20 @@ class TAccessRows : public TmcRowReader {
   }
   bool Next(QVariantList& values) override {
     std::fill(lengths_.begin(), lengths_.end(), 0);
-    if (!mdb_fetch_row(table_.Def())) return false;
+    if (!mdb_fetch_row(table_.Def())) {
+      // mdbtools ends a table quietly where its pages stop (a file cut short): fewer rows
+      // than the table definition counts are damage, not the end of the table.
+      const qint64 expected = table_.Def()->num_rows;
+      if (row_ < expected)
+        throw TDatabaseError(QStringLiteral("%1, row %2: the table %3 ends after %4 of its %5 rows (the file is cut "
+                                            "short or damaged).")
+                                 .arg(fileName_)
+                                 .arg(row_ + 1)
+                                 .arg(tableName_)
+                                 .arg(row_)
+                                 .arg(expected));
+      return false;
+    }
     ++row_;
     values.resize(fields_.size());
     for (int i = 0; i < fields_.size(); ++i) {
@@ -233,6 +250,7 @@ class TAccessRows : public TmcRowReader {
   }
 
   QString fileName_;
+  QString tableName_;
   TMdb mdb_;
   TMdbTable table_;
   QList<TmcFieldDef> fields_;
@@ -246,6 +264,10 @@ class TAccessFile : public TmcForeignFile {
   explicit TAccessFile(const QString& path) : TmcForeignFile(path), mdb_(path, QFileInfo(path).fileName()) {
     jet3_ = mdb_.Handle()->f->jet_version == MDB_VER_JET3;
     for (MdbCatalogEntry* e : mdb_.Tables()) names_ << QString::fromUtf8(e->object_name);
+    if (names_.size() > kMaxForeignTables)
+      throw TDatabaseError(QStringLiteral("%1: the file has more than %2 tables.")
+                               .arg(QFileInfo(path).fileName())
+                               .arg(kMaxForeignTables));
     std::sort(names_.begin(), names_.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   }
@@ -255,7 +277,14 @@ class TAccessFile : public TmcForeignFile {
   QList<TmcFieldDef> Fields(const QString& table) override {
     TMdbTable t(mdb_, table, QFileInfo(FileName()).fileName());
     QList<TmcFieldDef> fields;
-    for (int i = 0; i < t.Columns(); ++i) fields << FieldOf(t.Column(i), jet3_);
+    QStringList names;
+    for (int i = 0; i < t.Columns(); ++i) {
+      fields << FieldOf(t.Column(i), jet3_);
+      names << fields.back().Name;
+    }
+    // Names as the own format can hold them (brackets become parentheses), as every reader gives them.
+    names = UniqueFieldNames(names);
+    for (int i = 0; i < fields.size(); ++i) fields[i].Name = names[i];
     return fields;
   }
 

@@ -39,6 +39,19 @@ struct TStatementClock {
   }
 };
 
+std::shared_ptr<TStatementClock> LimitStatements(const QSqlDatabase& db, int maxValueBytes) {
+  const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return {};
+  sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
+  if (!h) return {};
+  auto clock = std::make_shared<TStatementClock>();
+  sqlite3_progress_handler(h, 4000, &TStatementClock::Progress, clock.get());
+  if (maxValueBytes > 0) sqlite3_limit(h, SQLITE_LIMIT_LENGTH, maxValueBytes);
+  return clock;
+}
+
+void RestartStatementClock(TStatementClock& clock) { clock.busy.invalidate(); clock.sinceLastCall.invalidate(); }
+
 QString DataReaderName(TDataReader reader) {
   switch (reader) {
     case TDataReader::drSqlite:
@@ -137,13 +150,7 @@ void TmcConnection::Open(const TmcConnectionString& settings) {
     db.setConnectOptions(settings.ReadOnly ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
                                            : QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) throw TDatabaseError(SqlError(QStringLiteral("Cannot open ") + settings.FileName, db.lastError()));
-    const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-      if (sqlite3* h = *static_cast<sqlite3* const*>(handle.constData())) {
-        clock_ = std::make_unique<TStatementClock>();
-        sqlite3_progress_handler(h, 4000, &TStatementClock::Progress, clock_.get());
-      }
-    }
+    clock_ = LimitStatements(db);
     QSqlQuery q(db);
     // SQLite reads the file only when asked: make sure it is a database now.
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {

@@ -56,6 +56,13 @@ int StatementTimeLimit();
 
 struct TStatementClock;
 
+// Puts a Qt SQLite connection under the statement time limit and, with maxValueBytes > 0,
+// under SQLite's length limit for one text or blob (a larger value is an error, not an
+// allocation). The answer must live as long as the connection.
+std::shared_ptr<TStatementClock> LimitStatements(const QSqlDatabase& db, int maxValueBytes = 0);
+// Starts the busy time again (a reader between rows: only one step is limited).
+void RestartStatementClock(TStatementClock& clock);
+
 class TmcConnection : public QObject {
   Q_OBJECT
  public:
@@ -118,7 +125,7 @@ class TmcConnection : public QObject {
   QString qtName_;
   TmcConnectionString connectionString_;
   bool open_ = false;
-  std::unique_ptr<TStatementClock> clock_;
+  std::shared_ptr<TStatementClock> clock_;
   std::unique_ptr<TmcForeignFile> foreign_;
 };
 

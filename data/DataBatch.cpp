@@ -4,6 +4,7 @@
 #include <QtCore/QTextStream>
 
 #include "app/BatchCommands.h"
+#include "app/SafeFiles.h"
 #include "data/Conversion.h"
 #include "data/CsvExport.h"
 #include "data/ForeignData.h"
@@ -21,10 +22,14 @@ int Fail(const QString& text) {
 // Converts a foreign file: every table of an Access database (fields by position), one
 // table of any other kind (the first, or the one named) with all its fields.
 int Convert(const QString& source, const QString& target, const QString& tableName) {
-  if (!QFileInfo(source).isFile()) return Fail(QStringLiteral("There is no ") + source + QStringLiteral(" file."));
-  if (DataFileType(target) != QLatin1String("mdb")) return Fail(QStringLiteral("The target must be named *.mdb."));
-  if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+  if (!QFileInfo(source).exists()) return Fail(QStringLiteral("There is no ") + source + QStringLiteral(" file."));
+  if (const QString why = CheckInputFile(source); !why.isEmpty()) return Fail(why);
+  // Exactly ".mdb": the file type's three letters would let "*.mdbx" pass.
+  if (QFileInfo(target).suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) != 0)
+    return Fail(QStringLiteral("The target must be named *.mdb."));
+  if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath() || IsSameFile(source, target))
     return Fail(QStringLiteral("The original file is identical to subject file. Please do it again!"));
+  if (const QString why = CheckOutputTarget(target); !why.isEmpty()) return Fail(why);
   TfmDM dm;
   try {
     dm.connData1.Open(TfmDM::BuildConnectionString(source));
@@ -79,8 +84,10 @@ int Convert(const QString& source, const QString& target, const QString& tableNa
   }
 }
 
-int ExportCsv(const QString& data, const QString& out) {
-  if (!QFileInfo(data).isFile()) return Fail(QStringLiteral("There is no ") + data + QStringLiteral(" file."));
+int ExportCsv(const QString& data, const QString& out, bool plain) {
+  if (!QFileInfo(data).exists()) return Fail(QStringLiteral("There is no ") + data + QStringLiteral(" file."));
+  if (const QString why = CheckInputFile(data); !why.isEmpty()) return Fail(why);
+  if (const QString why = CheckOutputNotInput(out, {data}); !why.isEmpty()) return Fail(why);
   try {
     TmcConnection connection(QStringLiteral("exportData"));
     connection.Open(TfmDM::BuildConnectionString(data));
@@ -88,7 +95,7 @@ int ExportCsv(const QString& data, const QString& out) {
       return Fail(data + QStringLiteral(" is not a data file of this program (no TB_GROUP and TB_MEMBER)."));
     TmcMemberTable table(&connection);
     table.OpenActiveMembers(3, 0, QString());
-    WriteMembersCsv(table, VisibleCsvColumns(table), out, true);
+    WriteMembersCsv(table, VisibleCsvColumns(table), out, true, plain);
     QTextStream(stdout) << QStringLiteral("%1 records written to %2").arg(table.RecordCount()).arg(out) << Qt::endl;
     table.Close();
     return 0;
@@ -107,11 +114,14 @@ void RegisterDataFileBatchCommands() {
                          if (a.size() == 5 && a[3] == QLatin1String("--table")) return Convert(a[1], a[2], a[4]);
                          return Fail(QStringLiteral("usage: tessary-batch --convert SOURCE TARGET.mdb [--table NAME]"));
                        });
-  RegisterBatchCommand(QStringLiteral("--export-csv"), QStringLiteral("--export-csv DATA.mdb OUT.csv"),
+  // Values a spreadsheet would run as formulas get a leading "'"; --plain writes them as they are.
+  RegisterBatchCommand(QStringLiteral("--export-csv"), QStringLiteral("--export-csv DATA.mdb OUT.csv [--plain]"),
                        [](const QStringList& a) {
                          if (a.value(0) != QLatin1String("--export-csv")) return -1;
-                         if (a.size() != 3) return Fail(QStringLiteral("usage: tessary-batch --export-csv DATA.mdb OUT.csv"));
-                         return ExportCsv(a[1], a[2]);
+                         const bool plain = a.size() == 4 && a[3] == QLatin1String("--plain");
+                         if (a.size() != 3 && !plain)
+                           return Fail(QStringLiteral("usage: tessary-batch --export-csv DATA.mdb OUT.csv [--plain]"));
+                         return ExportCsv(a[1], a[2], plain);
                        });
 }
 

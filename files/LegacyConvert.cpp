@@ -2,12 +2,12 @@
 // objects, group markers into groups.
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtCore/QtEndian>
 #include <algorithm>
 #include <cstdlib>
 
 #include "app/CodePage.h"
+#include "app/SafeFiles.h"
 #include "designer/MCDesigner.h"
 #include "files/BinaryStream.h"
 #include "files/DesignFile.h"
@@ -236,13 +236,8 @@ struct TConverter {
 }  // namespace
 
 bool ReadLegacyDesign(TmcDesigner& d, const QString& fileName, QString* error, QString* warning) {
-  QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("Cannot open %1: %2").arg(fileName, f.errorString());
-    return false;
-  }
-  const QByteArray bytes = f.readAll();
-  f.close();
+  QByteArray bytes;
+  if (!ReadRegularFile(fileName, kMaxDesignFileBytes, &bytes, error)) return false;
   d.ClearDesign();
   TLegacyDesign legacy;
   try {
@@ -338,27 +333,12 @@ bool ReadLegacyDesign(TmcDesigner& d, const QString& fileName, QString* error, Q
 }
 
 bool SaveClipFile(const TmcDesigner& d, const QString& fileName, QString* error) {
-  const QFileInfo target(fileName);
-  if (target.exists() && !target.isFile()) {
-    if (error) *error = QStringLiteral("%1 is not a file.").arg(fileName);
-    return false;
-  }
-  const QByteArray bytes = TmcDesigner::Streams().WriteSelection(d);
-  QSaveFile f(fileName);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    if (error) *error = QStringLiteral("Cannot write %1: %2").arg(fileName, f.errorString());
-    return false;
-  }
-  return true;
+  return WriteFileSafely(fileName, TmcDesigner::Streams().WriteSelection(d), error);
 }
 
 bool LoadClipFile(TmcDesigner& d, const QString& fileName, bool selectRead, QString* error) {
-  QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("Cannot open %1: %2").arg(fileName, f.errorString());
-    return false;
-  }
-  const QByteArray bytes = f.readAll();
+  QByteArray bytes;
+  if (!ReadRegularFile(fileName, kMaxDesignFileBytes, &bytes, error)) return false;
   try {
     return TmcDesigner::Streams().ReadObjects(d, bytes, selectRead);
   } catch (const TReadError& e) {

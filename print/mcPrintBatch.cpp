@@ -220,6 +220,13 @@ int Run(const TJob& job, QTextStream& err) {
     range.Group = designer.DataSettings.RangeGroup;
     range.IndexFields = designer.DataSettings.MemberIndexFields;
   }
+  // The output never replaces the design or the data file it is made from.
+  if (!job.output.isEmpty()) {
+    if (const QString why = CheckOutputNotInput(job.output, {job.design, dataFile}); !why.isEmpty()) {
+      err << why << Qt::endl;
+      return 2;
+    }
+  }
   std::unique_ptr<TmcDataSet> data;
   if (!dataFile.isEmpty()) {
     if (!Opener()) {
