@@ -12,6 +12,7 @@
 #include <mdbtools.h>
 
 #include "app/CodePage.h"
+#include "data/ChildProcess.h"
 #include "data/ForeignData.h"
 
 namespace mc {
@@ -20,6 +21,7 @@ namespace {
 
 constexpr size_t kBindSize = 256 * 1024;  // longest memo read whole
 constexpr size_t kMaxBlob = 64u << 20;     // largest OLE object or binary value taken
+constexpr int kAccessWalkMs = 300000;      // the forked walk through a whole database
 
 // An open database handle.
 class TMdb {
@@ -76,6 +78,13 @@ class TMdbTable {
       mdb_free_tabledef(table_);
       table_ = nullptr;
       throw TDatabaseError(QStringLiteral("%1: the columns of the table %2 cannot be read.").arg(fileName, name));
+    }
+    // mdbtools walks a table's data pages through its usage map and faults without one.
+    if (!table_->usage_map || table_->map_sz == 0) {
+      mdb_free_tabledef(table_);
+      table_ = nullptr;
+      throw TDatabaseError(QStringLiteral("%1: the page map of the table %2 cannot be read (the file is damaged).")
+                               .arg(fileName, name));
     }
     if (table_->num_cols > static_cast<unsigned>(kMaxForeignFields)) {
       mdb_free_tabledef(table_);
@@ -305,6 +314,31 @@ class TAccessFile : public TmcForeignFile {
 
 }  // namespace
 
-std::unique_ptr<TmcForeignFile> OpenAccessFile(const QString& path) { return std::make_unique<TAccessFile>(path); }
+std::unique_ptr<TmcForeignFile> OpenAccessFile(const QString& path) {
+  // mdbtools trusts its files and faults on some damaged ones: a forked copy of the process
+  // reads the whole database first, and only a database it read to the end (or refused with
+  // a message) is opened here. A fault or a hang there is the file's damage.
+  const TChildResult walk = RunInChildProcess(
+      [&path] {
+        try {
+          TAccessFile file(path);
+          QVariantList values;
+          for (const QString& t : file.TableNames()) {
+            auto rows = file.Rows(t);
+            while (rows->Next(values)) {
+            }
+          }
+        } catch (const TDatabaseError&) {
+        }
+      },
+      kAccessWalkMs);
+  const QString name = QFileInfo(path).fileName();
+  if (walk.Outcome == TChildOutcome::coCrashed)
+    throw TDatabaseError(QStringLiteral("%1: the database is damaged (reading it ended in a fault).").arg(name));
+  if (walk.Outcome == TChildOutcome::coTimedOut)
+    throw TDatabaseError(
+        QStringLiteral("%1: the database is damaged (reading it did not end within %2 s).").arg(name).arg(kAccessWalkMs / 1000));
+  return std::make_unique<TAccessFile>(path);
+}
 
 }  // namespace mc

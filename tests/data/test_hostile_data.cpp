@@ -320,14 +320,16 @@ TEST(CsvFormulas, TheBatchExportQuotesFormulasUnlessPlain) {
   EXPECT_FALSE(csv.contains('\0'));
 }
 
-// The seeds and kept corpus of the Access and foreign SQLite fuzz targets: each file is read
-// as a conversion reads it, to its end or refused with a message naming the file.
+// The findings, seeds and kept corpus of the Access and foreign SQLite fuzz targets: each file
+// is read as a conversion reads it, to its end or refused with a message naming the file
+// (mdbtools faults on some damaged files: those are refused as damaged).
 TEST(HostileData, FuzzSeedsAndCorpusOfAccessAndSqliteAreReadOrRefused) {
   test::TTempFolder temp;
   TTimeLimit limit(1000);
   int files = 0;
   for (const char* kind : {"access", "sqlite"}) {
-    for (const QString& folder : {QDir::currentPath() + "/../../bench/fuzz/seeds-" + kind,
+    for (const QString& folder : {QDir::currentPath() + "/fixtures/fuzz/" + kind,
+                                  QDir::currentPath() + "/../../bench/fuzz/seeds-" + kind,
                                   QDir::currentPath() + "/../../bench/fuzz/corpus-" + kind}) {
       for (const QString& name : QDir(folder).entryList(QDir::Files)) {
         SCOPED_TRACE((folder + "/" + name).toStdString());
@@ -345,5 +347,16 @@ TEST(HostileData, FuzzSeedsAndCorpusOfAccessAndSqliteAreReadOrRefused) {
       }
     }
   }
-  EXPECT_GE(files, 8);
+  EXPECT_GE(files, 9);
+  // mdbtools faults on this one (a table without a page map).
+  const QString fault = temp.File("fault.mdb");
+  ASSERT_TRUE(QFile::copy(QDir::currentPath() + "/fixtures/fuzz/access/mdbtools-segv-no-usage-map", fault));
+  try {
+    auto file = OpenAccessFile(fault);
+    const QString error = ConvertRead(*file);
+    EXPECT_TRUE(error.startsWith("fault.mdb: ")) << error.toStdString();
+  } catch (const TDatabaseError& e) {
+    EXPECT_TRUE(e.Text().startsWith("fault.mdb: ")) << e.Text().toStdString();
+    EXPECT_TRUE(e.Text().contains("damaged")) << e.Text().toStdString();
+  }
 }
