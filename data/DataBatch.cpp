@@ -61,8 +61,16 @@ int Convert(const QString& source, const QString& target, const QString& tableNa
         if (table.isEmpty()) return Fail(QStringLiteral("%1 has no table %2.").arg(source, tableName));
       }
       if (table.isEmpty()) return Fail(QStringLiteral("There is no table to convert."));
+      const QList<TmcFieldDef> tableFields = reader.Fields(table);
+      if (tableFields.isEmpty()) {
+        // An empty first sheet: the others are offered rather than a conversion of nothing.
+        QStringList names;
+        for (const QString& t : offered) names << ChooserTableName(t, type);
+        return Fail(QStringLiteral("The table %1 of %2 has no fields. Name the table to convert with --table NAME: %3.")
+                        .arg(ChooserTableName(table, type), source, names.join(QStringLiteral(", "))));
+      }
       tables << table;
-      FillConversionFields(reader.Fields(table), fields);
+      FillConversionFields(tableFields, fields);
     }
     TmcConverter converter(dm, reader, mode, type, tables, mode == 3 ? &fields : nullptr, target);
     converter.CountRecords();

@@ -1,5 +1,7 @@
 #include "print/mcPrintBatch.h"
 
+#include <algorithm>
+
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
@@ -37,6 +39,9 @@ const char* const kMarginUsage = "--margin-test -o OUT.pdf [--profile 1|2]";
 
 // The most labels of a page dump, whose pages all stay in memory (about 3 KB a label).
 constexpr long long kDumpLabelLimit = 200000;
+// The page objects a page dump keeps at most (some 900 bytes each): a design of many objects
+// gets fewer labels.
+constexpr long long kDumpPageObjects = 400000;
 
 struct TJob {
   QString design;
@@ -275,7 +280,8 @@ int Run(const TJob& job, QTextStream& err) {
   std::unique_ptr<TPdfOutput> pdf;
   std::unique_ptr<TPngOutput> png;
   if (job.dump) {
-    engine.LabelLimit = kDumpLabelLimit;
+    const long long perLabel = static_cast<long long>(designer.Objects().size()) + 1;  // and its guide
+    engine.LabelLimit = std::clamp(kDumpPageObjects / perLabel, 1LL, kDumpLabelLimit);
   } else if (job.png) {
     png = std::make_unique<TPngOutput>(preview, job.output, job.dpi);
     if (!png->Begin()) {

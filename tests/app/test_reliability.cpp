@@ -12,8 +12,12 @@
 
 #include "app/SafeFiles.h"
 #include "data/Conversion.h"
+#include "designer/MCDesigner.h"
+#include "files/DesignFile.h"
+#include "objects/MCLabel.h"
 #include "support/DataSupport.h"
 #include "support/SmallFileSystem.h"
+#include "support/TestSheets.h"
 
 using namespace mc;
 using test::ReadAllOf;
@@ -299,4 +303,36 @@ TEST_F(Outputs, AConversionTargetMustEndInMdb) {
     EXPECT_FALSE(QFileInfo::exists(user.Temp.File(name)));
   }
   EXPECT_EQ(RunBatchProgram({"--convert", csv, user.Temp.File("people.MDB")}).ExitCode, 0);
+}
+
+// Memory is bounded with a message: a text longer than a design holds refuses the design at
+// once (a caption of 100 MB took a minute and a gigabyte to print and broke the dump), and a
+// page dump keeps at most so many page objects (a design of many objects gets fewer labels).
+TEST_F(Outputs, HugeTextsAndDumpsAreRefusedWithAMessage) {
+  const QString big = user.Temp.File("big.dgn");
+  {
+    TmcDesigner d;
+    d.ApplySheet(test::Sheet3x8(), false);
+    auto* label = dynamic_cast<TMCLabel*>(d.CreateObject(otLabel));
+    ASSERT_NE(label, nullptr);
+    label->SetCaption(QString((1 << 20) + 16, QLatin1Char('x')));
+    ASSERT_TRUE(SaveToFile(d, big));
+  }
+  for (const QStringList& args : {QStringList{"--dump", big}, QStringList{"print", big, "-o", user.Temp.File("big.pdf")}}) {
+    const test::TBatchRun run = RunBatchProgram(args);
+    EXPECT_NE(run.ExitCode, 0);
+    EXPECT_TRUE(run.Err.contains("longer than the 1 MB a text may hold")) << run.Err.toStdString();
+  }
+  const QString many = user.Temp.File("many.dgn");
+  {
+    TmcDesigner d;
+    d.ApplySheet(test::Sheet3x8(), false);
+    for (int i = 0; i < 9; ++i) d.CreateObject(otLabel);
+    ASSERT_TRUE(SaveToFile(d, many));
+  }
+  const test::TBatchRun run =
+      RunBatchProgram({"print", many, "--count", "100000", "--dump-pages", "-o", user.Temp.File("many.json")});
+  EXPECT_NE(run.ExitCode, 0);
+  EXPECT_TRUE(run.Err.contains("at most 40000 can be kept in memory")) << run.Err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(user.Temp.File("many.json")));
 }

@@ -360,3 +360,21 @@ TEST(HostileData, FuzzSeedsAndCorpusOfAccessAndSqliteAreReadOrRefused) {
     EXPECT_TRUE(e.Text().contains("damaged")) << e.Text().toStdString();
   }
 }
+
+// A workbook whose first sheet is empty: without --table the conversion names the sheets to
+// choose from; with --table it converts the one named.
+TEST(HostileData, AnEmptyFirstSheetOffersTheSheets) {
+  test::TDataUser user;
+  const QString book = user.Temp.File("book.xlsx");
+  ASSERT_TRUE(test::WriteXlsx(book, {{"A-empty", {}}, {"B-data", {{"s:Name"}, {"s:Kim"}}}, {"C-more", {{"s:Town"}}}}));
+  const QString target = user.Temp.File("book.mdb");
+  test::TBatchRun run = test::RunBatchProgram({"--convert", book, target});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_TRUE(run.Err.contains("A-empty")) << run.Err.toStdString();
+  EXPECT_TRUE(run.Err.contains("--table NAME: A-empty, B-data, C-more")) << run.Err.toStdString();
+  EXPECT_FALSE(run.Err.contains("No field is selected")) << run.Err.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(target));
+  run = test::RunBatchProgram({"--convert", book, target, "--table", "B-data"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+  EXPECT_EQ(test::CountRows(target, "TB_MEMBER"), 1);
+}
