@@ -10,7 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../../bench/fuzz/OutputInput.h"
 #include "app/SafeFiles.h"
+#include "barcode/SymbolBatch.h"
+#include "catalog/CatalogBatch.h"
+#include "data/DataBatch.h"
+#include "data/DataPrint.h"
+#include "files/DesignBatch.h"
+#include "print/mcPrintBatch.h"
 #include "data/Conversion.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
@@ -335,4 +342,33 @@ TEST_F(Outputs, HugeTextsAndDumpsAreRefusedWithAMessage) {
   EXPECT_NE(run.ExitCode, 0);
   EXPECT_TRUE(run.Err.contains("at most 40000 can be kept in memory")) << run.Err.toStdString();
   EXPECT_FALSE(QFileInfo::exists(user.Temp.File("many.json")));
+}
+
+// The seeds and kept corpus of output_fuzz, run in this process through the same step: every
+// check of the step holds for each.
+TEST_F(Outputs, OutputFuzzSeedsAndCorpusKeepEveryCheck) {
+  static const bool registered = [] {
+    RegisterFileBatchCommands();
+    RegisterSymbolBatchCommands();
+    RegisterPrintBatchCommands();
+    RegisterDataPrinting();
+    RegisterCatalogBatchCommands();
+    RegisterDataFileBatchCommands();
+    return true;
+  }();
+  (void)registered;
+  fuzz::TOutputPlaces places(QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/seeds/images220.dgn"),
+                             QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/seeds-merge/members-a.mdb"));
+  if (!places.Ready()) GTEST_SKIP() << "the small file systems cannot be mounted here (root is needed)";
+  int files = 0;
+  for (const QString& folder : {QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/seeds-output"),
+                                QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/corpus-output")}) {
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+      SCOPED_TRACE(name.toStdString());
+      const QString broken = fuzz::RunOutputCase(places, ReadAllOf(folder + "/" + name));
+      EXPECT_TRUE(broken.isEmpty()) << broken.toStdString();
+      ++files;
+    }
+  }
+  EXPECT_GE(files, 20);
 }
