@@ -24,8 +24,24 @@
 #include <unistd.h>
 
 #include "app/BatchCommands.h"
+#include "barcode/SymbolBatch.h"
+#include "catalog/CatalogBatch.h"
+#include "data/DataBatch.h"
+#include "data/DataPrint.h"
+#include "files/DesignBatch.h"
+#include "print/mcPrintBatch.h"
 
 namespace mc::fuzz {
+
+// The commands of tessary-batch, for running them in this process (once per process).
+inline void RegisterEveryBatchCommand() {
+  RegisterFileBatchCommands();
+  RegisterSymbolBatchCommands();
+  RegisterPrintBatchCommands();
+  RegisterDataPrinting();
+  RegisterCatalogBatchCommands();
+  RegisterDataFileBatchCommands();
+}
 
 inline QByteArray FileDigest(const QString& path) {
   QFile f(path);

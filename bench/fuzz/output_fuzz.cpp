@@ -10,12 +10,6 @@
 
 #include "OutputInput.h"
 #include "app/MCUtils.h"
-#include "barcode/SymbolBatch.h"
-#include "catalog/CatalogBatch.h"
-#include "data/DataBatch.h"
-#include "data/DataPrint.h"
-#include "files/DesignBatch.h"
-#include "print/mcPrintBatch.h"
 
 namespace {
 struct TOutputFuzzEnvironment {
@@ -26,12 +20,7 @@ struct TOutputFuzzEnvironment {
     static char* argv[] = {name, nullptr};
     app = std::make_unique<QGuiApplication>(argc, argv);
     mc::SetPixelsPerInch(96);
-    mc::RegisterFileBatchCommands();
-    mc::RegisterSymbolBatchCommands();
-    mc::RegisterPrintBatchCommands();
-    mc::RegisterDataPrinting();
-    mc::RegisterCatalogBatchCommands();
-    mc::RegisterDataFileBatchCommands();
+    mc::fuzz::RegisterEveryBatchCommand();
     places = std::make_unique<mc::fuzz::TOutputPlaces>(QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/seeds/images220.dgn"),
                                                        QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/seeds-merge/members-a.mdb"));
     if (!places->Ready()) {

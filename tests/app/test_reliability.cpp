@@ -12,12 +12,6 @@
 
 #include "../../bench/fuzz/OutputInput.h"
 #include "app/SafeFiles.h"
-#include "barcode/SymbolBatch.h"
-#include "catalog/CatalogBatch.h"
-#include "data/DataBatch.h"
-#include "data/DataPrint.h"
-#include "files/DesignBatch.h"
-#include "print/mcPrintBatch.h"
 #include "data/Conversion.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
@@ -86,64 +80,34 @@ const std::vector<TOutputCase>& OutputCases() {
 
 }  // namespace
 
-// On a full file system every output fails with the cause, keeps the old file as it was and
-// leaves nothing beside it (no temporary file, no journal).
-TEST_F(Outputs, AFullDiskFailsEveryOutputAndKeepsTheOldFile) {
-  for (const TOutputCase& c : OutputCases()) {
-    SCOPED_TRACE(c.name);
-    test::TSmallFileSystem disk(256 * 1024);
-    if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (root is needed)";
-    const QString target = disk.File(c.file);
-    ASSERT_TRUE(WriteAllTo(target, "old output"));
-    disk.Fill(0);
-    const QStringList before = disk.Listing();
-    const test::TBatchRun run = RunBatchProgram(c.args(*this, target));
-    ASSERT_TRUE(run.Finished);
-    EXPECT_NE(run.ExitCode, 0) << run.Err.toStdString();
-    EXPECT_FALSE(run.Err.contains("written to")) << run.Err.toStdString();
-    EXPECT_EQ(ReadAllOf(target), "old output");
-    EXPECT_EQ(disk.Listing(), before);
-  }
-}
-
-// With a little room left the outputs fail part way through, after some writes went.
-TEST_F(Outputs, AFileSystemThatFillsUpMidwayKeepsTheOldFile) {
-  for (const TOutputCase& c : OutputCases()) {
-    SCOPED_TRACE(c.name);
-    test::TSmallFileSystem disk(256 * 1024);
-    if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (root is needed)";
-    const QString target = disk.File(c.file);
-    ASSERT_TRUE(WriteAllTo(target, "old output"));
-    // Room for the first page of the output but not the whole.
-    disk.Fill(4096);
-    const QStringList before = disk.Listing();
-    const test::TBatchRun run = RunBatchProgram(c.args(*this, target));
-    ASSERT_TRUE(run.Finished);
-    if (run.ExitCode == 0) {
-      // It fitted: then it is whole.
-      EXPECT_NE(ReadAllOf(target), "old output");
-      EXPECT_GT(QFileInfo(target).size(), 10);
-    } else {
-      EXPECT_EQ(ReadAllOf(target), "old output") << run.Err.toStdString();
+// On a full file system (no room, or room for the first few writes only) and on a read-only
+// one every output fails with the cause, keeps the old file as it was and leaves nothing
+// beside it (no temporary file, no journal); an output that fitted is whole.
+TEST_F(Outputs, AFullOrReadOnlyDiskFailsEveryOutputAndKeepsTheOldFile) {
+  enum TDisk { dkFull, dkFillsUpMidway, dkReadOnly };
+  for (const TDisk kind : {dkFull, dkFillsUpMidway, dkReadOnly})
+    for (const TOutputCase& c : OutputCases()) {
+      SCOPED_TRACE(std::string(c.name) + " on disk kind " + std::to_string(kind));
+      test::TSmallFileSystem disk(256 * 1024);
+      if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (root is needed)";
+      const QString target = disk.File(c.file);
+      ASSERT_TRUE(WriteAllTo(target, "old output"));
+      if (kind == dkReadOnly)
+        ASSERT_TRUE(disk.MakeReadOnly());
+      else
+        disk.Fill(kind == dkFull ? 0 : 4096);
+      const QStringList before = disk.Listing();
+      const test::TBatchRun run = RunBatchProgram(c.args(*this, target));
+      ASSERT_TRUE(run.Finished);
+      if (kind == dkFillsUpMidway && run.ExitCode == 0) {
+        EXPECT_GT(QFileInfo(target).size(), 10);  // it fitted: then it is whole
+        continue;
+      }
+      EXPECT_NE(run.ExitCode, 0) << run.Err.toStdString();
+      EXPECT_FALSE(run.Err.contains("written to")) << run.Err.toStdString();
+      EXPECT_EQ(ReadAllOf(target), "old output");
       EXPECT_EQ(disk.Listing(), before);
     }
-  }
-}
-
-// A read-only file system: refused with the cause, the old file as it was.
-TEST_F(Outputs, AReadOnlyFileSystemFailsEveryOutput) {
-  for (const TOutputCase& c : OutputCases()) {
-    SCOPED_TRACE(c.name);
-    test::TSmallFileSystem disk(256 * 1024);
-    if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (root is needed)";
-    const QString target = disk.File(c.file);
-    ASSERT_TRUE(WriteAllTo(target, "old output"));
-    ASSERT_TRUE(disk.MakeReadOnly());
-    const test::TBatchRun run = RunBatchProgram(c.args(*this, target));
-    ASSERT_TRUE(run.Finished);
-    EXPECT_NE(run.ExitCode, 0) << run.Err.toStdString();
-    EXPECT_EQ(ReadAllOf(target), "old output");
-  }
 }
 
 // FIFOs, devices and folders are never outputs: every command refuses them at once rather
@@ -347,15 +311,7 @@ TEST_F(Outputs, HugeTextsAndDumpsAreRefusedWithAMessage) {
 // The seeds and kept corpus of output_fuzz, run in this process through the same step: every
 // check of the step holds for each.
 TEST_F(Outputs, OutputFuzzSeedsAndCorpusKeepEveryCheck) {
-  static const bool registered = [] {
-    RegisterFileBatchCommands();
-    RegisterSymbolBatchCommands();
-    RegisterPrintBatchCommands();
-    RegisterDataPrinting();
-    RegisterCatalogBatchCommands();
-    RegisterDataFileBatchCommands();
-    return true;
-  }();
+  static const bool registered = (fuzz::RegisterEveryBatchCommand(), true);
   (void)registered;
   fuzz::TOutputPlaces places(QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/seeds/images220.dgn"),
                              QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/seeds-merge/members-a.mdb"));
