@@ -277,9 +277,9 @@ void TmcConverter::Run(const TProgress& progress) {
 }
 
 void RemoveStaleConversionFiles(const QString& folder) {
-  // ".~<name>-<process>-<random>.mdb" (and its journals) of a conversion whose process has
+  // ".~<name>-<process>-<random>.mdb" (its journals, its copy of the empty file) of a conversion whose process has
   // gone: a conversion killed before it could clean up.
-  static const QRegularExpression own(QStringLiteral("^\\.~.*-([0-9]+)-[0-9a-f]{8}\\.mdb(-journal|-wal|-shm)?$"));
+  static const QRegularExpression own(QStringLiteral("^\\.~.*-([0-9]+)-[0-9a-f]{8}\\.mdb(-journal|-wal|-shm|\\.copy~)?$"));
   const QDir dir(folder);
   for (const QString& name : dir.entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden | QDir::System)) {
     const QRegularExpressionMatch m = own.match(name);

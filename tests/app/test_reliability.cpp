@@ -251,6 +251,7 @@ TEST_F(Outputs, AConversionReplacesItsTargetWithOneRename) {
 // is gone) is removed by the next conversion into that folder; a running one's stays.
 TEST_F(Outputs, StaleConversionFilesAreRemovedByTheNextConversion) {
   const QStringList stale = {".~people-2147483646-0123abcd.mdb", ".~people-2147483646-0123abcd.mdb-journal",
+                             ".~people-2147483646-0123abcd.mdb.copy~",
                              ".~other-999999999-ffffffff.mdb"};
   for (const QString& name : stale) ASSERT_TRUE(WriteAllTo(user.Temp.File(name), "stale"));
   const QString running = QStringLiteral(".~people-%1-00000000.mdb").arg(::getpid());
