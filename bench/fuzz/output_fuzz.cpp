@@ -3,7 +3,10 @@
 // bytes, a read-only file system or a special file (OutputInput.h) and checks that it
 // ends, leaves its inputs and, when it fails, its old target and folder as they were.
 // Needs root (the file systems are tmpfs mounts). Built by scripts/fuzz.
+#include <QtCore/QFileInfo>
 #include <QtGui/QGuiApplication>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -21,6 +24,16 @@ struct TOutputFuzzEnvironment {
     app = std::make_unique<QGuiApplication>(argc, argv);
     mc::SetPixelsPerInch(96);
     mc::fuzz::RegisterEveryBatchCommand();
+    // The empty data file conversions start from, beside the program as the build puts it.
+    const QString empty = QCoreApplication::applicationDirPath() + QStringLiteral("/empty.mdb");
+    if (!QFileInfo::exists(empty)) {
+      {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("empty"));
+        db.setDatabaseName(empty);
+        if (db.open()) QSqlQuery(db).exec(QStringLiteral("VACUUM"));
+      }
+      QSqlDatabase::removeDatabase(QStringLiteral("empty"));
+    }
     places = std::make_unique<mc::fuzz::TOutputPlaces>(QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/seeds/images220.dgn"),
                                                        QStringLiteral(TESSARY_SOURCE_DIR "/bench/fuzz/seeds-merge/members-a.mdb"));
     if (!places->Ready()) {
