@@ -4,7 +4,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
-#include "app/Folders.h"
+#include "base/Folders.h"
 
 namespace mc {
 

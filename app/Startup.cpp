@@ -5,9 +5,9 @@
 #include <QtCore/QFileInfo>
 
 #include "app/FirstRunSetup.h"
-#include "app/Folders.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 
 namespace mc {
 

@@ -2,7 +2,7 @@
 #include <QtCore/QTextStream>
 #include <QtGui/QGuiApplication>
 
-#include "app/BatchCommands.h"
+#include "base/BatchCommands.h"
 #include "barcode/SymbolBatch.h"
 #include "catalog/CatalogBatch.h"
 #include "data/DataBatch.h"

@@ -7,9 +7,9 @@
 #include <QtWidgets/QSplashScreen>
 
 #include "app/FirstRunSetup.h"
-#include "app/Folders.h"
+#include "base/Folders.h"
 #include "app/ui/FirstRunWindow.h"
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "catalog/ui/fmSelectSheet.h"

@@ -6,7 +6,7 @@
 #include <QtCore/QRect>
 #include <QtCore/QString>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 #include "barcode/DatamatrixEncoder.h"
 #include "barcode/Symbol2D.h"
 

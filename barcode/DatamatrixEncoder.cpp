@@ -1,6 +1,6 @@
 #include "barcode/DatamatrixEncoder.h"
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "barcode/ReedSolomon.h"
 
 #include <algorithm>

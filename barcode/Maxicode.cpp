@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/CodePage.h"
-#include "app/MCUtils.h"
+#include "base/CodePage.h"
+#include "base/MCUtils.h"
 
 namespace mc {
 

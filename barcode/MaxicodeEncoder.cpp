@@ -410,12 +410,6 @@ struct TSearch {
 
 thread_local TSearch t_search;
 
-std::uint64_t PackBits(const std::uint8_t* cw) {
-  std::uint64_t v = 0;
-  for (int k = kPrimaryData - 1; k >= 0; --k) v = (v << 6) | cw[k];
-  return v;
-}
-
 void UnpackBits(std::uint64_t v, std::uint8_t* cw) {
   for (int k = 0; k < kPrimaryData; ++k) {
     cw[k] = static_cast<std::uint8_t>(v & 0x3F);

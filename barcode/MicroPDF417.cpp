@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "barcode/PDF417Tables.h"
 
 using namespace mc::pdf417;

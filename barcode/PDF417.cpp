@@ -3,7 +3,7 @@
 #include <QtGui/QPainter>
 #include <limits>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 
 using namespace mc::pdf417;
 

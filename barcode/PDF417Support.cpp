@@ -4,7 +4,7 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 
 namespace mc::pdf417 {
 

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <functional>
 
-#include "app/BatchCommands.h"
-#include "app/SafeFiles.h"
+#include "base/BatchCommands.h"
+#include "base/SafeFiles.h"
 #include "barcode/Datamatrix.h"
 #include "barcode/LinearSymbol.h"
 #include "barcode/Maxicode.h"

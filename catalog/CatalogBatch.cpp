@@ -5,8 +5,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
 
-#include "app/BatchCommands.h"
-#include "app/Folders.h"
+#include "base/BatchCommands.h"
+#include "base/Folders.h"
 #include "catalog/TemplateImport.h"
 #include "data/UDM.h"
 

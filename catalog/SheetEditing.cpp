@@ -170,7 +170,14 @@ qlonglong AppendCatalogRow(const QSqlDatabase& db, TCatalogList list, qlonglong 
     q.addBindValue(name);
     q.addBindValue(order);
   } else {
-    q.prepare(QStringLiteral("insert into TA130 (TYPE_NOXX, LABL_NAME, SORT_ORDR) values (?, ?, ?)"));
+    // A new product code starts as one white label filling an A4 sheet, a sheet every
+    // control of the editing window can show and change.
+    q.prepare(QStringLiteral(
+        "insert into TA130 (TYPE_NOXX, LABL_NAME, SORT_ORDR, SHET_CODE, SHET_WIDT, SHET_HIGT, SHET_COLR, LABL_TYPE, "
+        "IMAG_GUBN, LABL_CARD, LABL_COLR, LABL_ROWS, LABL_COLS, MAGN_LEFT, MAGN_RIGT, MAGN_TOPX, MAGN_BOTM, "
+        "DIST_ROWS, DIST_COLS, ROND_WIDT, ROND_HIGT, HOLE_TYPE, HOLE_LEFT, HOLE_TOPX, HOLE_WIDT, HOLE_HIGT, "
+        "LABL_WIDT, LABL_HIGT, LABL_NUMS) values (?, ?, ?, 'A4', 210, 297, 16777215, 1, 2, 1, 16777215, 1, 1, "
+        "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 210, 297, 1)"));
     q.addBindValue(parent);
     q.addBindValue(name);
     q.addBindValue(order);

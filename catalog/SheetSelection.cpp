@@ -8,7 +8,7 @@
 #include <QtSql/QSqlRecord>
 #include <algorithm>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 #include "print/MCPvSheet.h"
 
 namespace mc {

@@ -13,7 +13,7 @@
 #include <dirent.h>
 #include <set>
 
-#include "app/SafeFiles.h"
+#include "base/SafeFiles.h"
 
 namespace mc {
 
@@ -573,19 +573,23 @@ TTemplateImportResult WriteTemplateSheets(QSqlDatabase& db, const TTemplateScan&
   std::vector<TTemplateSkip> skipped;
   int added = 0;
   try {
-    std::map<QString, qlonglong> companies;                        // name → COMP_NOXX
-    std::map<std::pair<qlonglong, QString>, qlonglong> products;  // (company, name) → TYPE_NOXX
+    // Makers, categories and part numbers are matched ignoring case, so that "APLI" and "Apli"
+    // or "CD/DVD Labels" and "CD/DVD labels" are one entry (the spelling met first stays).
+    const auto fold = [](const QString& name) { return name.toCaseFolded(); };
+    std::map<QString, qlonglong> companies;                        // folded name → COMP_NOXX
+    std::map<std::pair<qlonglong, QString>, qlonglong> products;  // (company, folded name) → TYPE_NOXX
     std::map<QString, std::pair<double, double>> codes;           // TA100
-    std::set<std::pair<qlonglong, QString>> parts;                // (company, LABL_NAME)
+    std::set<std::pair<qlonglong, QString>> parts;                // (company, folded LABL_NAME)
     {
       QSqlQuery q = Run(db, QStringLiteral("select COMP_NOXX, COMP_NAME from TA110"));
-      while (q.next()) companies.emplace(q.value(1).toString(), q.value(0).toLongLong());
+      while (q.next()) companies.emplace(fold(q.value(1).toString()), q.value(0).toLongLong());
       q = Run(db, QStringLiteral("select TYPE_NOXX, COMP_NOXX, TYPE_NAME from TA120"));
-      while (q.next()) products.emplace(std::pair{q.value(1).toLongLong(), q.value(2).toString()}, q.value(0).toLongLong());
+      while (q.next())
+        products.emplace(std::pair{q.value(1).toLongLong(), fold(q.value(2).toString())}, q.value(0).toLongLong());
       q = Run(db, QStringLiteral("select SHET_CODE, SHET_WIDT, SHET_HIGT from TA100"));
       while (q.next()) codes.emplace(q.value(0).toString(), std::pair{q.value(1).toDouble(), q.value(2).toDouble()});
       q = Run(db, QStringLiteral("select t.COMP_NOXX, s.LABL_NAME from TA130 s join TA120 t on t.TYPE_NOXX = s.TYPE_NOXX"));
-      while (q.next()) parts.emplace(q.value(0).toLongLong(), q.value(1).toString());
+      while (q.next()) parts.emplace(q.value(0).toLongLong(), fold(q.value(1).toString()));
     }
     qlonglong companyOrder = Scalar(db, QStringLiteral("select coalesce(max(SORT_ORDR), 0) from TA110"));
     qlonglong nextType = Scalar(db, QStringLiteral("select coalesce(max(TYPE_NOXX), 0) from TA120")) + 1;
@@ -593,27 +597,27 @@ TTemplateImportResult WriteTemplateSheets(QSqlDatabase& db, const TTemplateScan&
 
     for (const TTemplateSheet* s : sheets) {
       // Company.
-      auto c = companies.find(s->Brand);
+      auto c = companies.find(fold(s->Brand));
       if (c == companies.end()) {
         Run(db, QStringLiteral("insert into TA110 (COMP_NAME, SORT_ORDR) values (?, ?)"),
             {s->Brand, ++companyOrder});
         const qlonglong id = Scalar(db, QStringLiteral("select last_insert_rowid()"));
-        c = companies.emplace(s->Brand, id).first;
+        c = companies.emplace(fold(s->Brand), id).first;
       }
       const qlonglong company = c->second;
-      if (!parts.emplace(company, s->Part).second) {
+      if (!parts.emplace(company, fold(s->Part)).second) {
         skipped.push_back({s->File, s->Brand + QLatin1Char(' ') + s->Part, QStringLiteral("already in the catalog")});
         continue;
       }
       // Product.
-      auto p = products.find({company, s->Product});
+      auto p = products.find({company, fold(s->Product)});
       if (p == products.end()) {
         if (!typeOrder.count(company))
           typeOrder[company] = Scalar(db, QStringLiteral("select coalesce(max(SORT_ORDR), 0) from TA120 where COMP_NOXX = ?"),
                                       {company});
         Run(db, QStringLiteral("insert into TA120 (TYPE_NOXX, COMP_NOXX, TYPE_NAME, SORT_ORDR) values (?, ?, ?, ?)"),
             {nextType, company, s->Product, ++typeOrder[company]});
-        p = products.emplace(std::pair{company, s->Product}, nextType++).first;
+        p = products.emplace(std::pair{company, fold(s->Product)}, nextType++).first;
       }
       const qlonglong type = p->second;
       // Paper code: a code the catalog knows with other dimensions becomes the free size.

@@ -57,34 +57,40 @@ function(tessary_forbid_all_but from)
   set(TESSARY_FORBIDDEN_EDGES ${_edges} PARENT_SCOPE)
 endfunction()
 
-# tessary_barcode sees only tessary_app; tessary_app sees nothing of the project. The windows of
-# app/ui live in the core library, so neither may reach them.
-tessary_forbid_all_but(barcode app barcode)
-list(APPEND TESSARY_FORBIDDEN_EDGES
-  barcode app/ui)
-tessary_forbid_all_but(app app)
-list(APPEND TESSARY_FORBIDDEN_EDGES
-  app app/ui)
-# The picture layer (tessary_image) sits as low as the symbols: it sees only app.
-tessary_forbid_all_but(image app image)
-list(APPEND TESSARY_FORBIDDEN_EDGES
-  image app/ui)
+# The ground helpers (tessary_base) see nothing of the project but themselves.
+tessary_forbid_all_but(base base)
+# The symbols (tessary_barcode) and the picture layer (tessary_image) see only base.
+tessary_forbid_all_but(barcode base barcode)
+tessary_forbid_all_but(image base image)
+# The readers of foreign data files (tessary_foreign) see only base.
+tessary_forbid_all_but(foreign base foreign)
 
-# The layers of the document: app <- page <- objects <- designer <- files <- print <- windows.
-# The sheet model stands beside the page layer; objects see their owner only through
-# objects/MCObjectOwner.h, never the designer.
-tessary_forbid_all_but(page app page)
-tessary_forbid_all_but(sheet app image sheet)
-tessary_forbid_all_but(objects app image page sheet barcode objects)
-tessary_forbid_all_but(objects/ui app image page sheet barcode objects)
-tessary_forbid_all_but(designer app image page sheet objects designer)
-tessary_forbid_all_but(files app image page sheet objects designer files)
-tessary_forbid_all_but(print app image page sheet objects designer files print)
+# The layers of the document: base <- page <- objects <- designer <- files <- print <- data
+# (which also sees foreign) <- catalog <- app. The sheet model stands beside the page layer; objects see their owner
+# only through objects/MCObjectOwner.h, never the designer.
+tessary_forbid_all_but(page base page)
+tessary_forbid_all_but(sheet base image sheet)
+tessary_forbid_all_but(objects base image page sheet barcode objects)
+tessary_forbid_all_but(objects/ui base image page sheet barcode objects)
+tessary_forbid_all_but(designer base image page sheet objects designer)
+tessary_forbid_all_but(designer/ui base image page sheet objects designer)
+tessary_forbid_all_but(files base image page sheet objects designer files)
+tessary_forbid_all_but(print base image page sheet objects designer files print)
+tessary_forbid_all_but(print/ui base image page sheet objects designer files print)
+# The data module prints member tables through the print engine's record navigation.
+tessary_forbid_all_but(data base foreign image page sheet barcode objects designer files print data)
+tessary_forbid_all_but(data/ui base foreign image page sheet barcode objects designer files print data)
 list(APPEND TESSARY_FORBIDDEN_EDGES
-  page app/ui  sheet app/ui  objects app/ui  designer app/ui  files app/ui  print app/ui
-  objects designer/ui  objects/ui designer/ui)
-# The catalog hands sheets over through sheet/ (TSheetHolder), not to the designer.
-list(APPEND TESSARY_FORBIDDEN_EDGES catalog designer  catalog files  catalog app/ui)
+  objects designer/ui  objects/ui designer/ui  data print/ui)
+# The catalog hands sheets over through sheet/ (TSheetHolder), not to the designer; only its
+# windows reach the design surface.
+tessary_forbid_all_but(catalog base foreign image page sheet barcode objects print data catalog)
+list(APPEND TESSARY_FORBIDDEN_EDGES catalog designer  catalog files)
+# Nothing below the programs and the main window (app, app/ui) sees them.
+foreach(_folder base foreign barcode image page sheet objects objects/ui designer designer/ui files print print/ui
+    data data/ui catalog catalog/ui)
+  list(APPEND TESSARY_FORBIDDEN_EDGES ${_folder} app/ui)
+endforeach()
 
 set(bad)
 list(LENGTH TESSARY_FORBIDDEN_EDGES _count)

@@ -249,8 +249,9 @@ int TmcAddressBook::SearchAndMark(const QString& field, const QString& keyword, 
       set = QStringLiteral("Checked = NOT Checked");
       break;
   }
-  QString statement = QStringLiteral("UPDATE TB_MEMBER SET ") + set + QStringLiteral(" WHERE ") + column +
-                      QStringLiteral(" LIKE ? ESCAPE '\\'");
+  // Letters match whatever their case, in every script.
+  QString statement = QStringLiteral("UPDATE TB_MEMBER SET ") + set + QStringLiteral(" WHERE casefold(") + column +
+                      QStringLiteral(") LIKE casefold(?) ESCAPE '\\'");
   QVariantList parameters{ContainsPattern(keyword)};
   if (!allGroups) {
     statement += QStringLiteral(" AND Group_No = ?");

@@ -7,7 +7,7 @@
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/JetSql.h"
 
 #include <QtCore/QElapsedTimer>
@@ -16,64 +16,6 @@
 
 namespace mc {
 
-namespace {
-int g_statementTimeLimit = 120000;
-}  // namespace
-
-void SetStatementTimeLimit(int milliseconds) { g_statementTimeLimit = std::max(0, milliseconds); }
-int StatementTimeLimit() { return g_statementTimeLimit; }
-
-// Measures how long the database has been busy without a pause: SQLite calls the progress
-// handler every few thousand steps while it works, so a gap between two calls means it was
-// idle (between statements or rows) and the time starts again.
-struct TStatementClock {
-  QElapsedTimer busy;
-  QElapsedTimer sinceLastCall;
-
-  static int Progress(void* context) {
-    auto* self = static_cast<TStatementClock*>(context);
-    if (!self->sinceLastCall.isValid() || self->sinceLastCall.elapsed() > 250) self->busy.start();
-    self->sinceLastCall.start();
-    const int limit = g_statementTimeLimit;
-    return limit > 0 && self->busy.elapsed() > limit ? 1 : 0;
-  }
-};
-
-std::shared_ptr<TStatementClock> LimitStatements(const QSqlDatabase& db, int maxValueBytes) {
-  const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return {};
-  sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
-  if (!h) return {};
-  auto clock = std::make_shared<TStatementClock>();
-  sqlite3_progress_handler(h, 4000, &TStatementClock::Progress, clock.get());
-  if (maxValueBytes > 0) sqlite3_limit(h, SQLITE_LIMIT_LENGTH, maxValueBytes);
-  return clock;
-}
-
-void RestartStatementClock(TStatementClock& clock) { clock.busy.invalidate(); clock.sinceLastCall.invalidate(); }
-
-QString DataReaderName(TDataReader reader) {
-  switch (reader) {
-    case TDataReader::drSqlite:
-      return QStringLiteral("SQLite");
-    case TDataReader::drAccess:
-      return QStringLiteral("Access");
-    case TDataReader::drExcel:
-      return QStringLiteral("Excel");
-    case TDataReader::drParadox:
-      return QStringLiteral("Paradox");
-    case TDataReader::drDBase:
-      return QStringLiteral("dBase");
-    case TDataReader::drText:
-      return QStringLiteral("Text");
-    case TDataReader::drHtml:
-      return QStringLiteral("HTML");
-    case TDataReader::drNone:
-      break;
-  }
-  return QString();
-}
-
 QString TmcConnectionString::Text() const {
   QString text = QStringLiteral("Provider=") + DataReaderName(Reader) + QLatin1Char(';');
   if (Reader == TDataReader::drNone) return text;
@@ -81,20 +23,7 @@ QString TmcConnectionString::Text() const {
          ExtendedProperties;
 }
 
-QString DataFileType(const QString& path) {
-  const QString name = QFileInfo(path).fileName();
-  const int dot = name.lastIndexOf(QLatin1Char('.'));
-  if (dot < 0) return QString();
-  return name.mid(dot + 1, 3).toLower();
-}
-
 namespace {
-
-QByteArray FileHead(const QString& path, int bytes) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.read(bytes);
-}
 
 QString SqlError(const QString& what, const QSqlError& e) {
   QString detail = e.databaseText();
@@ -104,14 +33,21 @@ QString SqlError(const QString& what, const QSqlError& e) {
 
 int g_connectionCounter = 0;
 
-}  // namespace
-
-bool IsSqliteFile(const QString& path) { return FileHead(path, 16) == QByteArray("SQLite format 3\0", 16); }
-
-bool IsJetFile(const QString& path) {
-  const QByteArray head = FileHead(path, 19);
-  return head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB";
+// casefold(x): the text case-folded letter by letter for comparisons that ignore case in
+// every script ("Åsa" and "åsa", "ΣΩ" and "σω" fold alike), which SQLite's own lower() and
+// NOCASE do only for ASCII letters. NULL stays NULL.
+void CaseFold(sqlite3_context* context, int, sqlite3_value** values) {
+  if (sqlite3_value_type(values[0]) == SQLITE_NULL) {
+    sqlite3_result_null(context);
+    return;
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+  const int bytes = sqlite3_value_bytes(values[0]);
+  const QByteArray folded = QString::fromUtf8(text, bytes).toCaseFolded().toUtf8();
+  sqlite3_result_text(context, folded.constData(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
+
+}  // namespace
 
 TmcConnection::TmcConnection(const QString& role, QObject* parent)
     : QObject(parent), role_(role), qtName_(QStringLiteral("%1#%2").arg(role).arg(++g_connectionCounter)) {}
@@ -151,6 +87,13 @@ void TmcConnection::Open(const TmcConnectionString& settings) {
                                            : QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) throw TDatabaseError(SqlError(QStringLiteral("Cannot open ") + settings.FileName, db.lastError()));
     clock_ = LimitStatements(db);
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+      if (sqlite3* h = *static_cast<sqlite3* const*>(handle.constData())) {
+        sqlite3_create_function_v2(h, "casefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &CaseFold, nullptr,
+                                   nullptr, nullptr);
+      }
+    }
     QSqlQuery q(db);
     // SQLite reads the file only when asked: make sure it is a database now.
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {

@@ -9,26 +9,12 @@
 #include <QtSql/QSqlDatabase>
 #include <memory>
 
-#include "data/DataTypes.h"
+#include "foreign/DataFileKind.h"
+#include "foreign/DataTypes.h"
 
 namespace mc {
 
 class TmcForeignFile;
-
-// Which reader opens a file.
-enum class TDataReader {
-  drNone,     // no reader: the file type is not supported
-  drSqlite,   // own data files, the catalog and the empty template
-  drAccess,   // foreign Access (Jet) databases
-  drExcel,    // Excel 8.0 workbooks
-  drParadox,  // Paradox 7.x tables
-  drDBase,    // dBase 5.0 tables
-  drText,     // CSV text files
-  drHtml,     // HTML tables
-};
-
-// "SQLite", "Access", "Excel", "Paradox", "dBase", "Text", "HTML"; empty for drNone.
-QString DataReaderName(TDataReader reader);
 
 // The provider settings of a file, chosen by its type.
 struct TmcConnectionString {
@@ -42,26 +28,6 @@ struct TmcConnectionString {
   // provider part alone when the type has no reader.
   QString Text() const;
 };
-
-// The file type: the extension's first three characters after the last dot, lower case.
-QString DataFileType(const QString& path);
-// Whether a file starts with the SQLite header; whether it is a Jet/ACE database.
-bool IsSqliteFile(const QString& path);
-bool IsJetFile(const QString& path);
-
-// A single step of a statement that keeps the database busy longer than this (a recursive
-// view in a hostile file, say) is interrupted with an error. Milliseconds; 0 for no limit.
-void SetStatementTimeLimit(int milliseconds);
-int StatementTimeLimit();
-
-struct TStatementClock;
-
-// Puts a Qt SQLite connection under the statement time limit and, with maxValueBytes > 0,
-// under SQLite's length limit for one text or blob (a larger value is an error, not an
-// allocation). The answer must live as long as the connection.
-std::shared_ptr<TStatementClock> LimitStatements(const QSqlDatabase& db, int maxValueBytes = 0);
-// Starts the busy time again (a reader between rows: only one step is limited).
-void RestartStatementClock(TStatementClock& clock);
 
 class TmcConnection : public QObject {
   Q_OBJECT

@@ -18,9 +18,9 @@
 #include <limits>
 #include <sys/types.h>
 
-#include "app/SafeFiles.h"
+#include "base/SafeFiles.h"
 
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/MemberColumns.h"
 #include "data/UDM.h"
 

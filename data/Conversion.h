@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "data/DataTypes.h"
+#include "foreign/DataTypes.h"
 
 namespace mc {
 

@@ -2,9 +2,9 @@
 
 #include <QtCore/QFileInfo>
 
-#include "app/SafeFiles.h"
+#include "base/SafeFiles.h"
 
-#include "data/DataTypes.h"
+#include "foreign/DataTypes.h"
 #include "data/MemberTable.h"
 
 namespace mc {

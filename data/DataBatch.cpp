@@ -3,11 +3,11 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
 
-#include "app/BatchCommands.h"
-#include "app/SafeFiles.h"
+#include "base/BatchCommands.h"
+#include "base/SafeFiles.h"
 #include "data/Conversion.h"
 #include "data/CsvExport.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/UDM.h"
 
 namespace mc {

@@ -4,13 +4,13 @@
 #include <QtSql/QSqlQuery>
 #include <algorithm>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
 #include "data/Conversion.h"
 #include "data/DataFiles.h"
 #include "data/FieldDefinitions.h"
 #include "data/MemberColumns.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/UDM.h"
 
 namespace mc {

@@ -3,7 +3,7 @@
 #include <QtCore/QFileInfo>
 
 #include "data/Connection.h"
-#include "data/DataTypes.h"
+#include "foreign/DataTypes.h"
 #include "data/MemberColumns.h"
 #include "data/MemberDataSource.h"
 #include "data/MemberTable.h"

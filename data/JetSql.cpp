@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "data/DataTypes.h"
+#include "foreign/DataTypes.h"
 
 namespace mc {
 

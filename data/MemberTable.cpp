@@ -22,15 +22,6 @@ bool IsTextType(TmcFieldType t) {
   return t == TmcFieldType::ftString || t == TmcFieldType::ftWideString || t == TmcFieldType::ftMemo;
 }
 
-bool IsIntegerType(TmcFieldType t) {
-  return t == TmcFieldType::ftInteger || t == TmcFieldType::ftSmallint || t == TmcFieldType::ftByte ||
-         t == TmcFieldType::ftAutoInc;
-}
-
-bool IsDateType(TmcFieldType t) {
-  return t == TmcFieldType::ftDate || t == TmcFieldType::ftTime || t == TmcFieldType::ftDateTime;
-}
-
 QString SqlErrorText(const QSqlError& e) { return e.databaseText().isEmpty() ? e.text() : e.databaseText(); }
 
 // Date-time values carry no time zone: they are kept as UTC date-times, so that every
@@ -723,13 +714,13 @@ bool TmcMemberTable::Locate(const QString& field, const QVariant& value, int opt
     const QString text = value.toString();
     const QString head = QStringLiteral("substr(CAST(") + column + QStringLiteral(" AS TEXT), 1, length(?))");
     condition =
-        nocase ? QStringLiteral("lower(") + head + QStringLiteral(") = lower(?)") : head + QStringLiteral(" = ?");
+        nocase ? QStringLiteral("casefold(") + head + QStringLiteral(") = casefold(?)") : head + QStringLiteral(" = ?");
     params << text << text;
   } else {
     const auto stored = ComparableValue(f, value);
     if (!stored) return false;  // a value the field cannot hold matches nothing
-    condition = column + QStringLiteral(" = ?") +
-                (nocase && IsTextType(f.Type) ? QStringLiteral(" COLLATE NOCASE") : QString());
+    condition = nocase && IsTextType(f.Type) ? QStringLiteral("casefold(") + column + QStringLiteral(") = casefold(?)")
+                                             : column + QStringLiteral(" = ?");
     params << *stored;
   }
   QString where = WhereClause();

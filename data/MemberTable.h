@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "data/Connection.h"
-#include "data/DataTypes.h"
+#include "foreign/DataTypes.h"
 
 class QSqlQuery;
 

@@ -1,6 +1,6 @@
 #include "data/UDM.h"
 
-#include "app/SafeFiles.h"
+#include "base/SafeFiles.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -8,9 +8,9 @@
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "data/MemberColumns.h"
 
 namespace mc {

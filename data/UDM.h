@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/Connection.h"
-#include "data/DataTypes.h"
+#include "foreign/DataTypes.h"
 #include "data/MemberDataSource.h"
 #include "data/MemberTable.h"
 
@@ -22,13 +22,13 @@ inline const QString DM_ADDRESS = QStringLiteral("DM_ADDRESS");
 
 // One field of a definition, source or target.
 struct TmcFieldInfo {
-  QString FieldName;
-  QString DataType;  // "VARCHAR", "LONG", "DOUBLE", "CURRENCY", "DATETIME", "MEMO", "LOGICAL", ...
+  QString FieldName{};
+  QString DataType{};  // "VARCHAR", "LONG", "DOUBLE", "CURRENCY", "DATETIME", "MEMO", "LOGICAL", ...
   int FieldSize = 0;
   int PrintNumber = 0;
   bool Required = false;
   bool Indexed = false;
-  QString TargetName;
+  QString TargetName{};
   bool Selected = false;
 };
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 
 TmcDesigner::TmcDesigner(QObject* parent) : QObject(parent), editing_(std::make_unique<TmcEditController>(*this)) {
   Sheet.Changed = [this] { Q_EMIT Repaint(); };

@@ -201,6 +201,12 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   void SetMaxUndoLevel(int level);
   // A step naming one new object.
   void RecordCreation(TMCGraphic* object);
+  // Puts the design on another sheet as one undo step (the objects keep their places on the
+  // label) and answers how many objects now lie outside the label, wholly or in part.
+  int ChangeSheet(const TmcSheetInfo& info, bool landscape, const QString& company, const QString& type,
+                  const QString& label);
+  // Objects that do not lie wholly on the label.
+  int ObjectsOutsideLabel() const;
   // The millimetre geometry of the objects (the selected objects when none are given),
   // before they move or change size.
   void RecordGeometry(const std::vector<TMCGraphic*>& objects);
@@ -312,6 +318,8 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   void ClearRedo();
   // Applies a step to the design and answers the step that takes it back.
   std::unique_ptr<TUndoList> ApplyStep(TUndoList& step);
+  std::unique_ptr<TUndoSheet> CurrentSheetForUndo() const;
+  void PutOnSheet(const TUndoSheet& sheet);
   // Takes objects (and the groups given, whole) out of the design into owned storage.
   std::unique_ptr<TDetachedItems> Detach(const std::vector<TMCGraphic*>& objects, const std::vector<TGroupInfo*>& groups);
   // Puts them back; answers the objects put back, in stacking order.

@@ -1,5 +1,5 @@
 // Pictures inserted from files (dropped on the design surface or placed by command).
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "designer/MCDesigner.h"
 #include "objects/MCImage.h"
 
@@ -24,6 +24,6 @@ TMCGraphic* TmcDesigner::AddImageFromFile(const QString& fileName, int mode, lon
   ClearSelection();
   Select(image);
   SetModified(true);
-  // The undo history records the creation here once the designer keeps one.
+  RecordCreation(image);  // one step takes the picture away again
   return image;
 }

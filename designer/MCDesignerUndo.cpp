@@ -145,6 +145,51 @@ void TmcDesigner::RecordCreation(TMCGraphic* object) {
   PushUndo(std::move(step));
 }
 
+std::unique_ptr<TUndoSheet> TmcDesigner::CurrentSheetForUndo() const {
+  auto sheet = std::make_unique<TUndoSheet>();
+  sheet->Info = SheetInfo;
+  sheet->Landscape = Landscape;
+  sheet->Company = Sheet.CatalogCompany;
+  sheet->Type = Sheet.CatalogType;
+  sheet->Label = Sheet.CatalogLabel;
+  return sheet;
+}
+
+void TmcDesigner::PutOnSheet(const TUndoSheet& sheet) {
+  Sheet.SetCatalogNames(sheet.Company, sheet.Type, sheet.Label);
+  ApplySheet(sheet.Info, sheet.Landscape);
+  ReplaceAllHandles();
+  Q_EMIT Repaint();
+}
+
+int TmcDesigner::ChangeSheet(const TmcSheetInfo& info, bool landscape, const QString& company, const QString& type,
+                             const QString& label) {
+  auto step = std::make_unique<TUndoList>();
+  step->Kind = ukSheet;
+  step->Sheet = CurrentSheetForUndo();
+  TUndoSheet next;
+  next.Info = info;
+  next.Landscape = landscape;
+  next.Company = company;
+  next.Type = type;
+  next.Label = label;
+  PutOnSheet(next);  // throws when the sheet cannot be laid out; nothing is recorded then
+  PushUndo(std::move(step));
+  SetModified(true);
+  return ObjectsOutsideLabel();
+}
+
+int TmcDesigner::ObjectsOutsideLabel() const {
+  constexpr long double kSlack = 0.05;  // millimetres: rounding never counts as outside
+  int outside = 0;
+  for (const TMCGraphic* o : Objects()) {
+    if (o->FLeft < -kSlack || o->FTop < -kSlack || o->FLeft + o->FWidth > Sheet.Width + kSlack ||
+        o->FTop + o->FHeight > Sheet.Height + kSlack)
+      ++outside;
+  }
+  return outside;
+}
+
 void TmcDesigner::RecordGeometry(const std::vector<TMCGraphic*>& objects) {
   auto step = std::make_unique<TUndoList>();
   step->Kind = ukGeometry;
@@ -261,6 +306,13 @@ std::unique_ptr<TUndoList> TmcDesigner::ApplyStep(TUndoList& step) {
       std::reverse(back->Infos.begin(), back->Infos.end());
       ReplaceAllHandles();
       Q_EMIT Repaint();
+      break;
+    }
+    case ukSheet: {
+      if (!step.Sheet) return nullptr;
+      back->Kind = ukSheet;
+      back->Sheet = CurrentSheetForUndo();
+      PutOnSheet(*step.Sheet);
       break;
     }
     default:

@@ -1,6 +1,6 @@
 #pragma once
-// The designer's undo history. A step (TUndoList) is one of four kinds and holds one
-// TUndoInfo per object it concerns. Steps name objects by the designer's object ids, never
+// The designer's undo history. A step (TUndoList) is one of five kinds and holds one
+// TUndoInfo per object it concerns (a sheet step holds the sheet the design was on). Steps name objects by the designer's object ids, never
 // by pointer: a step naming an object that has gone is skipped. Objects taken out of the
 // design by a deletion (or by undoing a creation) live on inside the step that can bring
 // them back, with the groups they formed.
@@ -11,6 +11,7 @@
 #include "designer/MCGroups.h"
 #include "objects/MCLabel.h"
 #include "objects/MCObject.h"
+#include "sheet/MCSheet.h"
 
 // A design object's identity within its designer for as long as the designer lives (also
 // while the object waits in the undo history).
@@ -22,6 +23,7 @@ enum TUndoKind : std::uint8_t {
   ukDeletion = 1,
   ukGeometry = 2,
   ukStyle = 3,
+  ukSheet = 4,
 };
 
 // Style codes: what a style step keeps.
@@ -77,6 +79,13 @@ struct TDetachedItems {
   bool Empty() const { return Objects.empty() && Groups.empty(); }
 };
 
+// The label sheet a design was on before a sheet change.
+struct TUndoSheet {
+  TmcSheetInfo Info;
+  bool Landscape = false;
+  QString Company, Type, Label;  // the catalog names
+};
+
 // One step of the history.
 struct TUndoList {
   std::uint8_t Kind = ukCreation;
@@ -88,5 +97,9 @@ struct TUndoList {
   // Creation steps made by undoing a deletion: the groups that came back, taken out whole
   // when the deletion is done again.
   std::vector<std::int32_t> GroupList;
-  bool Empty() const { return Infos.empty() && GroupList.empty() && (!Detached || Detached->Empty()); }
+  // Sheet steps: the sheet to go back to.
+  std::unique_ptr<TUndoSheet> Sheet;
+  bool Empty() const {
+    return Infos.empty() && GroupList.empty() && (!Detached || Detached->Empty()) && !Sheet;
+  }
 };

@@ -2,8 +2,8 @@
 
 #include <QtCore/QtEndian>
 
-#include "app/CodePage.h"
-#include "app/Extended.h"
+#include "base/CodePage.h"
+#include "base/Extended.h"
 
 namespace mc {
 

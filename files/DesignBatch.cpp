@@ -6,9 +6,9 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QTextStream>
 
-#include "app/BatchCommands.h"
-#include "app/Folders.h"
-#include "app/SafeFiles.h"
+#include "base/BatchCommands.h"
+#include "base/Folders.h"
+#include "base/SafeFiles.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
 #include "files/LegacyDesign.h"

@@ -1,6 +1,6 @@
 #include "files/DesignFile.h"
 
-#include "app/SafeFiles.h"
+#include "base/SafeFiles.h"
 
 #include <map>
 

@@ -74,8 +74,12 @@ bool ReadLegacyDesign(TmcDesigner& designer, const QString& fileName, QString* e
 
 // Clip files: the selection's object stream in a file of its own. Saving leaves the design's
 // modified state alone; loading adds the objects (with new group ids) and marks it modified.
+// A clip file of a newer version is read only with acceptNewer: without it nothing is read,
+// the design stays as it was and *newer is set, so the caller can ask NewerVersionQuestion
+// and read again.
 bool SaveClipFile(const TmcDesigner& designer, const QString& fileName, QString* error = nullptr);
-bool LoadClipFile(TmcDesigner& designer, const QString& fileName, bool selectRead, QString* error = nullptr);
+bool LoadClipFile(TmcDesigner& designer, const QString& fileName, bool selectRead, QString* error = nullptr,
+                  bool acceptNewer = false, bool* newer = nullptr);
 
 // Legacy "5.0" designs are read by another reader; it registers itself here.
 using TLegacyReader = bool (*)(TmcDesigner& designer, const QString& fileName);

@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/CodePage.h"
-#include "app/SafeFiles.h"
+#include "base/CodePage.h"
+#include "base/SafeFiles.h"
 #include "designer/MCDesigner.h"
 #include "files/BinaryStream.h"
 #include "files/DesignFile.h"
 #include "files/LegacyDesign.h"
+#include "files/ObjectStream.h"
 #include "objects/MCBarcode.h"
 #include "objects/MCImage.h"
 #include "objects/MCLabel.h"
@@ -336,11 +337,17 @@ bool SaveClipFile(const TmcDesigner& d, const QString& fileName, QString* error)
   return WriteFileSafely(fileName, TmcDesigner::Streams().WriteSelection(d), error);
 }
 
-bool LoadClipFile(TmcDesigner& d, const QString& fileName, bool selectRead, QString* error) {
+bool LoadClipFile(TmcDesigner& d, const QString& fileName, bool selectRead, QString* error, bool acceptNewer,
+                  bool* newer) {
+  if (newer) *newer = false;
   QByteArray bytes;
   if (!ReadRegularFile(fileName, kMaxDesignFileBytes, &bytes, error)) return false;
+  if (bytes.size() >= 2 && qFromLittleEndian<std::int16_t>(bytes.constData()) > kStreamVersion && !acceptNewer) {
+    if (newer) *newer = true;
+    return false;
+  }
   try {
-    return TmcDesigner::Streams().ReadObjects(d, bytes, selectRead);
+    return ReadObjects(d, bytes, selectRead, acceptNewer);
   } catch (const TReadError& e) {
     if (error) *error = QStringLiteral("%1\r\n%2").arg(fileName, QString::fromUtf8(e.what()));
     return false;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 
 namespace mc {
 

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/Editors.h"
+#include "base/Editors.h"
 #include "barcode/Datamatrix.h"
 #include "barcode/Maxicode.h"
 #include "barcode/MicroPDF417.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "objects/MCObjectOwner.h"
 #include "objects/MCObjectPrint.h"
 #include "page/mcTypes.h"

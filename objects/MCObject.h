@@ -15,8 +15,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/Editors.h"
-#include "app/MCUtils.h"
+#include "base/Editors.h"
+#include "base/MCUtils.h"
 #include "objects/MCObjectTypes.h"
 
 class QPainter;

@@ -2,7 +2,7 @@
 // What a design object sees of the document it belongs to. The designer implements it;
 // objects reach their owner only through here, so that they do not depend on the
 // designer's editing, files or windows.
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 
 class QObject;
 class TMCGraphic;

@@ -6,7 +6,7 @@
 #include <QtGui/QColor>
 #include <cstdint>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 
 class QPainter;
 

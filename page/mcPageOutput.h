@@ -12,14 +12,14 @@
 #include <functional>
 #include <memory>
 
-#include "app/SafeFiles.h"
+#include "base/SafeFiles.h"
 
 class TmcPreview;
 class QIODevice;
 
 namespace mc {
 
-// CheckOutputTarget, WriteFileSafely and TSafeFile live in app/SafeFiles.h.
+// CheckOutputTarget, WriteFileSafely and TSafeFile live in base/SafeFiles.h.
 
 // A PDF file of the preview's pages at a resolution (vector output).
 class TPdfOutput {

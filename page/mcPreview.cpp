@@ -13,7 +13,7 @@
 #include <QtGui/QPicture>
 #include <algorithm>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "page/mcPageOutput.h"
 
 TmcPreview::TmcPreview(QObject* parent) : QObject(parent), canvas_(std::make_unique<TmcCanvas>(*this)) {

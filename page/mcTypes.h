@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 #include "page/mcDrawing.h"
 
 class TmcPreview;

@@ -6,11 +6,11 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
 
-#include "app/BatchCommands.h"
-#include "app/Environment.h"
-#include "app/Folders.h"
-#include "app/MCUtils.h"
-#include "app/Settings.h"
+#include "base/BatchCommands.h"
+#include "base/Environment.h"
+#include "base/Folders.h"
+#include "base/MCUtils.h"
+#include "base/Settings.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
 #include "objects/MCDataSet.h"

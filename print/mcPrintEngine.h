@@ -12,7 +12,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 
 class TmcDesigner;
 class TmcPreview;

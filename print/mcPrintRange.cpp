@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 
 namespace mc {
 

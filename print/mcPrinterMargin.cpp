@@ -1,7 +1,7 @@
 #include "print/mcPrinterMargin.h"
 
-#include "app/Environment.h"
-#include "app/MCUtils.h"
+#include "base/Environment.h"
+#include "base/MCUtils.h"
 #include "page/mcPreview.h"
 
 namespace mc {

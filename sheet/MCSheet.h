@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 
 class QPainter;
 

@@ -1,6 +1,6 @@
 #include "sheet/SheetSummary.h"
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 
 namespace mc {
 

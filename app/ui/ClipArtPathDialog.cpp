@@ -15,9 +15,9 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "app/Environment.h"
-#include "app/Folders.h"
-#include "app/Messages.h"
+#include "base/Environment.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
 
 namespace mc {
 

@@ -20,8 +20,8 @@
 #include <climits>
 #include <tuple>
 
-#include "app/Folders.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 
 namespace mc {
 

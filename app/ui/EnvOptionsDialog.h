@@ -5,7 +5,7 @@
 #include <QtWidgets/QDialog>
 #include <optional>
 
-#include "app/Environment.h"
+#include "base/Environment.h"
 
 class QCheckBox;
 class QDoubleSpinBox;

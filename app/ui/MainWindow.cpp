@@ -19,7 +19,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "app/Startup.h"
 #include "data/ui/MemberGrid.h"
 #include "print/mcPrintEngine.h"

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/Environment.h"
+#include "base/Environment.h"
 #include "app/RecentFiles.h"
 #include "catalog/Catalog.h"
 #include "designer/MCClipboard.h"
@@ -113,6 +113,8 @@ class TfmMain : public QMainWindow {
   bool FilePreview();
   // Seam for tests: replaces the modal run of the preview window.
   std::function<void(TfmPreview&)> ShowPreviewWindow;
+  // The print settings the print range window edits and Preview and Print use.
+  const TmcPrintSettings& PrintSettings() const { return *printSettings_; }
   // "Set Printing Area...": the print range window; true when OK handed its choices to the
   // print settings and the two preview options.
   bool FilePrintRange();
@@ -341,6 +343,7 @@ class TfmMain : public QMainWindow {
   mc::TmcMemberGrid* dataGrid_ = nullptr;
   std::unique_ptr<TfmDM> dm_;
   std::unique_ptr<TmcPrintSettings> printSettings_;
+  bool reconnectingData_ = false;  // a design's own data file is being opened again
   TPreviewRequest previewRequest_;
   QLabel* status_[3] = {nullptr, nullptr, nullptr};
   QMenu* recentMenu_ = nullptr;

@@ -3,6 +3,7 @@
 // file it replaces), close, save as, save as text and the record search. The window follows
 // the member table, and a design's data file is opened with it and stored with it.
 #include <QtCore/QDateTime>
+#include <QtCore/QScopedValueRollback>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QAction>
@@ -11,15 +12,16 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
 #include "data/DataCommands.h"
+#include "print/mcPrintEngine.h"
 #include "data/Conversion.h"
 #include "data/DataFiles.h"
 #include "data/MemberColumns.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/ui/DataFileWindows.h"
 #include "data/ui/DataWindows.h"
 #include "data/ui/MemberGrid.h"
@@ -127,12 +129,17 @@ void TfmMain::CreateDataCommands() {
   connect(members, &TmcMemberTable::AfterOpen, this, [this] {
     dataGrid_->setVisible(Env.ShowDataWindow);
     status_[1]->setText(DataStatusText(&dm_->tbActiveMember));
+    // With members to print, the design prints one label per record, and the design now
+    // names this data file (a design being read names it already).
+    printSettings_->PrintUnit = 3;
+    if (designer_->HasDesign() && !readingDesign_ && !reconnectingData_) designer_->SetModified(true);
     UpdateDataCommandStates();
     UpdateCommands();
   });
   connect(members, &TmcMemberTable::AfterClose, this, [this] {
     dataGrid_->hide();
     status_[1]->setText(QStringLiteral("Current Data : 0 / 0"));
+    if (printSettings_->PrintUnit == 3) printSettings_->PrintUnit = 1;  // no records: count labels
     UpdateDataCommandStates();
     UpdateCommands();
   });
@@ -190,6 +197,7 @@ void TfmMain::CopyDataStateToDesigner() {
 
 void TfmMain::ReconnectDesignData() {
   if (!designer_->HasDesign()) return;
+  const QScopedValueRollback reconnecting(reconnectingData_, true);
   try {
     const TmcReopenOutcome outcome = dm_->ReopenDesignData(DesignDataOf(*designer_), ChooseDataFile);
     if (outcome.FileNameChanged) {

@@ -10,7 +10,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "app/ui/ClipArtPathDialog.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
@@ -133,7 +133,12 @@ void TfmMain::CreateSelectionCommands(QMenu* design) {
     const QString file = ChooseClipOpenFile();
     if (file.isEmpty()) return;
     QString error;
-    if (!LoadClipFile(*designer_, file, true, &error) && !error.isEmpty()) Messages().Error(error);
+    bool newer = false;
+    if (!LoadClipFile(*designer_, file, true, &error, false, &newer)) {
+      if (newer && Messages().Question(NewerVersionQuestion(true), QStringLiteral("Question")))
+        LoadClipFile(*designer_, file, true, &error, true);
+      if (!error.isEmpty()) Messages().Error(error);
+    }
     UpdateCommands();
   });
 

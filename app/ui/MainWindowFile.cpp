@@ -10,9 +10,9 @@
 #include <QtWidgets/QToolBar>
 #include <utility>
 
-#include "app/Folders.h"
-#include "app/MCUtils.h"
-#include "app/Messages.h"
+#include "base/Folders.h"
+#include "base/MCUtils.h"
+#include "base/Messages.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
 #include "files/DesignFile.h"
@@ -249,9 +249,11 @@ bool TfmMain::ReadDesignFile(const QString& fileName, bool fromRecentList) {
     AfterOpened(fileName);
     if (designer_->LegacyLoaded) {
       // A design of the older format is saved in the current one: under a new name, so that
-      // the older file stays as it was.
-      DesignFileName.clear();
+      // the older file stays as it was. Until then it is unnamed, as a new design is, and
+      // every command works on it.
+      DesignFileName = DesignFolder + QStringLiteral("New Design.dgn");
       UpdateTitle();
+      UpdateCommands();
     }
     if (!r.Warning.isEmpty()) Messages().Warning(r.Warning);
     return true;
@@ -277,7 +279,9 @@ bool TfmMain::AskOpenNewerDesign(bool stream) {
 }
 
 void TfmMain::FileOpen() {
-  const QString name = ChooseOpenFile ? ChooseOpenFile(DesignFileName) : QString();
+  // With no design open the dialog starts in the design folder.
+  const QString start = DesignFileName.isEmpty() ? DesignFolder : DesignFileName;
+  const QString name = ChooseOpenFile ? ChooseOpenFile(start) : QString();
   if (name.isEmpty() || !QFileInfo(name).isFile()) return;
   OpenDesign(name, true);
 }

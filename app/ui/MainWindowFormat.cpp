@@ -18,7 +18,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
 #include "designer/MCDesigner.h"
@@ -395,16 +395,21 @@ void TfmMain::ChangeSheet() {
   if (!designer_->HasDesign() || !ChooseSheet) return;
   const std::optional<SheetChoice> choice = ChooseSheet();
   if (!choice || !designer_->HasDesign()) return;
-  // The objects stay where they are on the label; only the sheet is replaced.
-  designer_->Sheet.SetCatalogNames(choice->Sheet.Company, choice->Sheet.Type, choice->Sheet.Label);
+  // The objects stay where they are on the label; only the sheet is replaced, as one step
+  // that Undo takes back.
+  int outside = 0;
   try {
-    designer_->ApplySheet(choice->Sheet.Info, choice->Landscape);
+    outside = designer_->ChangeSheet(choice->Sheet.Info, choice->Landscape, choice->Sheet.Company, choice->Sheet.Type,
+                                     choice->Sheet.Label);
   } catch (const std::exception& e) {
     Messages().Error(QString::fromStdString(e.what()));
   }
-  designer_->ReplaceAllHandles();
-  designer_->SetModified(true);
   UpdateCommands();
+  if (outside > 0)
+    Messages().Warning(
+        (outside == 1 ? QStringLiteral("1 object lies") : QStringLiteral("%1 objects lie").arg(outside)) +
+        QStringLiteral(" outside the new label, wholly or in part, and will not print there.\r\n"
+                       "Move them onto the label, or undo to go back to the previous sheet."));
 }
 
 void TfmMain::RotatePictures(int tag) {

@@ -10,8 +10,8 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
 
-#include "app/Folders.h"
-#include "app/MCUtils.h"
+#include "base/Folders.h"
+#include "base/MCUtils.h"
 #include "sheet/SheetSummary.h"
 #include "app/ui/ClipArtPathDialog.h"
 #include "app/ui/EnvOptionsDialog.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "barcode/DatamatrixEncoder.h"
 #include "support/BenchSupport.h"
 

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <malloc.h>
 
-#include "app/Folders.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 #include "data/Conversion.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/UDM.h"
 #include "support/DataFixtures.h"
 #include "support/DataSupport.h"

@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/Folders.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 #include "data/UDM.h"
 #include "data/ui/MemberGrid.h"
 #include "support/DataSupport.h"

@@ -8,8 +8,8 @@
 #include <QtGui/QPainter>
 #include <memory>
 
-#include "app/MCUtils.h"
-#include "app/Messages.h"
+#include "base/MCUtils.h"
+#include "base/Messages.h"
 
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"

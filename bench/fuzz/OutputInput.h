@@ -23,7 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/BatchCommands.h"
+#include "base/BatchCommands.h"
 #include "barcode/SymbolBatch.h"
 #include "catalog/CatalogBatch.h"
 #include "data/DataBatch.h"

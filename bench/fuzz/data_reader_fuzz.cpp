@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 
 namespace {
 struct TFuzzEnvironment {

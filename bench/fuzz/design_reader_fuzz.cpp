@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "FuzzPaint.h"
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
 

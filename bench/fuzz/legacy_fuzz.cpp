@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "FuzzPaint.h"
-#include "app/MCUtils.h"
-#include "app/Messages.h"
+#include "base/MCUtils.h"
+#include "base/Messages.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
 #include "files/LegacyDesign.h"

@@ -10,9 +10,9 @@
 #include <cstdint>
 
 #include "FuzzPaint.h"
-#include "app/BatchCommands.h"
-#include "app/Folders.h"
-#include "app/Settings.h"
+#include "base/BatchCommands.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 #include "data/DataPrint.h"
 #include "objects/MCBarcode.h"
 #include "objects/MCLabel.h"

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "OutputInput.h"
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 
 namespace {
 struct TOutputFuzzEnvironment {

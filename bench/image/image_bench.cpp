@@ -9,7 +9,7 @@
 #include <set>
 
 #include "PictureFixtures.h"
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 #include "designer/MCDesigner.h"
 #include "objects/MCImage.h"
 #include "page/mcPageObjects.h"

@@ -17,8 +17,8 @@
 #include <QtSql/QSqlQuery>
 #include <cstdio>
 
-#include "app/Folders.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 #include "data/UDM.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"

@@ -7,7 +7,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 
 namespace mc {
 
@@ -44,10 +44,9 @@ TfmListEditor::TfmListEditor(QSqlDatabase db, TCatalogList list, qlonglong paren
   buttons->addStretch(1);
   layout->addLayout(buttons, 1, 1, 2, 1);
   connect(list_, &QListWidget::currentTextChanged, name_, &QLineEdit::setText);
-  // Enter in the name posts it: a new name is appended, an edited one renames the row.
+  // Enter posts a name the list does not hold as a new row; renaming is "Modify".
   connect(name_, &QLineEdit::returnPressed, this, [this] {
-    if (list_->currentItem() && list_->currentItem()->text() != name_->text() && !name_->text().trimmed().isEmpty())
-      Modify();
+    if (PendingName()) Append();
   });
   Fill(current);
   resize(380, 320);
@@ -104,10 +103,14 @@ void TfmListEditor::Delete() {
   list_->setCurrentRow(std::min(row, list_->count() - 1));
 }
 
-void TfmListEditor::done(int result) {
-  // Closing posts a pending new name.
+bool TfmListEditor::PendingName() const {
   const QString name = name_->text().trimmed();
-  if (!name.isEmpty() && list_->findItems(name, Qt::MatchExactly).isEmpty() && !list_->currentItem()) Append();
+  return !name.isEmpty() && list_->findItems(name, Qt::MatchExactly).isEmpty();
+}
+
+void TfmListEditor::done(int result) {
+  // Closing posts a typed name that is not in the list yet, so nothing typed is lost.
+  if (PendingName()) Append();
   QDialog::done(result);
 }
 

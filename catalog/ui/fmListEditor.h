@@ -30,6 +30,8 @@ class TfmListEditor : public QDialog {
   void done(int result) override;
 
  private:
+  // A name typed in the box that no row of the list holds.
+  bool PendingName() const;
   void Fill(const QString& select);
   QSqlDatabase db_;
   TCatalogList kind_;

@@ -21,8 +21,8 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
 #include "catalog/ui/fmListEditor.h"
 #include "catalog/ui/fmSelectSheet.h"
 #include "print/ui/MCPvSheetView.h"
@@ -145,6 +145,14 @@ TfmModifySheet::TfmModifySheet(TfmSelectSheet& selection, TRulerUnit unit, QWidg
   sf->addRow(equalColor_);
   sf->addRow(QStringLiteral("Num Rows:"), rows_);
   sf->addRow(QStringLiteral("Num Cols:"), cols_);
+  // The label size follows from the sheet, the margins, the gaps and the counts; typing one
+  // moves the right or bottom margin so that the labels take that size.
+  labelWidth_ = LengthBox(sheetBox);
+  labelHeight_ = LengthBox(sheetBox);
+  labelWidth_->setObjectName(QStringLiteral("edLabelWidth"));
+  labelHeight_->setObjectName(QStringLiteral("edLabelHeight"));
+  sf->addRow(QStringLiteral("Label Width"), labelWidth_);
+  sf->addRow(QStringLiteral("Label Height"), labelHeight_);
 
   // Label style.
   auto* styleBox = new QGroupBox(QStringLiteral("Label style"), editArea_);
@@ -278,6 +286,8 @@ TfmModifySheet::TfmModifySheet(TfmSelectSheet& selection, TRulerUnit unit, QWidg
   for (QDoubleSpinBox* b : {width_, height_})
     connect(b, &QDoubleSpinBox::valueChanged, this, &TfmModifySheet::ControlChanged);
   for (QSpinBox* b : {rows_, cols_}) connect(b, &QSpinBox::valueChanged, this, &TfmModifySheet::ControlChanged);
+  connect(labelWidth_, &QDoubleSpinBox::valueChanged, this, [this] { LabelSizeChanged(); });
+  connect(labelHeight_, &QDoubleSpinBox::valueChanged, this, [this] { LabelSizeChanged(); });
   for (auto& [column, box] : lengths_) connect(box, &QDoubleSpinBox::valueChanged, this, &TfmModifySheet::ControlChanged);
   connect(style_, &QButtonGroup::idClicked, this, &TfmModifySheet::ControlChanged);
   connect(external_, &QCheckBox::toggled, this, &TfmModifySheet::ControlChanged);
@@ -384,8 +394,9 @@ void TfmModifySheet::ShowRow() {
   height_->setValue(ToUnit(i.SheetHeight, factor_));
   PaintSwatch(sheetColor_, i.SheetColor);
   PaintSwatch(labelColor_, i.LabelColor);
-  rows_->setValue(i.LabelRows);
-  cols_->setValue(i.LabelCols);
+  // LabelRows counts the labels across (the columns), LabelCols those down (the rows).
+  rows_->setValue(i.LabelCols);
+  cols_->setValue(i.LabelRows);
   external_->setChecked(row_.ExternalImage);
   style_->button(i.LabelStyle == stEllipse ? 1 : i.LabelStyle == stImage ? 2 : 0)->setChecked(true);
   imageFile_->setText(i.LabelStyle == stImage ? row_.ImageFile : QString());
@@ -453,8 +464,8 @@ void TfmModifySheet::ControlChanged() {
   i.SheetCode = paper_->currentText();
   take(width_, i.SheetWidth);
   take(height_, i.SheetHeight);
-  i.LabelRows = rows_->value();
-  i.LabelCols = cols_->value();
+  i.LabelCols = rows_->value();
+  i.LabelRows = cols_->value();
   const int style = style_->checkedId();
   i.LabelStyle = style == 1 ? stEllipse : style == 2 ? stImage : stRectangle;
   row_.ExternalImage = external_->isChecked();
@@ -479,7 +490,41 @@ void TfmModifySheet::ControlChanged() {
   }
 }
 
+void TfmModifySheet::ShowLabelSize() {
+  const bool wasLoading = loading_;
+  loading_ = true;
+  labelWidth_->setValue(ToUnit(std::max<long double>(0, row_.Info.LabelWidth()), factor_));
+  labelHeight_->setValue(ToUnit(std::max<long double>(0, row_.Info.LabelHeight()), factor_));
+  loading_ = wasLoading;
+}
+
+void TfmModifySheet::LabelSizeChanged() {
+  if (loading_ || row_.Id == kNoSheetRow) return;
+  TmcSheetInfo& i = row_.Info;
+  const auto margin = [this](const QDoubleSpinBox* box, long double size, long double start, int count,
+                             long double gap) -> std::optional<long double> {
+    const double scale = std::pow(10.0, box->decimals());
+    const double shown = std::round(ToUnit(size, factor_) * scale) / scale;
+    if (std::abs(box->value() - shown) <= 0.5 / scale) return std::nullopt;  // not changed by the user
+    const long double label = FromUnit(box->value(), factor_);
+    return std::max<long double>(0, size - start - count * label - (count - 1) * gap);
+  };
+  const bool wasLoading = loading_;
+  loading_ = true;
+  if (const auto right = margin(labelWidth_, i.SheetWidth, i.LeftMargin, i.LabelRows, i.DistRows)) {
+    i.RightMargin = *right;
+    LengthEdit("MAGN_RIGT")->setValue(ToUnit(i.RightMargin, factor_));
+  }
+  if (const auto bottom = margin(labelHeight_, i.SheetHeight, i.TopMargin, i.LabelCols, i.DistCols)) {
+    i.BottomMargin = *bottom;
+    LengthEdit("MAGN_BOTM")->setValue(ToUnit(i.BottomMargin, factor_));
+  }
+  loading_ = wasLoading;
+  ControlChanged();
+}
+
 void TfmModifySheet::UpdatePreviewAndStatus() {
+  ShowLabelSize();
   preview_->SetPaintEnabled(false);
   TmcSheetInfo info = row_.Info;
   info.ShadowColor = preview_->SheetInfo().ShadowColor;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 #include "catalog/SheetEditing.h"
 #include "objects/MCObjectTypes.h"
 
@@ -57,6 +57,8 @@ class TfmModifySheet : public QDialog {
   QDoubleSpinBox* SheetHeightEdit() const { return height_; }
   QSpinBox* RowsEdit() const { return rows_; }
   QSpinBox* ColsEdit() const { return cols_; }
+  QDoubleSpinBox* LabelWidthEdit() const { return labelWidth_; }
+  QDoubleSpinBox* LabelHeightEdit() const { return labelHeight_; }
   QDoubleSpinBox* LengthEdit(const char* column) const;
   QRadioButton* StyleButton(int position) const;
   QCheckBox* ExternalFileBox() const { return external_; }
@@ -81,6 +83,8 @@ class TfmModifySheet : public QDialog {
   void ShowRow();
   void ControlChanged();
   void UpdatePreviewAndStatus();
+  void ShowLabelSize();
+  void LabelSizeChanged();
   void SetControlsEnabled();
   void PaperChosen();
   void PickColor(QToolButton* button, TColor& target);
@@ -109,6 +113,8 @@ class TfmModifySheet : public QDialog {
   QCheckBox* equalColor_ = nullptr;
   QSpinBox* rows_ = nullptr;
   QSpinBox* cols_ = nullptr;
+  QDoubleSpinBox* labelWidth_ = nullptr;
+  QDoubleSpinBox* labelHeight_ = nullptr;
   QButtonGroup* style_ = nullptr;
   QCheckBox* external_ = nullptr;
   QLineEdit* imageFile_ = nullptr;

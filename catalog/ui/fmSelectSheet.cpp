@@ -14,7 +14,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "catalog/ui/fmModifySheet.h"
 #include "print/ui/MCPvSheetView.h"
 
@@ -114,7 +114,7 @@ TfmSelectSheet::TfmSelectSheet(QSqlDatabase catalog, const QString& imageFolder,
   labelEditing_ = new QPushButton(QStringLiteral("Label Editing"), this);
   labelEditing_->setObjectName(QStringLiteral("btLabelEditing"));
   labelEditing_->setAutoDefault(false);
-  labelEditing_->hide();
+  labelEditing_->setToolTip(QStringLiteral("Add, change or remove label sheets of the catalog"));
   ok_ = new QPushButton(QStringLiteral("OK"), this);
   ok_->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -285,10 +285,6 @@ void TfmSelectSheet::showEvent(QShowEvent* event) {
   codes_->setFocus();
 }
 
-void TfmSelectSheet::mouseDoubleClickEvent(QMouseEvent* event) {
-  QDialog::mouseDoubleClickEvent(event);
-  labelEditing_->setVisible(!labelEditing_->isVisible());
-}
 
 bool TfmSelectSheet::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {

@@ -1,8 +1,8 @@
 #pragma once
 // "New": the sheet selection window. Three cascading lists (company, product, product code)
 // over the catalog with a filter box that narrows them as the user types, the sheet picture,
-// "Landscape", the status line, and a hidden "Label Editing" button (double-click the
-// window's background) that opens the catalog editor "Edit Label".
+// "Landscape", the status line, and the "Label Editing" button that opens the catalog editor
+// "Edit Label", where users add and change their own sheets.
 #include <QtWidgets/QDialog>
 #include <functional>
 #include <memory>
@@ -70,7 +70,6 @@ class TfmSelectSheet : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void customEvent(QEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void done(int result) override;
 

@@ -26,15 +26,15 @@
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "data/Conversion.h"
 #include "data/DataFiles.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/MemberColumns.h"
 #include "data/MemberTable.h"
 #include "data/CsvExport.h"
 #include "data/ui/MemberGrid.h"
-#include "app/Folders.h"
+#include "base/Folders.h"
 
 namespace mc {
 

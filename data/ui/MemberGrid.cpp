@@ -3,7 +3,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHeaderView>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 
 namespace mc {
 

@@ -2,7 +2,7 @@
 
 #include <QtGui/QPainter>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 #include "designer/MCDesigner.h"
 
 namespace {

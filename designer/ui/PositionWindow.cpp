@@ -11,7 +11,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
-#include "app/Environment.h"
+#include "base/Environment.h"
 #include "designer/MCDesigner.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "app/Editors.h"
-#include "app/Messages.h"
+#include "base/Editors.h"
+#include "base/Messages.h"
 #include "barcode/Datamatrix.h"
 #include "objects/MCDataSet.h"
 #include "objects/ui/ObjectEditors.h"

@@ -14,7 +14,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <functional>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QtWidgets/QFontDialog>
 #include <algorithm>
 
-#include "app/Editors.h"
+#include "base/Editors.h"
 #include "objects/MCObjectOwner.h"
 #include "objects/MCLabel.h"
 #include "objects/MCWordArt.h"

@@ -5,8 +5,8 @@
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
 
-#include "app/Environment.h"
-#include "app/Messages.h"
+#include "base/Environment.h"
+#include "base/Messages.h"
 #include "designer/MCDesigner.h"
 #include "print/mcPrintEngine.h"
 #include "print/ui/fmPreview.h"

@@ -16,7 +16,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "print/ui/mcPreviewView.h"
 
 namespace mc {

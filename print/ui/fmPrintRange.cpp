@@ -169,8 +169,8 @@ TfmPrintRange::TfmPrintRange(QWidget* parent) : QDialog(parent) {
   auto* startRow = new QHBoxLayout(start);
   seRow = Spin(start, "seRow", 1, 1);
   seCol = Spin(start, "seCol", 1, 1);
-  for (QSpinBox* s : {seRow, seCol})  // stepped, not typed into
-    if (auto* edit = s->findChild<QLineEdit*>()) edit->setReadOnly(true);
+  // Typed, stepped or picked on the picture: a typed number counts once it is complete.
+  for (QSpinBox* s : {seRow, seCol}) s->setKeyboardTracking(false);
   startRow->addWidget(Caption(start, QStringLiteral("Row:")));
   startRow->addWidget(seRow);
   startRow->addSpacing(12);

@@ -13,8 +13,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "app/Environment.h"
-#include "app/Messages.h"
+#include "base/Environment.h"
+#include "base/Messages.h"
 #include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
 #include "print/ui/DialogButtons.h"

@@ -16,9 +16,9 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/MainCommands.h"
 #include "app/ui/MainWindow.h"
@@ -490,6 +490,33 @@ TEST_F(CommandsTest, ChangeSheetKeepsTheObjects) {
   Command("ChangeSheetCmd")->trigger();
   EXPECT_EQ(d->Sheet.CatalogLabel, "KB-CD117");
   EXPECT_FALSE(d->Modified());
+}
+
+// Changing onto a smaller label says how many objects now lie outside it, and Undo puts the
+// design back on the sheet it was on.
+TEST_F(CommandsTest, ChangeSheetOntoASmallerLabelWarnsAndUndoes) {
+  Add(otLabel, 2, 2);
+  TMCGraphic* far = Add(otRect, 60, 30);  // beyond a 38.1 x 21.2 mm label
+  far->SetObjectBounds(60, 30, 10, 5);
+  const QString before = d->Sheet.CatalogLabel;
+  const TmcSheetInfo beforeInfo = d->SheetInfo;
+  TCatalog catalog(CatalogFileName());
+  const auto small = catalog.FindSheet("KalBrix", "Address Labels", "KB-6521");
+  ASSERT_TRUE(small);
+  ASSERT_LT(double(small->Info.LabelWidth()), 60.0);
+  w->ChooseSheet = [&] { return std::optional<TfmMain::SheetChoice>({*small, false}); };
+  boxes.boxes.clear();
+  Command("ChangeSheetCmd")->trigger();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].caption, "Care");
+  EXPECT_TRUE(boxes.boxes[0].text.startsWith("1 object lies outside the new label")) << boxes.boxes[0].text.toStdString();
+  EXPECT_EQ(d->Sheet.CatalogLabel, "KB-6521");
+  Command("EditUndoCmd")->trigger();
+  EXPECT_EQ(d->Sheet.CatalogLabel, before);
+  EXPECT_TRUE(d->SheetInfo == beforeInfo);
+  EXPECT_EQ(d->ObjectCount(), 2);
+  Command("EditRedoCmd")->trigger();
+  EXPECT_EQ(d->Sheet.CatalogLabel, "KB-6521");
 }
 
 TEST_F(CommandsTest, FormatCommandsSetTheFirstObjectAndTheOthersFollow) {

@@ -17,11 +17,11 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 
-#include "app/Environment.h"
+#include "base/Environment.h"
 #include "app/FirstRunSetup.h"
-#include "app/Folders.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "app/ui/ClipArtPathDialog.h"
 #include "app/ui/EnvOptionsDialog.h"
 #include "app/ui/FirstRunWindow.h"

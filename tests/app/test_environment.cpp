@@ -10,10 +10,10 @@
 #include <cstring>
 #include <vector>
 
-#include "app/Environment.h"
+#include "base/Environment.h"
 #include "app/FirstRunSetup.h"
-#include "app/Folders.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 #include "support/TestSupport.h"
 
 using namespace mc;

@@ -6,9 +6,9 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "designer/MCDesigner.h"
@@ -325,6 +325,11 @@ void WriteBytes(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
+QByteArray ReadBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 }  // namespace
 
 TEST_F(MainWindowTest, AFileRefusedBeforeReadingKeepsThePreviousDesignNamedAndSaveable) {
@@ -347,7 +352,9 @@ TEST_F(MainWindowTest, AFileRefusedBeforeReadingKeepsThePreviousDesignNamedAndSa
       EXPECT_TRUE(FindAction(*w, "FileSaveCmd")->isEnabled());
       if (bad.endsWith("short.dgn")) {
         EXPECT_EQ(boxes.boxes[1].caption, "Error");
-        if (recent) EXPECT_TRUE(boxes.boxes[1].text.startsWith("There is an error in opening a design file."));
+        if (recent) {
+          EXPECT_TRUE(boxes.boxes[1].text.startsWith("There is an error in opening a design file."));
+        }
       } else {
         EXPECT_EQ(boxes.boxes[1].text, "This is not a KalBrix design file.");
       }
@@ -502,4 +509,81 @@ TEST_F(MainWindowTest, TheWindowComesBackWhereItWas) {
   }
   TfmMain again;
   EXPECT_EQ(again.geometry(), QRect(50, 60, 700, 500));
+}
+
+// A design of the older format opens unnamed, as a new design: every command stays usable
+// and Save asks for a name, so the older file is never written over.
+TEST_F(MainWindowTest, AnOlderFormatDesignOpensUnnamedWithEveryCommand) {
+  auto w = Start();
+  const QString legacy = QStringLiteral(TESSARY_SOURCE_DIR "/tests/files/fixtures/legacy/shapes.dgn");
+  ASSERT_TRUE(QFileInfo::exists(legacy));
+  test::TTempFolder dir;
+  const QString copy = dir.File("old.dgn");
+  ASSERT_TRUE(QFile::copy(legacy, copy));
+  const QByteArray before = ReadBytes(copy);
+  w->OpenDesign(copy, false);
+  ASSERT_TRUE(w->Designer()->HasDesign());
+  EXPECT_EQ(w->DesignFileName, w->DesignFolder + "New Design.dgn");
+  for (const char* name : {"FileSaveAsCmd", "FilePrintCmd", "FilePreviewCmd", "FileCloseCmd", "MCLabelCmd"})
+    EXPECT_TRUE(FindAction(*w, name)->isEnabled()) << name;
+  FindAction(*w, "MCLabelCmd")->trigger();
+  EXPECT_TRUE(FindAction(*w, "MCLabelCmd")->isEnabled());
+  QString asked;
+  w->ChooseSaveFile = [&](const QString& start) {
+    asked = start;
+    return dir.File("converted.dgn");
+  };
+  w->Designer()->SetModified(true);
+  EXPECT_TRUE(w->FileSave());
+  EXPECT_TRUE(asked.endsWith("New Design.dgn")) << asked.toStdString();
+  EXPECT_EQ(ReadBytes(copy), before);
+  EXPECT_TRUE(QFileInfo::exists(dir.File("converted.dgn")));
+}
+
+// With no design open, Open starts in the design folder.
+TEST_F(MainWindowTest, OpenStartsInTheDesignFolderWithoutADesign) {
+  auto w = Start();
+  w->FileClose();
+  ASSERT_TRUE(w->DesignFileName.isEmpty());
+  QString start;
+  w->ChooseOpenFile = [&](const QString& s) {
+    start = s;
+    return QString();
+  };
+  w->FileOpen();
+  EXPECT_EQ(start, w->DesignFolder);
+}
+
+// A clip file of a newer version is read only when the user agrees; refused, it leaves the
+// design as it was (not even marked modified).
+TEST_F(MainWindowTest, ANewerClipFileAsksBeforeReading) {
+  test::TTempFolder dir;
+  auto w = Start();
+  const QString clip = dir.File("newer.clp");
+  {
+    TmcDesigner source;
+    source.ApplySheet(w->Designer()->SheetInfo, false);
+    source.CreateObject(otLabel)->SetObjectBounds(1, 1, 20, 5);
+    source.SelectAll();
+    ASSERT_TRUE(SaveClipFile(source, clip));
+    QByteArray bytes = ReadBytes(clip);
+    bytes[0] = char(221);  // stream version 221
+    bytes[1] = 0;
+    WriteBytes(clip, bytes);
+  }
+  w->Designer()->SetModified(false);
+  w->ChooseClipOpenFile = [&] { return clip; };
+  boxes.boxes.clear();
+  boxes.AnswerNo();
+  FindAction(*w, "EditFileToClip")->trigger();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, NewerVersionQuestion(true));
+  EXPECT_EQ(w->Designer()->ObjectCount(), 0);
+  EXPECT_FALSE(w->Designer()->Modified());
+  boxes.boxes.clear();
+  boxes.AnswerYes();
+  FindAction(*w, "EditFileToClip")->trigger();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(w->Designer()->ObjectCount(), 1);
+  EXPECT_TRUE(w->Designer()->Modified());
 }

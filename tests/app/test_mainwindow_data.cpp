@@ -5,25 +5,30 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
+#include <QtCore/QJsonArray>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "data/Conversion.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/ui/DataFileWindows.h"
 #include "designer/MCDesigner.h"
+#include "objects/MCLabel.h"
+#include "print/mcPageDump.h"
+#include "print/mcPrintEngine.h"
+#include "print/ui/fmPreview.h"
 #include "support/TestSupport.h"
 
 using namespace mc;
@@ -168,6 +173,45 @@ TEST_F(MainWindowData, NewKeepsACopyOfTheFileItReplaces) {
   EXPECT_TRUE(TfmDM::IsOwnFormatFile(path));
   EXPECT_TRUE(w->DataModule().tbActiveMember.Active());
   EXPECT_EQ(w->RecentDataFiles().Files().value(0), path);
+}
+
+// Opening a data file makes the design print one label per record and names the file in
+// the design (modified); closing it goes back to counting labels.
+TEST_F(MainWindowData, OpeningADataFilePrintsOneLabelPerRecord) {
+  auto w = Start();
+  TmcDesigner* d = w->Designer();
+  ASSERT_TRUE(d->HasDesign());
+  auto* field = static_cast<TMCData*>(d->CreateObject(otData));
+  field->SetObjectBounds(2, 2, 40, 6);
+  field->Show();
+  d->SetModified(false);
+  const QString csv = Write("people.csv", "Name,City\r\nKim,Seoul\r\nLee,Busan\r\nPark,Daegu\r\n");
+  w->ChooseDataOpenFile = [&](auto&&...) { return csv; };
+  boxes.AnswerYes();
+  FindAction(*w, "DataOpenCmd")->trigger();
+  ASSERT_TRUE(w->DataModule().tbActiveMember.Active());
+  EXPECT_TRUE(d->Modified());
+  EXPECT_EQ(w->PrintSettings().PrintUnit, 3);
+  field->SetDataField("Name");
+
+  auto printedTexts = [&] {
+    QStringList texts;
+    w->ShowPreviewWindow = [&](TfmPreview& preview) {
+      for (int p = 0; p < preview.Preview().PageCount(); ++p) {
+        const QJsonObject page = PageToJson(preview.Preview().Page(p));
+        for (const QJsonValue o : page["objects"].toArray())
+          if (o.toObject().contains("text")) texts << o.toObject()["text"].toString();
+      }
+    };
+    EXPECT_TRUE(w->FilePreview());
+    return texts;
+  };
+  EXPECT_EQ(printedTexts(), QStringList({"Kim", "Lee", "Park"}));
+
+  FindAction(*w, "DataCloseCmd")->trigger();
+  EXPECT_EQ(w->PrintSettings().PrintUnit, 1);
+  EXPECT_EQ(printedTexts().size(), 1);  // one label, not "Data file is not open."
+  for (const auto& b : boxes.boxes) EXPECT_NE(b.text, "Data file is not open.");
 }
 
 // "Save As Text(Excel) File(&X)..." through the save dialog itself: the dialog says that

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "../../bench/fuzz/OutputInput.h"
-#include "app/SafeFiles.h"
+#include "base/SafeFiles.h"
 #include "data/Conversion.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "app/CodePage.h"
-#include "app/Editors.h"
-#include "app/Extended.h"
-#include "app/Folders.h"
-#include "app/MCUtils.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/CodePage.h"
+#include "base/Editors.h"
+#include "base/Extended.h"
+#include "base/Folders.h"
+#include "base/MCUtils.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "support/TestSupport.h"
 
 using namespace mc;

@@ -3,10 +3,10 @@
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
 
-#include "app/Folders.h"
-#include "app/Messages.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
 #include "app/RecentFiles.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "support/TestSupport.h"
 

@@ -11,7 +11,7 @@
 #include <ostream>
 #include <random>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "barcode/Datamatrix.h"
 #include "barcode/DatamatrixEncoder.h"
 #include "support/SymbolSupport.h"
@@ -443,7 +443,9 @@ TEST(Datamatrix, TooMuchDataPaintsOnlyTheBackground) {
     EXPECT_EQ(sym.CurrentX(), 30);
     for (int y = 0; y < 200; y += 7)
       for (int x = 0; x < 200; x += 7) ASSERT_EQ(img.pixel(x, y), qRgb(255, 255, 0));
-    if (!code.isEmpty()) EXPECT_FALSE(sym.LastError().isEmpty());
+    if (!code.isEmpty()) {
+      EXPECT_FALSE(sym.LastError().isEmpty());
+    }
   }
   // The largest symbol still takes 1556 bytes in Base 256.
   TDatamatrix big;

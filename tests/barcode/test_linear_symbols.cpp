@@ -102,7 +102,9 @@ TEST_P(EverySymbology, EncodesItsSampleAndReadsBack) {
     EXPECT_LE(b.X + b.Width, s.Width + 1e-3);
     EXPECT_LE(b.Y + b.Height, s.Height + 1e-3);
   }
-  if (*c.decoded) EXPECT_EQ(Read(Draw(s)), QLatin1String(c.decoded));
+  if (*c.decoded) {
+    EXPECT_EQ(Read(Draw(s)), QLatin1String(c.decoded));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, EverySymbology, ::testing::ValuesIn(kSamples),
@@ -219,7 +221,9 @@ TEST(LinearSymbols, RotatedSymbolsStillRead) {
   const TLinearSymbol s = EncodeLinear(o);
   for (int angle : {90, 180, 270}) {
     const QImage img = Draw(s, angle);
-    if (angle != 180) EXPECT_GT(img.height(), img.width()) << angle;
+    if (angle != 180) {
+      EXPECT_GT(img.height(), img.width()) << angle;
+    }
     EXPECT_EQ(Read(img), o.Text) << angle;
   }
 }

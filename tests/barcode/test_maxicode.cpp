@@ -17,7 +17,7 @@
 #include <ZXing/ReadBarcode.h>
 #include <zint.h>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "barcode/Maxicode.h"
 #include "barcode/MaxicodeEncoder.h"
 #include "support/SymbolSupport.h"

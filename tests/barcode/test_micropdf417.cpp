@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <random>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "barcode/MicroPDF417.h"
 #include "barcode/PDF417Tables.h"
 #include "support/SymbolSupport.h"

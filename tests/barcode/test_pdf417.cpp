@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <random>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "barcode/PDF417.h"
 #include "barcode/PDF417Support.h"
 #include "support/SymbolSupport.h"

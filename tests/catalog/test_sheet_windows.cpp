@@ -14,7 +14,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "catalog/ui/fmListEditor.h"
 #include "catalog/ui/fmModifySheet.h"
 #include "catalog/ui/fmSelectSheet.h"
@@ -80,7 +80,7 @@ TEST_F(SheetWindowTest, SelectionWindowFollowsTheLists) {
   EXPECT_GT(w.CodeList()->count(), 1);
 }
 
-TEST_F(SheetWindowTest, CompanyWithoutProductsAndTheHiddenButton) {
+TEST_F(SheetWindowTest, CompanyWithoutProductsAndTheLabelEditingButton) {
   Exec("insert into TA110 (COMP_NAME, SORT_ORDR) values ('Empty Co', 9)");
   TfmSelectSheet w(db, "/img/");
   w.CompanyList()->setCurrentIndex(1);
@@ -93,17 +93,13 @@ TEST_F(SheetWindowTest, CompanyWithoutProductsAndTheHiddenButton) {
   d.ApplySheet(w.Preview()->SheetInfo(), false);
   w.ApplySheetTo(d);
   EXPECT_FALSE(d.HasDesign());
-  // Double-clicking the background shows and hides "Label Editing".
+  // "Label Editing" is a visible command of the window.
   w.show();
-  EXPECT_FALSE(w.LabelEditingButton()->isVisible());
-  QTest::mouseDClick(&w, Qt::LeftButton, {}, QPoint(3, 3));
   EXPECT_TRUE(w.LabelEditingButton()->isVisible());
   int edits = 0;
   w.EditLabels = [&](TfmSelectSheet&) { ++edits; };
-  w.LabelEditingButton()->click();
+  QTest::mouseClick(w.LabelEditingButton(), Qt::LeftButton);
   EXPECT_EQ(edits, 1);
-  QTest::mouseDClick(&w, Qt::LeftButton, {}, QPoint(3, 3));
-  EXPECT_FALSE(w.LabelEditingButton()->isVisible());
 }
 
 TEST_F(SheetWindowTest, MissingPictureIsNamed) {
@@ -171,14 +167,16 @@ TEST_F(SheetWindowTest, EditLabelSavesTheRow) {
   EXPECT_EQ(w.windowTitle(), "Edit Label");
   EXPECT_FALSE(w.SaveButton()->isEnabled());
   EXPECT_EQ(w.CodeList()->currentText(), "KB-2438");
-  EXPECT_EQ(w.RowsEdit()->value(), 3);
-  EXPECT_EQ(w.ColsEdit()->value(), 8);
+  EXPECT_EQ(w.RowsEdit()->value(), 8);  // "Num Rows:" counts the labels down the sheet
+  EXPECT_EQ(w.ColsEdit()->value(), 3);  // "Num Cols:" those across
+  EXPECT_NEAR(w.LabelWidthEdit()->value(), 70, 1e-9);
+  EXPECT_NEAR(w.LabelHeightEdit()->value(), 37, 1e-9);
   EXPECT_FALSE(w.SheetWidthEdit()->isEnabled());  // A4 is not the free size
   EXPECT_EQ(w.StatusLine()->text(),
             "Address labels 70 x 37 mm (24 per sheet) (Sheet: A4 [210.0 x 297.0 ㎜], Label: 70.00 x 37.00 ㎜,  "
             "Labels: 24개)");
   // A change updates the preview and the status at once and enables "Save".
-  w.ColsEdit()->setValue(7);
+  w.RowsEdit()->setValue(7);
   EXPECT_TRUE(w.SaveButton()->isEnabled());
   EXPECT_EQ(w.Preview()->SheetInfo().LabelCols, 7);
   EXPECT_TRUE(w.StatusLine()->text().contains("Label: 70.00 x 42.29 ㎜,  Labels: 21개")) << w.StatusLine()->text().toStdString();
@@ -213,7 +211,7 @@ TEST_F(SheetWindowTest, EditLabelUnitsAndPaperSizes) {
   EXPECT_NEAR(w.SheetWidthEdit()->value(), 210, 1e-9);
   EXPECT_FALSE(w.SaveButton()->isEnabled());
   w.SetInch(true);
-  w.RowsEdit()->setValue(2);
+  w.ColsEdit()->setValue(2);
   ASSERT_TRUE(w.Save());
   // Values shown in inches and not touched are stored as they were.
   EXPECT_EQ(Value("select SHET_WIDT from TA130 where LABL_NAME = 'KB-2438'").toDouble(), 210);
@@ -274,13 +272,13 @@ TEST_F(SheetWindowTest, EditLabelPictureRowsAndStyles) {
 TEST_F(SheetWindowTest, LeavingAChangedRowAsksToSave) {
   TfmSelectSheet select(db, "/img/");
   TfmModifySheet w(select, ruMM);
-  w.RowsEdit()->setValue(1);
+  w.ColsEdit()->setValue(1);
   boxes.AnswerNo();
   w.LeaveRow();
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].text, "Changed values are now saved. Do you want to save them?");
   EXPECT_EQ(Value("select LABL_ROWS from TA130 where LABL_NAME = 'KB-2438'").toInt(), 3);
-  w.RowsEdit()->setValue(2);
+  w.ColsEdit()->setValue(2);
   boxes.AnswerYes();
   w.LeaveRow();
   EXPECT_EQ(Value("select LABL_ROWS from TA130 where LABL_NAME = 'KB-2438'").toInt(), 2);
@@ -288,11 +286,11 @@ TEST_F(SheetWindowTest, LeavingAChangedRowAsksToSave) {
   EXPECT_EQ(boxes.boxes.size(), 2u);
   // A failed update warns and keeps the old row.
   Exec("create trigger refuse before update on TA130 begin select raise(abort, 'refused'); end");
-  w.RowsEdit()->setValue(4);
+  w.ColsEdit()->setValue(4);
   EXPECT_FALSE(w.Save());
   EXPECT_EQ(boxes.boxes.back().text, "There is an error while saving the changes!!");
   EXPECT_EQ(boxes.boxes.back().caption, "Care");
-  EXPECT_EQ(w.RowsEdit()->value(), 2);
+  EXPECT_EQ(w.ColsEdit()->value(), 2);
   EXPECT_EQ(Value("select LABL_ROWS from TA130 where LABL_NAME = 'KB-2438'").toInt(), 2);
   EXPECT_FALSE(w.SaveButton()->isEnabled());
 }
@@ -345,4 +343,69 @@ TEST_F(SheetWindowTest, ListEditorAppendsRenamesAndDeletes) {
   EXPECT_EQ(Value("select count(*) from TA130 where TYPE_NOXX = 2").toInt(), 1);
   TfmSelectSheet select(db, "/img/");
   EXPECT_EQ(select.ProductList()->count(), 4);
+}
+
+// Enter and Close post a typed name that the list does not hold as a new row; they never
+// rename the selected one (renaming is "Modify").
+TEST_F(SheetWindowTest, ListEditorEnterAndCloseAppendTypedNames) {
+  const int before = Value("select count(*) from TA110").toInt();
+  {
+    TfmListEditor e(db, TCatalogList::Companies, 0, "KalBrix");
+    e.show();
+    e.NameEdit()->setText("Avery");
+    QTest::keyClick(e.NameEdit(), Qt::Key_Return);
+    EXPECT_EQ(Value("select count(*) from TA110").toInt(), before + 1);
+    EXPECT_EQ(Value("select count(*) from TA110 where COMP_NAME = 'KalBrix'").toInt(), 1);
+    EXPECT_EQ(e.CurrentName(), "Avery");
+    // A name typed over the selected row and then closed is kept as a new row.
+    e.NameEdit()->setText("Herma");
+    e.accept();
+  }
+  EXPECT_EQ(Value("select count(*) from TA110").toInt(), before + 2);
+  EXPECT_EQ(Value("select count(*) from TA110 where COMP_NAME in ('KalBrix', 'Avery', 'Herma')").toInt(), 3);
+}
+
+// A new product code is a usable sheet at once: one white A4 label, not an empty row.
+TEST_F(SheetWindowTest, NewCodeStartsAsOneWhiteA4Label) {
+  TfmListEditor codes(db, TCatalogList::Codes, 1, "KB-2438");
+  codes.NameEdit()->setText("KB-NEW");
+  codes.Append();
+  TfmSelectSheet select(db, "/img/");
+  ASSERT_TRUE(select.FindSheetByNames("KalBrix", "Address Labels", "KB-NEW"));
+  TfmModifySheet w(select, ruMM);
+  EXPECT_EQ(w.CodeList()->currentText(), "KB-NEW");
+  EXPECT_EQ(w.Row().Info.SheetCode, "A4");
+  EXPECT_EQ(w.RowsEdit()->value(), 1);
+  EXPECT_EQ(w.ColsEdit()->value(), 1);
+  EXPECT_EQ(w.Row().Info.SheetColor, 16777215);
+  EXPECT_EQ(w.Row().Info.LabelColor, 16777215);
+  EXPECT_NEAR(w.LabelWidthEdit()->value(), 210, 1e-9);
+  EXPECT_FALSE(w.StatusLine()->text().contains("nan")) << w.StatusLine()->text().toStdString();
+  EXPECT_TRUE(w.StatusLine()->text().contains("Labels: 1개")) << w.StatusLine()->text().toStdString();
+}
+
+// Typing the label size moves the right and bottom margins; the counts follow their captions.
+TEST_F(SheetWindowTest, EditLabelTypedLabelSizeKeepsTheSheetConsistent) {
+  TfmSelectSheet select(db, "/img/");
+  ASSERT_TRUE(select.FindSheetByNames("KalBrix", "Address Labels", "KB-2438"));
+  TfmModifySheet w(select, ruMM);
+  w.RowsEdit()->setValue(4);  // 4 rows down
+  w.ColsEdit()->setValue(2);  // 2 columns across
+  EXPECT_EQ(w.Preview()->SheetInfo().LabelCols, 4);
+  EXPECT_EQ(w.Preview()->SheetInfo().LabelRows, 2);
+  EXPECT_NEAR(w.LabelWidthEdit()->value(), 105, 1e-9);
+  w.LabelWidthEdit()->setValue(100);
+  EXPECT_NEAR(double(w.Row().Info.RightMargin), 10, 1e-9);
+  EXPECT_NEAR(w.LengthEdit("MAGN_RIGT")->value(), 10, 1e-9);
+  EXPECT_NEAR(double(w.Row().Info.LabelWidth()), 100, 1e-9);
+  w.LabelHeightEdit()->setValue(70);
+  EXPECT_NEAR(double(w.Row().Info.BottomMargin), 297 - 0.5 - 4 * 70, 1e-9);
+  EXPECT_NEAR(double(w.Preview()->SheetInfo().LabelHeight()), 70, 1e-9);
+  // A size larger than the sheet can hold stops at no margin.
+  w.LabelWidthEdit()->setValue(200);
+  EXPECT_NEAR(double(w.Row().Info.RightMargin), 0, 1e-9);
+  ASSERT_TRUE(w.Save());
+  EXPECT_EQ(Value("select LABL_ROWS from TA130 where LABL_NAME = 'KB-2438'").toInt(), 2);
+  EXPECT_EQ(Value("select LABL_COLS from TA130 where LABL_NAME = 'KB-2438'").toInt(), 4);
+  EXPECT_NEAR(Value("select LABL_WIDT from TA130 where LABL_NAME = 'KB-2438'").toDouble(), 105, 1e-9);
 }

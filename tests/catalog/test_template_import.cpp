@@ -261,6 +261,33 @@ TEST(TemplateImport, FilesThatAreNotTemplatesAreSkippedWhole) {
 }
 
 // A database error in the middle leaves the catalog as it was.
+// Makers and product kinds that differ only in case are one catalog entry, with the spelling
+// met first (the catalog's own, when it already has the name).
+TEST(TemplateImport, NamesDifferingOnlyInCaseAreOneEntry) {
+  test::TTempFolder tmp;
+  const QString cat = tmp.File("cat.mdb");
+  ASSERT_TRUE(test::MakeCatalog(cat));
+  QDir().mkpath(tmp.File("t"));
+  WriteFile(tmp.File("t/a.xml"), Templates(R"(
+  <Template brand="APLI" part="01234" size="A4" _description="CD/DVD Labels">
+    <Label-round id="0" radius="58mm"><Layout nx="1" ny="2" x0="47mm" y0="20mm" dx="0" dy="141mm"/></Label-round></Template>
+  <Template brand="Apli" part="01235" size="A4" _description="CD/DVD labels">
+    <Label-round id="0" radius="58mm"><Layout nx="1" ny="2" x0="47mm" y0="20mm" dx="0" dy="141mm"/></Label-round></Template>
+  <Template brand="apli" part="01234" size="A4" _description="cd/dvd labels">
+    <Label-round id="0" radius="58mm"><Layout nx="1" ny="2" x0="47mm" y0="20mm" dx="0" dy="141mm"/></Label-round></Template>)"));
+  const TTemplateImportResult r = ImportTemplateFolder(cat, tmp.File("t"));
+  ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+  EXPECT_EQ(r.Added, 2);  // the third is the first again
+  EXPECT_EQ(test::CatalogValue(cat, "select count(*) from TA110 where lower(COMP_NAME) = 'apli'").toInt(), 1);
+  EXPECT_EQ(test::CatalogValue(cat, "select COMP_NAME from TA110 where lower(COMP_NAME) = 'apli'").toString(), "APLI");
+  EXPECT_EQ(test::CatalogValue(cat,
+                               "select count(*) from TA120 t join TA110 c on c.COMP_NOXX = t.COMP_NOXX "
+                               "where lower(c.COMP_NAME) = 'apli'")
+                .toInt(),
+            1);
+  EXPECT_EQ(Find(cat, "APLI", "01235").Label, "01235");
+}
+
 TEST(TemplateImport, FailedImportLeavesTheCatalogUnchanged) {
   test::TTempFolder tmp;
   const QString cat = tmp.File("cat.mdb");

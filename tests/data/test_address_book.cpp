@@ -135,6 +135,24 @@ TEST_F(AddressBookTest, CopyMakesNewUncheckedMembersAndKeepsTheOriginalsChecked)
   EXPECT_EQ(test::CountRows(path, "TB_MEMBER"), 7);
 }
 
+// Letters are found whatever their case, in every script, not only in ASCII.
+TEST_F(AddressBookTest, SearchIgnoresCaseInEveryScript) {
+  const int a = test::AddGroup(dm.connData1, "A");
+  for (const char* name : {"Åsa Öberg", "ÉLODIE", "Straße 5", "Σωκράτης", "Дмитрий", "김철수", "asa"})
+    test::AddMember(dm.connData1, a, QString::fromUtf8(name), "", {}, false);
+  book.Open(a);
+  const struct {
+    const char* keyword;
+    int found;
+  } cases[] = {{"åsa", 1}, {"ÅSA", 1}, {"öBERG", 1}, {"élodie", 1}, {"STRASSE", 0}, {"σωκρ", 1},
+               {"ДМИТ", 1}, {"철수", 1},  {"SA", 2}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(book.SearchAndMark("Name", QString::fromUtf8(c.keyword), true, TmcSearchMark::smSelect), c.found)
+        << c.keyword;
+    book.SearchAndMark("Name", QString(), true, TmcSearchMark::smDeselect);
+  }
+}
+
 TEST_F(AddressBookTest, SearchFindsQuotesAndWildcardsAsThemselves) {
   const int a = test::AddGroup(dm.connData1, "A");
   const int b = test::AddGroup(dm.connData1, "B");

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <unistd.h>
 
-#include "data/ChildProcess.h"
+#include "foreign/ChildProcess.h"
 
 using namespace mc;
 

@@ -12,10 +12,10 @@
 #include <QtSql/QSqlQuery>
 #include <QtSql/QSqlRecord>
 
-#include "app/CodePage.h"
+#include "base/CodePage.h"
 #include "data/Conversion.h"
 #include "data/CsvExport.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "designer/MCDesigner.h"
 #include "objects/MCLabel.h"
 #include "support/DataFixtures.h"

@@ -18,8 +18,8 @@
 #include <functional>
 #include <map>
 
-#include "app/Folders.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "data/DataPrint.h"
@@ -323,6 +323,12 @@ TEST(DataManagementEndToEnd, NewFileToPrintedLabels) {
             property.SetText(name, member(next++));
             property.OkButton->click();
           }
+          // OK once more on the next, empty form adds no blank member.
+          const size_t shown = boxes.boxes.size();
+          property.OkButton->click();
+          EXPECT_TRUE(property.isVisible() || property.result() == 0);
+          EXPECT_EQ(boxes.boxes.size(), shown + 1);
+          EXPECT_EQ(boxes.boxes.back().text, "The member has no values yet: enter them, or press Cancel.");
           property.reject();  // the next, empty member is dropped
           return property.result();
         });

@@ -7,8 +7,8 @@
 #include <QtSql/QSqlError>
 #include <QtCore/QThread>
 
-#include "app/Folders.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 #include "data/UDM.h"
 #include "support/DataSupport.h"
 

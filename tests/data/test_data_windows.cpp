@@ -17,7 +17,7 @@
 
 #include "data/Conversion.h"
 #include "data/DataFiles.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/ui/DataFileWindows.h"
 #include "support/DataSupport.h"
 

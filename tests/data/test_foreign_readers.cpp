@@ -11,8 +11,8 @@ extern "C" {
 #include <paradox.h>
 }
 
-#include "app/CodePage.h"
-#include "data/ForeignData.h"
+#include "base/CodePage.h"
+#include "foreign/ForeignData.h"
 #include "support/DataFixtures.h"
 #include "support/DataSupport.h"
 
@@ -827,7 +827,9 @@ TEST(ForeignReaders, FuzzFindingsAndSeedsAreReadOrRefused) {
         ASSERT_TRUE(QFile::copy(path, table));
       }
       const QString error = ReadError([&] { return kind.open(table); });
-      if (!error.isEmpty()) EXPECT_TRUE(error.startsWith(kind.table)) << error.toStdString();
+      if (!error.isEmpty()) {
+        EXPECT_TRUE(error.startsWith(kind.table)) << error.toStdString();
+      }
     }
   }
   EXPECT_GE(files, 14);

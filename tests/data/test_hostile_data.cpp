@@ -15,10 +15,10 @@
 #include <QtSql/QSqlRecord>
 #include <sys/resource.h>
 
-#include "data/ChildProcess.h"
+#include "foreign/ChildProcess.h"
 #include "data/Connection.h"
 #include "data/CsvExport.h"
-#include "data/ForeignData.h"
+#include "foreign/ForeignData.h"
 #include "data/JetSql.h"
 #include "support/DataFixtures.h"
 #include "support/DataSupport.h"
@@ -340,7 +340,9 @@ TEST(HostileData, FuzzSeedsAndCorpusOfAccessAndSqliteAreReadOrRefused) {
         try {
           auto file = QLatin1String(kind) == QLatin1String("access") ? OpenAccessFile(path) : OpenSqliteForeignFile(path);
           const QString error = ConvertRead(*file);
-          if (!error.isEmpty()) EXPECT_TRUE(error.startsWith("fuzz.mdb")) << error.toStdString();
+          if (!error.isEmpty()) {
+            EXPECT_TRUE(error.startsWith("fuzz.mdb")) << error.toStdString();
+          }
         } catch (const TDatabaseError& e) {
           EXPECT_TRUE(e.Text().startsWith("fuzz.mdb")) << e.Text().toStdString();
         }

@@ -4,7 +4,7 @@
 
 #include <QtGui/QImage>
 
-#include "app/MCUtils.h"
+#include "base/MCUtils.h"
 #include "designer/MCDesigner.h"
 #include "designer/ui/MCRuler.h"
 #include "support/TestSheets.h"

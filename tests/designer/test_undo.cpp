@@ -381,7 +381,7 @@ TEST_F(UndoTest, AlignmentCodesMoveEveryObjectAfterTheFirst) {
     long double left, top, width, height;  // the second object afterwards
   };
   // First: 10, 20, 20 x 10; second: 40, 5, 6 x 4.
-  for (const Case c : {Case{11, 10, 5, 6, 4}, Case{12, 17, 5, 6, 4}, Case{13, 24, 5, 6, 4}, Case{21, 40, 20, 6, 4},
+  for (const Case& c : {Case{11, 10, 5, 6, 4}, Case{12, 17, 5, 6, 4}, Case{13, 24, 5, 6, 4}, Case{21, 40, 20, 6, 4},
                        Case{22, 40, 23, 6, 4}, Case{23, 40, 26, 6, 4}, Case{31, 40, 5, 20, 4},
                        Case{32, 40, 5, 6, 10}, Case{33, 40, 5, 20, 10}}) {
     designer.DeleteAllObjects();

@@ -64,8 +64,11 @@ TEST(ClipSelection, EveryObjectReadIsSelectedOnceInOneChange) {
   // 2000 labels: 200 pairs grouped, two of those pairs in one outer group.
   EXPECT_EQ(d.Selection().size(), size_t(2000 - 200 * 2 + 199));
   EXPECT_EQ(d.SelectedObjects().size(), 2000u);
-  for (TMCGraphic* o : d.Objects())
-    if (o != before) EXPECT_TRUE(d.IsSelected(o));
+  for (TMCGraphic* o : d.Objects()) {
+    if (o != before) {
+      EXPECT_TRUE(d.IsSelected(o));
+    }
+  }
   EXPECT_EQ(d.SelectionHandles().size(), d.Selection().size());
   // The same selection as selecting the objects one by one.
   std::vector<TSelItem> oneByOne;

@@ -15,7 +15,7 @@
 #include <QtTest/QSignalSpy>
 #include <random>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
 #include "files/LegacyDesign.h"
@@ -503,7 +503,9 @@ TEST_F(DesignFileTest, SheetsWithTooManyLabelsAreDamaged) {
     TmcDesigner e;
     const TDesignReadResult r = ReadDesign(e, DesignFileBytes(d));
     EXPECT_EQ(r.Result, c.result) << c.across << " x " << c.down;
-    if (c.result == TDesignRead::Damaged) EXPECT_TRUE(r.Error.contains("label sheet is not valid"));
+    if (c.result == TDesignRead::Damaged) {
+      EXPECT_TRUE(r.Error.contains("label sheet is not valid"));
+    }
   }
 }
 
@@ -949,7 +951,9 @@ TEST_F(DesignFileTest, LabelsWithoutWidthOrHeightAreDamage) {
     TmcDesigner e;
     const TDesignReadResult r = ReadDesign(e, DesignFileBytes(d));
     EXPECT_EQ(r.Result, c.result);
-    if (c.result == TDesignRead::Damaged) EXPECT_TRUE(r.Error.contains("label sheet is not valid"));
+    if (c.result == TDesignRead::Damaged) {
+      EXPECT_TRUE(r.Error.contains("label sheet is not valid"));
+    }
   }
 }
 

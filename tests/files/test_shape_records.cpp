@@ -7,7 +7,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
 #include "files/ObjectRecords.h"

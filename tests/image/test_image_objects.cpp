@@ -18,8 +18,8 @@
 #include <QtWidgets/QTabWidget>
 
 #include "PictureFixtures.h"
-#include "app/Editors.h"
-#include "app/Messages.h"
+#include "base/Editors.h"
+#include "base/Messages.h"
 #include "files/DesignFile.h"
 #include "files/ObjectRecords.h"
 #include "files/ObjectStream.h"
@@ -316,6 +316,13 @@ TEST_F(ImageObjects, AddImageFromFilePlacesAndSelectsTheImage) {
   EXPECT_TRUE(designer.Modified());
   // 1 x 1 picture in a 50 x 50 mm box: a square as large as the box, at (15, 10).
   EXPECT_EQ(image->BoundsRect(), QRect(15, 10, designer.MmToPixels(50), designer.MmToPixels(50)));
+  // Inserting is one undo step; redo brings the picture back.
+  const int with = designer.ObjectCount();
+  ASSERT_TRUE(designer.CanUndo());
+  designer.Undo();
+  EXPECT_EQ(designer.ObjectCount(), with - 1);
+  designer.Redo();
+  EXPECT_EQ(designer.ObjectCount(), with);
 
   const int before = designer.ObjectCount();
   const QString bad = WriteFile(tmp, QStringLiteral("bad.bmp"), Bmp(8, 8, Qt::red).left(30));

@@ -9,10 +9,10 @@
 #include <QtTest/QTest>
 
 #include "PictureFixtures.h"
-#include "app/Environment.h"
-#include "app/Folders.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Environment.h"
+#include "base/Folders.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "designer/MCDesigner.h"

@@ -57,7 +57,9 @@ TEST_P(PictureKinds, ReadKeepsTheBytesAndDrawsTheColour) {
   EXPECT_EQ(p.Kind(), c.kind);
   EXPECT_EQ(p.Format(), QLatin1String(c.format));
   EXPECT_EQ(p.Data(), c.bytes);  // saving writes back exactly what was read
-  if (c.size.isValid()) EXPECT_EQ(p.Size(), c.size);
+  if (c.size.isValid()) {
+    EXPECT_EQ(p.Size(), c.size);
+  }
   EXPECT_GT(p.Width(), 0);
   EXPECT_GT(p.Height(), 0);
   // Read again as the stored kind.

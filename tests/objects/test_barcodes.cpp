@@ -13,8 +13,8 @@
 #include <functional>
 #include <limits>
 
-#include "app/Editors.h"
-#include "app/Messages.h"
+#include "base/Editors.h"
+#include "base/Messages.h"
 #include "files/ObjectRecords.h"
 #include "files/ObjectStream.h"
 #include "objects/MCBarcode.h"

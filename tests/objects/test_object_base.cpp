@@ -2,7 +2,7 @@
 // fitting, style copy, and the designer's object factory.
 #include <QtTest/QSignalSpy>
 
-#include "app/Editors.h"
+#include "base/Editors.h"
 #include "support/DesignerSupport.h"
 
 using objtest::Create;

@@ -8,7 +8,7 @@
 #include <QtGui/QPainter>
 #include <QtTest/QSignalSpy>
 
-#include "app/Editors.h"
+#include "base/Editors.h"
 #include "objects/MCMemoryDataSet.h"
 #include "page/mcPageObjects.h"
 #include "support/DesignerSupport.h"

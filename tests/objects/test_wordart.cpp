@@ -1,7 +1,7 @@
 // Word art: colour blend, line and arc layout, shadows, hit tests, fitting and the dialog seam.
 #include <cmath>
 
-#include "app/Editors.h"
+#include "base/Editors.h"
 #include "support/DesignerSupport.h"
 
 using objtest::Create;

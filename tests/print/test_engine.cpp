@@ -3,7 +3,7 @@
 
 #include <QtGui/QPainter>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "objects/MCMemoryDataSet.h"
 #include "page/mcPageObjects.h"
 #include "support/PrintSupport.h"

@@ -17,7 +17,7 @@
 
 #include <csignal>
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "files/DesignFile.h"
 #include "page/mcPageObjects.h"
 #include "page/mcPageOutput.h"

@@ -16,7 +16,7 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolButton>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "objects/MCMemoryDataSet.h"
 #include "print/ui/PrintCommands.h"
 #include "print/ui/fmPreview.h"
@@ -226,7 +226,9 @@ TEST_F(WindowTest, PrintRecordsAgainWithTheCorrectionAndSendsEveryPage) {
     EXPECT_EQ(ObjectsOf<TmcRectangleShape>(w.Preview().Page(1)).front()->X1, firstBefore + 200);
   }));
   const int pages = PdfPages(pdf);
-  if (pages >= 0) EXPECT_EQ(pages, 3);
+  if (pages >= 0) {
+    EXPECT_EQ(pages, 3);
+  }
 }
 
 TEST_F(WindowTest, CancelledPrintDialogPrintsNothing) {
@@ -254,7 +256,9 @@ TEST_F(WindowTest, SaveAllPagesAsPdfAndTheCuttingLineOption) {
   }));
   EXPECT_TRUE(request.PrintCuttingLine);  // the main window keeps the option
   const int pages = PdfPages(pdf);
-  if (pages >= 0) EXPECT_EQ(pages, 3);
+  if (pages >= 0) {
+    EXPECT_EQ(pages, 3);
+  }
 }
 
 TEST_F(WindowTest, ZoomButtonsReleaseTheFit) {

@@ -19,9 +19,9 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 
-#include "app/Environment.h"
-#include "app/Messages.h"
-#include "app/Settings.h"
+#include "base/Environment.h"
+#include "base/Messages.h"
+#include "base/Settings.h"
 #include "files/DesignFile.h"
 #include "print/mcPageDump.h"
 #include "print/mcPrintBatch.h"
@@ -223,6 +223,20 @@ TEST_F(PrintRangeWindow, PictureAndSpinnersChooseTheStartAndRefreshTheNote) {
   EXPECT_EQ(dialog.PreviewSheet->SheetInfo().StartRow, 3);
   EXPECT_EQ(dialog.PreviewSheet->SheetInfo().StartCol, 0);
   EXPECT_EQ(dialog.lbCnvLabels->text(), "[ 39 EA]");  // 48 - 9
+  // A typed row and column count as well.
+  dialog.show();
+  for (const auto& [box, typed] : {std::pair{dialog.seRow, "6"}, std::pair{dialog.seCol, "2"}}) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QLatin1String(typed));
+    QTest::keyClick(box, Qt::Key_Return);
+  }
+  EXPECT_EQ(dialog.seRow->value(), 6);
+  EXPECT_EQ(dialog.seCol->value(), 2);
+  EXPECT_EQ(dialog.PreviewSheet->SheetInfo().StartRow, 5);
+  EXPECT_EQ(dialog.PreviewSheet->SheetInfo().StartCol, 1);
+  dialog.seRow->setValue(4);
+  dialog.seCol->setValue(1);
 
   // Labels before the start are silver on the picture.
   const QImage img = dialog.PreviewSheet->grab().toImage();

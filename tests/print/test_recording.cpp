@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "page/mcPageObjects.h"
 #include "support/PrintSupport.h"
 

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Folders.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
 #include "objects/MCLabel.h"

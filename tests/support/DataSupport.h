@@ -5,7 +5,7 @@
 #include <QtCore/QStringList>
 #include <memory>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "data/UDM.h"
 #include "support/TestSupport.h"
 

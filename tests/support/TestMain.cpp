@@ -4,8 +4,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
-#include "app/MCUtils.h"
-#include "app/Settings.h"
+#include "base/MCUtils.h"
+#include "base/Settings.h"
 #include "support/Platform.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "app/Folders.h"
-#include "app/Settings.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QSettings>
