@@ -7,7 +7,9 @@
 #include "catalog/CatalogBatch.h"
 #include "data/DataBatch.h"
 #include "data/DataPrint.h"
+#include "data/ReportBatch.h"
 #include "files/DesignBatch.h"
+#include "image/edit/ImageBatch.h"
 #include "print/mcPrintBatch.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +19,9 @@ int main(int argc, char** argv) {
   mc::RegisterSymbolBatchCommands();
   mc::RegisterPrintBatchCommands();
   mc::RegisterDataPrinting();
+  mc::RegisterReportBatchCommands();
   mc::RegisterCatalogBatchCommands();
   mc::RegisterDataFileBatchCommands();
+  mc::imaging::RegisterImageBatchCommands();
   return mc::RunBatch(QCoreApplication::arguments().mid(1));
 }

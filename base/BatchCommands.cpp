@@ -4,6 +4,8 @@
 #include <exception>
 #include <vector>
 
+#include "base/CodePage.h"
+
 namespace mc {
 
 namespace {
@@ -23,6 +25,7 @@ void RegisterBatchCommand(const QString& name, const QString& usage, TBatchComma
 }
 
 int RunBatch(const QStringList& args) {
+  LoadAnsiCodePageSetting();
   for (const Entry& e : Commands()) {
     int rc = -1;
     try {

@@ -1,6 +1,8 @@
 #include "base/CodePage.h"
 
 #include <QtCore/QMutex>
+
+#include "base/Settings.h"
 #include <iconv.h>
 #include <cerrno>
 
@@ -51,6 +53,60 @@ QByteArray ConvertCodePage(const QByteArray& bytes, const char* from, const char
   out.resize(dst - out.data());
   iconv_close(cd);
   return out;
+}
+
+void LoadAnsiCodePageSetting() {
+  TSettings s;
+  const QString name = s.ReadString(QStringLiteral("AnsiCodePage"), QStringLiteral("CP949")).trimmed();
+  iconv_t cd = iconv_open("UTF-8", name.toLatin1().constData());
+  if (name.isEmpty() || cd == reinterpret_cast<iconv_t>(-1)) {
+    SetAnsiCodePage(QString());
+    return;
+  }
+  iconv_close(cd);
+  SetAnsiCodePage(name);
+}
+
+void SaveAnsiCodePageSetting(const QString& name) {
+  TSettings s;
+  s.WriteString(QStringLiteral("AnsiCodePage"), name);
+  SetAnsiCodePage(name);
+}
+
+QList<TmcCodePageChoice> KnownCodePages(bool ansiOnly) {
+  static const QList<TmcCodePageChoice> all = {
+      {QStringLiteral("UTF-8"), QStringLiteral("Unicode (UTF-8)")},
+      {QStringLiteral("UTF-16LE"), QStringLiteral("Unicode (UTF-16 little-endian)")},
+      {QStringLiteral("UTF-16BE"), QStringLiteral("Unicode (UTF-16 big-endian)")},
+      {QStringLiteral("CP949"), QStringLiteral("Korean (CP949)")},
+      {QStringLiteral("WINDOWS-1252"), QStringLiteral("Western European (Windows-1252)")},
+      {QStringLiteral("ISO-8859-1"), QStringLiteral("Western European (ISO-8859-1)")},
+      {QStringLiteral("ISO-8859-15"), QStringLiteral("Western European (ISO-8859-15)")},
+      {QStringLiteral("WINDOWS-1250"), QStringLiteral("Central European (Windows-1250)")},
+      {QStringLiteral("ISO-8859-2"), QStringLiteral("Central European (ISO-8859-2)")},
+      {QStringLiteral("WINDOWS-1251"), QStringLiteral("Cyrillic (Windows-1251)")},
+      {QStringLiteral("KOI8-R"), QStringLiteral("Cyrillic (KOI8-R)")},
+      {QStringLiteral("WINDOWS-1253"), QStringLiteral("Greek (Windows-1253)")},
+      {QStringLiteral("WINDOWS-1254"), QStringLiteral("Turkish (Windows-1254)")},
+      {QStringLiteral("WINDOWS-1257"), QStringLiteral("Baltic (Windows-1257)")},
+      {QStringLiteral("CP932"), QStringLiteral("Japanese (Shift-JIS, CP932)")},
+      {QStringLiteral("EUC-JP"), QStringLiteral("Japanese (EUC-JP)")},
+      {QStringLiteral("GB18030"), QStringLiteral("Chinese Simplified (GB18030)")},
+      {QStringLiteral("CP950"), QStringLiteral("Chinese Traditional (Big5, CP950)")},
+      {QStringLiteral("CP437"), QStringLiteral("DOS United States (CP437)")},
+      {QStringLiteral("CP850"), QStringLiteral("DOS Western European (CP850)")},
+  };
+  if (!ansiOnly) return all;
+  QList<TmcCodePageChoice> out;
+  for (const TmcCodePageChoice& c : all)
+    if (!c.Name.startsWith(QLatin1String("UTF-16"))) out << c;
+  return out;
+}
+
+QString CodePageCaption(const QString& name) {
+  for (const TmcCodePageChoice& c : KnownCodePages(false))
+    if (c.Name.compare(name, Qt::CaseInsensitive) == 0) return c.Caption;
+  return name;
 }
 
 QByteArray ToAnsi(const QString& text) {

@@ -3,7 +3,10 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <algorithm>
+#include <variant>
+#include <vector>
 
+#include "base/CodePage.h"
 #include "base/Folders.h"
 #include "base/Settings.h"
 
@@ -14,8 +17,6 @@
 namespace mc {
 
 namespace {
-
-const QString kBaseDirectory = QStringLiteral("BaseDirectory");
 
 QString VersionText() {
   const QString v = QStringLiteral(TESSARY_VERSION);
@@ -47,66 +48,164 @@ QString ResolveDefaultFolder(QString& value, const char* defaultValue, const QSt
   return folder;
 }
 
+// Every stored value once: its name, the writer that saves it, and where it lives in the
+// environment (its kind follows from the member: flag, integer, real or string). LoadSettings
+// reads the rows in this order; each writer saves the rows of its group.
+enum TSettingGroup : std::uint8_t {
+  sgStart,     // read only (the program's version written once)
+  sgHome,      // written at every start
+  sgView,      // SaveViewSettings
+  sgPlace,     // SaveViewSettings, once the main window has a place
+  sgPosition,  // SaveViewSettings, while the position window's menu entry is shown
+  sgPrinters,  // SavePrinterProfiles
+  sgWizard,    // SaveShowWizard
+  sgClipArt,   // SaveClipArt
+  sgOptions,   // SaveOptions
+};
+
+// One side of the main window's place (0 left, 1 top, 2 width, 3 height), an integer value.
+struct TPlaceSide {
+  int Side;
+};
+
+using TSettingMember = std::variant<bool TEnvironment::*, int TEnvironment::*, double TEnvironment::*,
+                                    QString TEnvironment::*, TPlaceSide>;
+
+struct TSettingField {
+  const char* Name;
+  TSettingGroup Group;
+  TSettingMember Member;
+};
+
+using E = TEnvironment;
+const TSettingField kSettingFields[] = {
+    {"BaseDirectory", sgOptions, &E::BaseDirectory},
+    {"InstallBuild", sgStart, &E::InstallBuild},
+    {"HomePath", sgHome, &E::HomePath},
+    {"ShowBasicToolbar", sgView, &E::ShowBasicToolbar},
+    {"ShowFontToolbar", sgView, &E::ShowFontToolbar},
+    {"ShowDrawingToolbar", sgView, &E::ShowDrawingToolbar},
+    {"ShowStatusline", sgView, &E::ShowStatusline},
+    {"ShowRuler", sgView, &E::ShowRuler},
+    {"ShowDataWindow", sgView, &E::ShowDataWindow},
+    {"ShowPositionWindow", sgPosition, &E::ShowPositionWindow},
+    {"PositionWindowLeft", sgPosition, &E::PositionWindowLeft},
+    {"PositionWindowTop", sgPosition, &E::PositionWindowTop},
+    {"MainWindowLeft", sgPlace, TPlaceSide{0}},
+    {"MainWindowTop", sgPlace, TPlaceSide{1}},
+    {"MainWindowWidth", sgPlace, TPlaceSide{2}},
+    {"MainWindowHeight", sgPlace, TPlaceSide{3}},
+    {"MainWindowMaximized", sgPlace, &E::MainWindowMaximized},
+    {"ActivePrinter", sgPrinters, &E::ActivePrinter},
+    {"Printer1", sgPrinters, &E::Printer1},
+    {"Printer2", sgPrinters, &E::Printer2},
+    {"Printer1_LeftMargin", sgPrinters, &E::Printer1_LeftMargin},
+    {"Printer1_TopMargin", sgPrinters, &E::Printer1_TopMargin},
+    {"Printer2_LeftMargin", sgPrinters, &E::Printer2_LeftMargin},
+    {"Printer2_TopMargin", sgPrinters, &E::Printer2_TopMargin},
+    {"ShowWizard", sgWizard, &E::ShowWizard},
+    {"ClipArtDirGubun", sgClipArt, &E::ClipArtDirGubun},
+    {"ClipArtDir", sgClipArt, &E::ClipArtDir},
+    {"ClippingEnabled", sgOptions, &E::ClippingEnabled},
+    {"ClippingInner", sgOptions, &E::ClippingInner},
+    {"ClippingOuter", sgOptions, &E::ClippingOuter},
+    {"ClippingScreenEnabled", sgOptions, &E::ClippingScreenEnabled},
+    {"ImagePrintMode", sgOptions, &E::ImagePrintMode},
+    {"LabelOutline_Width", sgOptions, &E::LabelOutline_Width},
+    {"LabelOutline_Color", sgOptions, &E::LabelOutline_Color},
+    {"MaxUndoLevel", sgOptions, &E::MaxUndoLevel},
+    {"MaxImageUndoLevel", sgOptions, &E::MaxImageUndoLevel},
+    {"ShowTextBorder", sgOptions, &E::ShowTextBorder},
+    {"TextBorderLength", sgOptions, &E::TextBorderLength},
+    {"TextBorderColor", sgOptions, &E::TextBorderColor},
+    {"DefaultSheetComp", sgOptions, &E::DefaultSheetComp},
+    {"DefaultSheetType", sgOptions, &E::DefaultSheetType},
+    {"DefaultSheetCode", sgOptions, &E::DefaultSheetCode},
+    {"DefaultAddressPath", sgOptions, &E::DefaultAddressPath},
+    {"DefaultDataPath", sgOptions, &E::DefaultDataPath},
+    {"DefaultDesignPath", sgOptions, &E::DefaultDesignPath},
+};
+
+template <class... F>
+struct TOverload : F... {
+  using F::operator()...;
+};
+template <class... F>
+TOverload(F...) -> TOverload<F...>;
+
+int PlaceSide(const QRect& r, int side) {
+  switch (side) {
+    case 0:
+      return r.x();
+    case 1:
+      return r.y();
+    case 2:
+      return r.width();
+    default:
+      return r.height();
+  }
+}
+
+void SetPlaceSide(QRect& r, int side, int v) {
+  const int x = side == 0 ? v : r.x(), y = side == 1 ? v : r.y();
+  const int w = side == 2 ? v : r.width(), h = side == 3 ? v : r.height();
+  r = QRect(x, y, w, h);
+}
+
+// Reads one value into env, writing def's value first when the value does not exist.
+void ReadField(TSettings& s, TEnvironment& env, const TEnvironment& def, const TSettingField& f) {
+  const QString name = QLatin1String(f.Name);
+  std::visit(TOverload{
+                 [&](bool TEnvironment::*m) { env.*m = s.ReadFlag(name, def.*m); },
+                 [&](int TEnvironment::*m) { env.*m = s.ReadInteger(name, def.*m); },
+                 [&](double TEnvironment::*m) { env.*m = s.ReadReal(name, def.*m); },
+                 [&](QString TEnvironment::*m) { env.*m = s.ReadString(name, def.*m); },
+                 [&](TPlaceSide p) {
+                   SetPlaceSide(env.MainWindowPlace, p.Side,
+                                s.ReadInteger(name, PlaceSide(def.MainWindowPlace, p.Side)));
+                 },
+             },
+             f.Member);
+}
+
+void WriteField(TSettings& s, const TEnvironment& env, const TSettingField& f) {
+  const QString name = QLatin1String(f.Name);
+  std::visit(TOverload{
+                 [&](bool TEnvironment::*m) { s.WriteFlag(name, env.*m); },
+                 [&](int TEnvironment::*m) { s.WriteInteger(name, env.*m); },
+                 [&](double TEnvironment::*m) { s.WriteReal(name, env.*m); },
+                 [&](QString TEnvironment::*m) { s.WriteString(name, env.*m); },
+                 [&](TPlaceSide p) { s.WriteInteger(name, PlaceSide(env.MainWindowPlace, p.Side)); },
+             },
+             f.Member);
+}
+
+// Writes the values of the groups and syncs.
+void WriteGroups(const TEnvironment& env, const std::vector<TSettingGroup>& groups) {
+  TSettings s;
+  for (const TSettingField& f : kSettingFields)
+    if (std::find(groups.begin(), groups.end(), f.Group) != groups.end()) WriteField(s, env, f);
+  s.Sync();
+}
+
 }  // namespace
 
 void TEnvironment::LoadSettings() {
   // The file association is installed with the program (desktop entry and MIME types);
   // nothing is written for it here.
-  TSettings s;
-  BaseDirectory = s.ReadString(kBaseDirectory, QString());
-  InstallBuild = s.ReadString(QStringLiteral("InstallBuild"), VersionText());
+  TEnvironment def;  // the defaults of the values that do not exist yet
+  def.InstallBuild = VersionText();
+  def.MainWindowPlace = QRect(0, 0, 0, 0);
   HomePath = ProgramFolder();
-  s.WriteString(QStringLiteral("HomePath"), HomePath);
-
-  ShowBasicToolbar = s.ReadFlag(QStringLiteral("ShowBasicToolbar"), true);
-  ShowFontToolbar = s.ReadFlag(QStringLiteral("ShowFontToolbar"), true);
-  ShowDrawingToolbar = s.ReadFlag(QStringLiteral("ShowDrawingToolbar"), true);
-  ShowStatusline = s.ReadFlag(QStringLiteral("ShowStatusline"), true);
-  ShowRuler = s.ReadFlag(QStringLiteral("ShowRuler"), true);
-  ShowDataWindow = s.ReadFlag(QStringLiteral("ShowDataWindow"), true);
-  ShowPositionWindow = s.ReadFlag(QStringLiteral("ShowPositionWindow"), true);
-  PositionWindowLeft = s.ReadInteger(QStringLiteral("PositionWindowLeft"), -999);
-  PositionWindowTop = s.ReadInteger(QStringLiteral("PositionWindowTop"), -999);
-  MainWindowPlace = QRect(s.ReadInteger(QStringLiteral("MainWindowLeft"), 0), s.ReadInteger(QStringLiteral("MainWindowTop"), 0),
-                          s.ReadInteger(QStringLiteral("MainWindowWidth"), 0), s.ReadInteger(QStringLiteral("MainWindowHeight"), 0));
-  MainWindowMaximized = s.ReadFlag(QStringLiteral("MainWindowMaximized"), false);
-
-  ActivePrinter = s.ReadString(QStringLiteral("ActivePrinter"), QStringLiteral("Printer1"));
-  Printer1 = s.ReadString(QStringLiteral("Printer1"), QStringLiteral("Printer 1"));
-  Printer2 = s.ReadString(QStringLiteral("Printer2"), QStringLiteral("Printer 2"));
-  Printer1_LeftMargin = s.ReadReal(QStringLiteral("Printer1_LeftMargin"), 0.0);
-  Printer1_TopMargin = s.ReadReal(QStringLiteral("Printer1_TopMargin"), 0.0);
-  Printer2_LeftMargin = s.ReadReal(QStringLiteral("Printer2_LeftMargin"), 0.0);
-  Printer2_TopMargin = s.ReadReal(QStringLiteral("Printer2_TopMargin"), 0.0);
-
-  ShowWizard = s.ReadFlag(QStringLiteral("ShowWizard"), true);
-
-  ClipArtDirGubun = s.ReadInteger(QStringLiteral("ClipArtDirGubun"), caNone);
-  ClipArtDir = s.ReadString(QStringLiteral("ClipArtDir"), QString());
-
-  ClippingEnabled = s.ReadFlag(QStringLiteral("ClippingEnabled"), true);
-  ClippingInner = s.ReadFlag(QStringLiteral("ClippingInner"), true);
-  ClippingOuter = s.ReadFlag(QStringLiteral("ClippingOuter"), true);
-  ClippingScreenEnabled = s.ReadFlag(QStringLiteral("ClippingScreenEnabled"), true);
-  ImagePrintMode = s.ReadInteger(QStringLiteral("ImagePrintMode"), 1);
-
-  LabelOutline_Width = s.ReadReal(QStringLiteral("LabelOutline_Width"), 0.1);
-  LabelOutline_Color = s.ReadInteger(QStringLiteral("LabelOutline_Color"), 12632256);
-  MaxUndoLevel = s.ReadInteger(QStringLiteral("MaxUndoLevel"), 100);
-  MaxImageUndoLevel = s.ReadInteger(QStringLiteral("MaxImageUndoLevel"), 50);
-  ShowTextBorder = s.ReadFlag(QStringLiteral("ShowTextBorder"), true);
-  TextBorderLength = s.ReadInteger(QStringLiteral("TextBorderLength"), 4);
-  TextBorderColor = s.ReadInteger(QStringLiteral("TextBorderColor"), 15263976);
-
-  TSheetNames sheet;
-  sheet.Company = s.ReadString(QStringLiteral("DefaultSheetComp"), QString());
-  sheet.Type = s.ReadString(QStringLiteral("DefaultSheetType"), QString());
-  sheet.Code = s.ReadString(QStringLiteral("DefaultSheetCode"), QString());
-  SetDefaultSheet(sheet.Complete() ? sheet : TSheetNames{});
-
-  DefaultAddressPath = s.ReadString(QStringLiteral("DefaultAddressPath"), QString::fromLatin1(kDefaultAddressPath));
-  DefaultDataPath = s.ReadString(QStringLiteral("DefaultDataPath"), QString::fromLatin1(kDefaultDataPath));
-  DefaultDesignPath = s.ReadString(QStringLiteral("DefaultDesignPath"), QString::fromLatin1(kDefaultDesignPath));
+  TSettings s;
+  for (const TSettingField& f : kSettingFields) {
+    if (f.Group == sgHome)
+      WriteField(s, *this, f);
+    else
+      ReadField(s, *this, def, f);
+  }
+  LoadAnsiCodePageSetting();
+  SetDefaultSheet(DefaultSheet());  // all three names or none
   s.Sync();
 
   ResolveFolders();
@@ -170,85 +269,27 @@ double TEnvironment::ActiveTopMargin() const {
 }
 
 void TEnvironment::SaveViewSettings(bool positionEntryVisible) const {
-  TSettings s;
-  s.WriteFlag(QStringLiteral("ShowBasicToolbar"), ShowBasicToolbar);
-  s.WriteFlag(QStringLiteral("ShowFontToolbar"), ShowFontToolbar);
-  s.WriteFlag(QStringLiteral("ShowDrawingToolbar"), ShowDrawingToolbar);
-  s.WriteFlag(QStringLiteral("ShowStatusline"), ShowStatusline);
-  s.WriteFlag(QStringLiteral("ShowRuler"), ShowRuler);
-  s.WriteFlag(QStringLiteral("ShowDataWindow"), ShowDataWindow);
-  if (MainWindowPlace.width() > 0 && MainWindowPlace.height() > 0) {
-    s.WriteInteger(QStringLiteral("MainWindowLeft"), MainWindowPlace.x());
-    s.WriteInteger(QStringLiteral("MainWindowTop"), MainWindowPlace.y());
-    s.WriteInteger(QStringLiteral("MainWindowWidth"), MainWindowPlace.width());
-    s.WriteInteger(QStringLiteral("MainWindowHeight"), MainWindowPlace.height());
-    s.WriteFlag(QStringLiteral("MainWindowMaximized"), MainWindowMaximized);
-  }
-  if (positionEntryVisible) {
-    s.WriteFlag(QStringLiteral("ShowPositionWindow"), ShowPositionWindow);
-    s.WriteInteger(QStringLiteral("PositionWindowLeft"), PositionWindowLeft);
-    s.WriteInteger(QStringLiteral("PositionWindowTop"), PositionWindowTop);
-  }
-  s.Sync();
+  std::vector<TSettingGroup> groups{sgView};
+  if (MainWindowPlace.width() > 0 && MainWindowPlace.height() > 0) groups.push_back(sgPlace);
+  if (positionEntryVisible) groups.push_back(sgPosition);
+  WriteGroups(*this, groups);
 }
 
 void TEnvironment::SaveOptions() {
-  {
-    TSettings s;
-    s.WriteFlag(QStringLiteral("ClippingEnabled"), ClippingEnabled);
-    s.WriteFlag(QStringLiteral("ClippingInner"), ClippingInner);
-    s.WriteFlag(QStringLiteral("ClippingOuter"), ClippingOuter);
-    s.WriteFlag(QStringLiteral("ClippingScreenEnabled"), ClippingScreenEnabled);
-    s.WriteInteger(QStringLiteral("ImagePrintMode"), ImagePrintMode);
-    ImagePrintMode = s.ReadInteger(QStringLiteral("ImagePrintMode"), 1);
-    s.WriteReal(QStringLiteral("LabelOutline_Width"), LabelOutline_Width);
-    s.WriteInteger(QStringLiteral("LabelOutline_Color"), LabelOutline_Color);
-    s.WriteInteger(QStringLiteral("MaxUndoLevel"), MaxUndoLevel);
-    MaxUndoLevel = s.ReadInteger(QStringLiteral("MaxUndoLevel"), 100);
-    s.WriteInteger(QStringLiteral("MaxImageUndoLevel"), MaxImageUndoLevel);
-    MaxImageUndoLevel = s.ReadInteger(QStringLiteral("MaxImageUndoLevel"), 50);
-    s.WriteFlag(QStringLiteral("ShowTextBorder"), ShowTextBorder);
-    s.WriteInteger(QStringLiteral("TextBorderColor"), TextBorderColor);
-    s.WriteInteger(QStringLiteral("TextBorderLength"), TextBorderLength);
-    s.WriteString(QStringLiteral("DefaultSheetComp"), DefaultSheetComp);
-    s.WriteString(QStringLiteral("DefaultSheetType"), DefaultSheetType);
-    s.WriteString(QStringLiteral("DefaultSheetCode"), DefaultSheetCode);
-    s.WriteString(QStringLiteral("DefaultAddressPath"), DefaultAddressPath);
-    s.WriteString(QStringLiteral("DefaultDataPath"), DefaultDataPath);
-    s.WriteString(QStringLiteral("DefaultDesignPath"), DefaultDesignPath);
-    s.WriteString(kBaseDirectory, BaseDirectory);
-    s.Sync();
-  }
+  WriteGroups(*this, {sgOptions});
   ResolveDefaultFolders();
 }
 
 void TEnvironment::SaveClipArt(int kind, const QString& dir) {
   ClipArtDirGubun = kind;
   ClipArtDir = dir;
-  TSettings s;
-  s.WriteInteger(QStringLiteral("ClipArtDirGubun"), kind);
-  s.WriteString(QStringLiteral("ClipArtDir"), dir);
-  s.Sync();
+  WriteGroups(*this, {sgClipArt});
   ClipArtFolder = ClipArtFolderFor(kind, dir);
 }
 
-void TEnvironment::SavePrinterProfiles() const {
-  TSettings s;
-  s.WriteString(QStringLiteral("ActivePrinter"), ActivePrinter);
-  s.WriteString(QStringLiteral("Printer1"), Printer1);
-  s.WriteString(QStringLiteral("Printer2"), Printer2);
-  s.WriteReal(QStringLiteral("Printer1_LeftMargin"), Printer1_LeftMargin);
-  s.WriteReal(QStringLiteral("Printer1_TopMargin"), Printer1_TopMargin);
-  s.WriteReal(QStringLiteral("Printer2_LeftMargin"), Printer2_LeftMargin);
-  s.WriteReal(QStringLiteral("Printer2_TopMargin"), Printer2_TopMargin);
-  s.Sync();
-}
+void TEnvironment::SavePrinterProfiles() const { WriteGroups(*this, {sgPrinters}); }
 
-void TEnvironment::SaveShowWizard() const {
-  TSettings s;
-  s.WriteFlag(QStringLiteral("ShowWizard"), ShowWizard);
-  s.Sync();
-}
+void TEnvironment::SaveShowWizard() const { WriteGroups(*this, {sgWizard}); }
 
 QPoint PlacePositionWindow(const QRect& window, const QRect& screen, const QRect& designArea) {
   const int w = window.width();

@@ -35,6 +35,10 @@ QString ExtensionAfterFirstDot(const QString& path);
 // Delphi-style "%.Nn" number: N decimals with thousands separators (C locale).
 QString FormatNumber(long double value, int decimals);
 
+// The text key a picture's decoded pixels carry when the picture itself is lossy (a JPEG):
+// printed pages may store such pixels as JPEG, every other picture is stored losslessly.
+inline constexpr char kLossyImageKey[] = "Tessary-Lossy";
+
 }  // namespace mc
 
 #include <QtGui/QColor>

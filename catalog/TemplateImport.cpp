@@ -210,7 +210,11 @@ QString Convert(const RawTemplate& t, const std::map<QString, TTemplatePaper>& p
   const QString size = Attr(ta, "size");
   if (size.isEmpty() || size.compare(QLatin1String("Other"), Qt::CaseInsensitive) == 0 ||
       size.compare(QLatin1String("roll"), Qt::CaseInsensitive) == 0) {
-    if (size.compare(QLatin1String("roll"), Qt::CaseInsensitive) == 0) return QStringLiteral("roll of labels");
+    // A roll prints one label a page: its page is the size the template gives (a roll
+    // without a length is continuous tape whose length only a design decides).
+    const bool roll = size.compare(QLatin1String("roll"), Qt::CaseInsensitive) == 0;
+    if (roll && (Attr(ta, "width").isEmpty() || Attr(ta, "height").isEmpty()))
+      return QStringLiteral("roll of labels without a size");
     LengthReader lr{ta, {}};
     s.Paper.Width = lr.Get("width");
     s.Paper.Height = lr.Get("height");

@@ -36,6 +36,9 @@ endif()
 # TESSARY_LAYER_EXEMPT names files (relative to the root) that are not checked yet.
 set(TESSARY_FORBIDDEN_EDGES)
 set(TESSARY_LAYER_EXEMPT app/main.cpp app/batch_main.cpp)
+# TESSARY_LAYER_SHARED names headers (relative to the root) every layer may include: leaves that
+# hold names and constants only, include nothing of the project and build into no library.
+set(TESSARY_LAYER_SHARED data/MemberColumns.h)
 
 # The project's top-level folders (those with a CMakeLists.txt, the tests and benchmarks too).
 file(GLOB _entries LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
@@ -64,6 +67,11 @@ tessary_forbid_all_but(barcode base barcode)
 tessary_forbid_all_but(image base image)
 # The readers of foreign data files (tessary_foreign) see only base.
 tessary_forbid_all_but(foreign base foreign)
+# The picture editor's operations (tessary_imageedit) and its window see the picture layer and
+# base only; the picture layer never sees them, nor the operations the window.
+list(APPEND TESSARY_FORBIDDEN_EDGES image image/edit  image image/ui  image/edit image/ui)
+tessary_forbid_all_but(image/edit base image)
+tessary_forbid_all_but(image/ui base image)
 
 # The layers of the document: base <- page <- objects <- designer <- files <- print <- data
 # (which also sees foreign) <- catalog <- app. The sheet model stands beside the page layer; objects see their owner
@@ -87,7 +95,7 @@ list(APPEND TESSARY_FORBIDDEN_EDGES
 tessary_forbid_all_but(catalog base foreign image page sheet barcode objects print data catalog)
 list(APPEND TESSARY_FORBIDDEN_EDGES catalog designer  catalog files)
 # Nothing below the programs and the main window (app, app/ui) sees them.
-foreach(_folder base foreign barcode image page sheet objects objects/ui designer designer/ui files print print/ui
+foreach(_folder base foreign barcode image image/edit image/ui page sheet objects objects/ui designer designer/ui files print print/ui
     data data/ui catalog catalog/ui)
   list(APPEND TESSARY_FORBIDDEN_EDGES ${_folder} app/ui)
 endforeach()
@@ -108,7 +116,15 @@ if(_count GREATER 0)
       file(STRINGS ${SOURCE_DIR}/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]${to}/")
       foreach(line IN LISTS lines)
         string(STRIP "${line}" line)
-        list(APPEND bad "${f} (${from} -> ${to}): ${line}")
+        set(_shared FALSE)
+        foreach(h IN LISTS TESSARY_LAYER_SHARED)
+          if(line MATCHES "[\"<]${h}[\">]")
+            set(_shared TRUE)
+          endif()
+        endforeach()
+        if(NOT _shared)
+          list(APPEND bad "${f} (${from} -> ${to}): ${line}")
+        endif()
       endforeach()
     endforeach()
   endforeach()

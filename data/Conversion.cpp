@@ -41,8 +41,9 @@ const QStringList& AddressBookColumns() {
 }
 
 QString GroupNameOfTable(const QString& table, const QString& fileType) {
-  if (fileType == QLatin1String("xls") && table.endsWith(QLatin1Char('$'))) return table.left(table.size() - 1);
-  if (fileType == QLatin1String("csv")) {
+  if ((fileType == QLatin1String("xls") || fileType == QLatin1String("ods")) && table.endsWith(QLatin1Char('$')))
+    return table.left(table.size() - 1);
+  if (IsTextFileType(fileType)) {
     const int hash = table.indexOf(QLatin1Char('#'));
     if (hash >= 0) return table.left(hash);
   }
@@ -94,7 +95,7 @@ QString TableFieldDefinitions(TmcForeignFile& source, const QString& table) {
 }
 
 QStringList ConvertibleTables(TmcForeignFile& source, const QString& fileType) {
-  if (fileType == QLatin1String("xls")) {
+  if (fileType == QLatin1String("xls") || fileType == QLatin1String("ods")) {
     QStringList names;
     for (QString n : source.TableNames()) {
       n.remove(QLatin1Char('\''));
@@ -105,7 +106,7 @@ QStringList ConvertibleTables(TmcForeignFile& source, const QString& fileType) {
   }
   const QString base = FileBaseName(source.FileName());
   if (fileType == QLatin1String("db") || fileType == QLatin1String("dbf")) return {base};
-  if (fileType == QLatin1String("csv")) return {base + QStringLiteral("#csv")};
+  if (IsTextFileType(fileType)) return {base + QLatin1Char('#') + fileType};
   return {};
 }
 

@@ -20,8 +20,9 @@ int Fail(const QString& text) {
 }
 
 // Converts a foreign file: every table of an Access database (fields by position), one
-// table of any other kind (the first, or the one named) with all its fields.
-int Convert(const QString& source, const QString& target, const QString& tableName) {
+// table of any other kind (the first, or the one named) with all its fields; a text file in
+// the encoding named, else in the one detected.
+int Convert(const QString& source, const QString& target, const QString& tableName, const QString& encoding) {
   if (!QFileInfo(source).exists()) return Fail(QStringLiteral("There is no ") + source + QStringLiteral(" file."));
   if (const QString why = CheckInputFile(source); !why.isEmpty()) return Fail(why);
   // Exactly ".mdb": the file type's three letters would let "*.mdbx" pass.
@@ -37,7 +38,11 @@ int Convert(const QString& source, const QString& target, const QString& tableNa
       return Fail(source + QStringLiteral(" is already a data file of this program."));
     const QString type = DataFileType(source);
     TmcForeignFile& reader = dm.connData1.Reader();
-    const int mode = type == QLatin1String("mdb") ? 2 : 3;
+    if (!encoding.isEmpty()) {
+      if (reader.TextEncoding().isEmpty()) return Fail(source + QStringLiteral(" is not a text file: --encoding does not apply."));
+      reader.SetTextEncoding(encoding);
+    }
+    const int mode = IsAccessFileType(type) ? 2 : 3;
     QStringList tables;
     TmcFieldList fields;
     if (mode == 2) {
@@ -115,12 +120,24 @@ int ExportCsv(const QString& data, const QString& out, bool plain) {
 }  // namespace
 
 void RegisterDataFileBatchCommands() {
-  RegisterBatchCommand(QStringLiteral("--convert"), QStringLiteral("--convert SOURCE TARGET.mdb [--table NAME]"),
+  RegisterBatchCommand(QStringLiteral("--convert"),
+                       QStringLiteral("--convert SOURCE TARGET.mdb [--table NAME] [--encoding NAME]"),
                        [](const QStringList& a) {
                          if (a.value(0) != QLatin1String("--convert")) return -1;
-                         if (a.size() == 3) return Convert(a[1], a[2], QString());
-                         if (a.size() == 5 && a[3] == QLatin1String("--table")) return Convert(a[1], a[2], a[4]);
-                         return Fail(QStringLiteral("usage: tessary-batch --convert SOURCE TARGET.mdb [--table NAME]"));
+                         const QString usage =
+                             QStringLiteral("usage: tessary-batch --convert SOURCE TARGET.mdb [--table NAME] [--encoding NAME]");
+                         if (a.size() < 3 || a.size() % 2 == 0) return Fail(usage);
+                         QString table, encoding;
+                         for (int i = 3; i + 1 < a.size(); i += 2) {
+                           if (a[i] == QLatin1String("--table") && table.isEmpty()) {
+                             table = a[i + 1];
+                           } else if (a[i] == QLatin1String("--encoding") && encoding.isEmpty()) {
+                             encoding = a[i + 1];
+                           } else {
+                             return Fail(usage);
+                           }
+                         }
+                         return Convert(a[1], a[2], table, encoding);
                        });
   // Values a spreadsheet would run as formulas get a leading "'"; --plain writes them as they are.
   RegisterBatchCommand(QStringLiteral("--export-csv"), QStringLiteral("--export-csv DATA.mdb OUT.csv [--plain]"),

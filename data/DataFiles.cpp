@@ -171,7 +171,7 @@ void TfmDM::OpenForeign(const QString& path, const QString& question, const QStr
 
 void TfmDM::OpenDataFile(const QString& path) {
   OpenForeign(path, QStringLiteral("This is not Tessary file. Do you want to convert it?"), QStringLiteral("Save As..."),
-              DataFolder, false, DataFileType(path) == QLatin1String("mdb") ? 2 : 3, DM_DATA);
+              DataFolder, false, IsAccessFileType(DataFileType(path)) ? 2 : 3, DM_DATA);
 }
 
 void TfmDM::OpenAddressBook(const QString& path) {
@@ -308,9 +308,11 @@ QString ParseFieldLines(const QString& text, TmcFieldList& fields) {
 
 QString DataOpenFilter() {
   return QStringLiteral(
-      "All Supported Files (*.mdb;*.xls;*.dbf ...)|*.mdb;*.xls;*.db;*.dbf;*.csv|Microsoft Access Files(*.mdb)|*.mdb|"
-      "Microsoft Excel Files(*.xls)|*.xls|Paradox Data Files(*.db)|*.db|dBase Data Files(*.dbf)|*.dbf|"
-      "Formatted Text Files(*.csv)|*.csv");
+      "All Supported Files (*.mdb;*.xls;*.dbf ...)|*.mdb;*.accdb;*.xls;*.xlsx;*.ods;*.db;*.dbf;*.csv;*.tsv;*.txt;*.vcf|"
+      "Microsoft Access Files(*.mdb;*.accdb)|*.mdb;*.accdb|"
+      "Microsoft Excel Files(*.xls;*.xlsx)|*.xls;*.xlsx|LibreOffice Spreadsheets(*.ods)|*.ods|"
+      "Paradox Data Files(*.db)|*.db|dBase Data Files(*.dbf)|*.dbf|"
+      "Formatted Text Files(*.csv;*.tsv;*.txt)|*.csv;*.tsv;*.txt|vCard Address Files(*.vcf)|*.vcf");
 }
 
 }  // namespace mc

@@ -176,7 +176,12 @@ TmcConnectionString TfmDM::BuildConnectionString(const QString& path) {
     cs.Reader = IsJetFile(path) ? TDataReader::drAccess : TDataReader::drSqlite;
     cs.DataSource = info.absoluteFilePath();
     cs.ExtendedProperties = QStringLiteral("\"\"");
-  } else if (cs.Type == QLatin1String("xls")) {
+  } else if (cs.Type == QLatin1String("acc")) {
+    // An .accdb database of Access 2007 and later.
+    cs.Reader = TDataReader::drAccess;
+    cs.DataSource = info.absoluteFilePath();
+    cs.ExtendedProperties = QStringLiteral("\"\"");
+  } else if (cs.Type == QLatin1String("xls") || cs.Type == QLatin1String("ods")) {
     cs.Reader = TDataReader::drExcel;
     cs.DataSource = info.absoluteFilePath();
     cs.ExtendedProperties = QStringLiteral("Excel 8.0");
@@ -188,7 +193,8 @@ TmcConnectionString TfmDM::BuildConnectionString(const QString& path) {
     cs.Reader = TDataReader::drDBase;
     cs.DataSource = folder;
     cs.ExtendedProperties = QStringLiteral("dBase 5.0");
-  } else if (cs.Type == QLatin1String("csv")) {
+  } else if (cs.Type == QLatin1String("csv") || cs.Type == QLatin1String("txt") || cs.Type == QLatin1String("tsv") ||
+             cs.Type == QLatin1String("vcf")) {
     cs.Reader = TDataReader::drText;
     cs.DataSource = folder;
     cs.ExtendedProperties = QStringLiteral("Text");
@@ -313,6 +319,13 @@ TmcReopenOutcome TfmDM::ReopenDesignData(const TmcDesignData& design, const TCho
   RangeKind = design.RangeKind;
   MemberIndexFields = design.MemberIndexFields;
   if (design.Legacy) {
+    outcome.Action =
+        design.DataKind == DM_ADDRESS ? TmcReopenAction::raOpenAddressBook : TmcReopenAction::raOpenDataFile;
+    return outcome;
+  }
+  // A file of another kind (an Access database of its own, a workbook, a text file) is not
+  // opened as it is: it goes through the open command, which offers to convert it.
+  if (!IsOwnFormatFile(outcome.FileName)) {
     outcome.Action =
         design.DataKind == DM_ADDRESS ? TmcReopenAction::raOpenAddressBook : TmcReopenAction::raOpenDataFile;
     return outcome;

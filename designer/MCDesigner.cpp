@@ -1,6 +1,5 @@
 #include "designer/MCDesigner.h"
 
-#include <QtGui/QPainter>
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
@@ -110,6 +109,7 @@ void TmcDesigner::AddObject(std::unique_ptr<TMCGraphic> object) {
 }
 
 void TmcDesigner::ForgetObjectId(const TMCGraphic* object) {
+  views_.erase(object);
   const auto it = idOf_.find(object);
   if (it == idOf_.end()) return;
   objectOf_.erase(it->second);
@@ -154,6 +154,7 @@ void TmcDesigner::DeleteAllObjects() {
   InPlaceEditObject = nullptr;
   for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) delete *it;
   objects_.clear();
+  views_.clear();
   idOf_.clear();
   objectOf_.clear();
   Groups.Clear();
@@ -279,17 +280,4 @@ void TmcDesigner::ReportPointer(int x, int y) {
   Q_EMIT SetRulerPosition(static_cast<double>(PixelsToMm(x + scrollX_)), static_cast<double>(PixelsToMm(y + scrollY_)));
 }
 
-void TmcDesigner::DropFile(const QString& fileName) {
-  Q_EMIT DropFiles(fileName.left(255));
-}
-
-void TmcDesigner::Paint(QPainter& painter) {
-  if (!Sheet.Visible()) return;
-  RebuildLabelRegion();
-  Sheet.PaintFace(painter, labelRegion_, zoom_, PixelsPerInch(), scrollX_, scrollY_);
-  painter.save();
-  if (clipToLabel_) painter.setClipPath(labelRegion_);
-  for (TMCGraphic* o : objects_) o->Paint(painter);
-  painter.restore();
-  PaintOverlays(painter);  // drag frames are not clipped to the label
-}
+void TmcDesigner::DropFile(const QString& fileName) { Q_EMIT DropFiles(fileName.left(255)); }

@@ -24,6 +24,14 @@
 #include "objects/MCObjectTypes.h"
 
 class TmcDesigner;
+class TmcRecording;
+
+// The faint corner marks the design view shows around text objects.
+struct TTextGuides {
+  bool Show = true;
+  int Length = 4;  // pixels along each edge; 999 draws the whole edge
+  mc::TColor Color = 0xE8E8E8;
+};
 
 // An entry of the selection: an object that belongs to no group, or an outermost group.
 struct TSelItem {
@@ -114,7 +122,7 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   int TextGuideLength = 4;
   mc::TColor TextGuideColor = 0xE8E8E8;
   void SetTextGuides(bool show, int length, mc::TColor color);
-  TTextGuides TextGuides() const override { return {ShowTextGuides, TextGuideLength, TextGuideColor}; }
+  TTextGuides TextGuides() const { return {ShowTextGuides, TextGuideLength, TextGuideColor}; }
   int NextGroupId = 0;
   TGroups Groups;  // every group of the design, nested ones included
   // The program's own clipboard (owned by the main window; null when there is none).
@@ -267,12 +275,30 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   // window showing the designer opens it.
   void DropFile(const QString& fileName);
 
-  // Paints the label face and every object (client pixels; the label corner at -scroll).
+  // Paints the label face, every visible object and what is drawn over them (client pixels;
+  // the label corner at -scroll). An object is shown by drawing its recording (RecordView,
+  // kept per object and made again after the object changed) through the page drawing at
+  // the view's resolution, so the screen shows what prints; its design marks (text guides,
+  // word art guides, a barcode's error cross) are drawn over it. (designer/MCDesignerPaint.cpp)
   void Paint(QPainter& painter);
+  // The reversible frames of an object's move or resize, in the shape of its kind.
+  void PaintDragFrames(QPainter& painter, const TDragTrack& track) const;
+  // One object as Paint shows it, without the label face and clip (tests, thumbnails).
+  void PaintObject(QPainter& painter, TMCGraphic& object);
+  // What the view draws of an object (recorded now when the kept one is out of date).
+  const TmcRecording& ViewRecording(TMCGraphic& object);
+  // The page drawing's resolution for the view: the screen's pixels per inch at the zoom,
+  // drawn at the next whole resolution (Ppi) and scaled by what remains (Scale, 1 when the
+  // zoomed resolution is whole).
+  struct TViewResolution {
+    int Ppi = 96;
+    double Scale = 1;
+  };
+  TViewResolution ViewResolution() const;
 
   // --- the objects' side (TMCObjectOwner) ------------------------------------
   const TMCSheet& LabelSheet() const override { return Sheet; }
-  void ObjectRepaint(TMCGraphic&) override { Q_EMIT Repaint(); }
+  void ObjectRepaint(TMCGraphic& object) override;
   void ObjectModified(TMCGraphic&) override { SetModified(true); }
   QObject* EditSurface() const override { return editSurface_; }
   bool OwnsObject(const TMCGraphic* object) const override;
@@ -328,6 +354,22 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   TSelItem ItemOf(TMCGraphic* object) const;
   void RemoveFromSelectionList(const TSelItem& item);
   QPainterPath labelRegion_;
+  // The recording the view draws of each object, and whether the object changed since.
+  struct TViewKey {
+    long double Left = 0, Top = 0, Width = 0, Height = 0, PenWidth = 0;
+    TMCPen Pen;
+    TMCBrush Brush;
+    bool operator==(const TViewKey&) const = default;
+  };
+  struct TViewRecord {
+    std::shared_ptr<TmcRecording> Recording;
+    bool Stale = true;
+    // The geometry and style recorded (a change that did not tell the designer still shows).
+    TViewKey Key;
+  };
+  std::unordered_map<const TMCGraphic*, TViewRecord> views_;
+  void DrawObject(QPainter& painter, TMCGraphic& object, const TViewResolution& resolution);
+  void PaintDesignMarks(QPainter& painter, TMCGraphic& object);
   int zoom_ = 100;
   TRulerUnit rulerUnit_ = ruMM;
   bool showRuler_ = true;

@@ -101,7 +101,8 @@ void TmcDesigner::SetDrawObjectType(TObjectType kind) {
 }
 
 void TmcDesigner::PaintOverlays(QPainter& painter) {
-  for (TMCGraphic* o : objects_) o->PaintDragFrames(painter);
+  for (TMCGraphic* o : objects_)
+    if (const TDragTrack* track = editing_->FindTrack(o)) PaintDragFrames(painter, *track);
   editing_->PaintOverlays(painter);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);

@@ -36,10 +36,12 @@ TmcEditController::TmcEditController(TmcDesigner& designer) : d_(designer) {}
 
 void TmcEditController::Forget(TMCGraphic* object) {
   DragObjects.erase(std::remove(DragObjects.begin(), DragObjects.end(), object), DragObjects.end());
+  tracks_.erase(object);
 }
 
 void TmcEditController::Reset() {
   DragObjects.clear();
+  tracks_.clear();
   Moving = false;
   Resizing = false;
   captureSet_ = nullptr;
@@ -52,6 +54,17 @@ void TmcEditController::HandlesChanged(const std::vector<std::unique_ptr<TGrabHa
     captureSet_ = nullptr;
     capturePosition_ = 0;
   }
+}
+
+TDragTrack& TmcEditController::Track(TMCGraphic& object) {
+  std::unique_ptr<TDragTrack>& t = tracks_[&object];
+  if (!t) t = std::make_unique<TDragTrack>(object, [this] { Q_EMIT d_.Repaint(); });
+  return *t;
+}
+
+const TDragTrack* TmcEditController::FindTrack(const TMCGraphic* object) const {
+  const auto it = tracks_.find(object);
+  return it == tracks_.end() ? nullptr : it->second.get();
 }
 
 void TmcEditController::PaintOverlays(QPainter& painter) const {
@@ -106,7 +119,7 @@ void TmcEditController::MouseDownAt(Qt::MouseButton button, int x, int y, Qt::Ke
       if (!Ctrl(shift) && !d_.selection_.empty()) {
         Moving = true;
         DragObjects = d_.SelectedObjects();
-        for (TMCGraphic* d : DragObjects) d->BeginMove(x, y);
+        for (TMCGraphic* d : DragObjects) Track(*d).BeginMove(x, y);
       }
     } else if (!Ctrl(shift)) {
       d_.ClearSelection();  // the drag becomes a rubber band
@@ -137,7 +150,7 @@ void TmcEditController::MouseMoveAt(int x, int y, Qt::KeyboardModifiers shift) {
     outlineEnd_ = p;
     Q_EMIT d_.Repaint();
   } else if (Moving) {
-    for (TMCGraphic* d : DragObjects) d->MoveTrack(x, y);
+    for (TMCGraphic* d : DragObjects) Track(*d).MoveTrack(x, y);
   } else {
     rubberBandShown_ = p != DragStart;
     rubberBandEnd_ = p;
@@ -156,11 +169,11 @@ void TmcEditController::MouseUpAt(int x, int y, Qt::KeyboardModifiers shift) {
     } else if (Moving) {
       if (travel) {
         d_.RecordGeometry(DragObjects);
-        for (TMCGraphic* d : DragObjects) d->EndMove(x, y);
+        for (TMCGraphic* d : DragObjects) Track(*d).EndMove(x, y);
         d_.ReplaceAllHandles();
         d_.SetModified(true);
       } else {
-        for (TMCGraphic* d : DragObjects) d->CancelMove();
+        for (TMCGraphic* d : DragObjects) Track(*d).CancelMove();
       }
     } else if (travel) {
       rubberBandShown_ = false;
@@ -203,7 +216,7 @@ void TmcEditController::HandleMouseDown(TGrabHandles* set, int position, Qt::Mou
   DragObjects = d_.SelectedObjects();
   // Members of a group that is resized as a whole scale by their place in the group.
   for (TMCGraphic* d : DragObjects) {
-    d->GroupRect = QRect();
+    Track(*d).GroupRect = QRect();
     const TMCGroup* g = d_.Groups.OutermostOf(d);
     if (!g) continue;
     std::vector<TMCGraphic*> members;
@@ -211,9 +224,9 @@ void TmcEditController::HandleMouseDown(TGrabHandles* set, int position, Qt::Mou
     const bool whole = std::all_of(members.begin(), members.end(), [this](TMCGraphic* m) {
       return std::find(DragObjects.begin(), DragObjects.end(), m) != DragObjects.end();
     });
-    if (whole) d->GroupRect = GroupPixelRect(*g);
+    if (whole) Track(*d).GroupRect = GroupPixelRect(*g);
   }
-  for (TMCGraphic* d : DragObjects) d->BeginResize(x, y, position);
+  for (TMCGraphic* d : DragObjects) Track(*d).BeginResize(x, y, position);
   handle.Capturing = true;
   captureSet_ = set;
   capturePosition_ = position;
@@ -225,7 +238,7 @@ void TmcEditController::HandleMouseMove(int x, int y) {
   d_.ReportPointer(x, y);
   if (!captureSet_ || !Resizing) return;
   if (QPoint(x, y) != resizeStart_) resizeTravel_ = true;
-  for (TMCGraphic* d : DragObjects) d->ResizeTrack(x, y);
+  for (TMCGraphic* d : DragObjects) Track(*d).ResizeTrack(x, y);
 }
 
 void TmcEditController::HandleMouseUp(int x, int y) {
@@ -238,11 +251,11 @@ void TmcEditController::HandleMouseUp(int x, int y) {
   DragObjects.clear();
   if (!resizeTravel_ && QPoint(x, y) == resizeStart_) {
     // A click on a handle changes nothing (the geometry is not rounded to pixels).
-    for (TMCGraphic* d : objects) d->CancelResize();
+    for (TMCGraphic* d : objects) Track(*d).CancelResize();
     return;
   }
   d_.RecordGeometry(objects);
-  for (TMCGraphic* d : objects) d->EndResize(x, y);
+  for (TMCGraphic* d : objects) Track(*d).EndResize(x, y);
   d_.ReplaceAllHandles();
   d_.SetModified(true);
   Q_EMIT d_.Repaint();
@@ -276,13 +289,13 @@ void TmcEditController::ResizeSelectionBy(int dw, int dh) {
 bool TmcEditController::KeyDown(int key, Qt::KeyboardModifiers shift) {
   if (key == Qt::Key_Escape) {
     if (Moving) {
-      for (TMCGraphic* d : DragObjects) d->CancelMove();
+      for (TMCGraphic* d : DragObjects) Track(*d).CancelMove();
       DragObjects.clear();
       Moving = false;
       MouseState = 2;
       SetCursorShape(Qt::ArrowCursor);
     } else if (Resizing) {
-      for (TMCGraphic* d : DragObjects) d->CancelResize();
+      for (TMCGraphic* d : DragObjects) Track(*d).CancelResize();
       DragObjects.clear();
       Resizing = false;
       if (captureSet_) captureSet_->Handle(capturePosition_).Capturing = false;

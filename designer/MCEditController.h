@@ -7,7 +7,10 @@
 #include <QtCore/QRect>
 #include <QtCore/Qt>
 #include <memory>
+#include <unordered_map>
 #include <vector>
+
+#include "designer/MCDragTrack.h"
 
 class QPainter;
 class TGrabHandles;
@@ -61,6 +64,10 @@ class TmcEditController {
   QRect RubberBand() const;
   // Paints the outline of a drawing tool and the rubber band.
   void PaintOverlays(QPainter& painter) const;
+  // The move or resize of an object by the mouse (made on first use), and the one under way
+  // or last made (null when none was).
+  TDragTrack& Track(TMCGraphic& object);
+  const TDragTrack* FindTrack(const TMCGraphic* object) const;
 
   // --- the designer's side ------------------------------------------------------
   // An object left the design.
@@ -85,4 +92,5 @@ class TmcEditController {
   bool rubberBandShown_ = false;
   QPoint rubberBandEnd_;
   Qt::CursorShape cursor_ = Qt::ArrowCursor;
+  std::unordered_map<const TMCGraphic*, std::unique_ptr<TDragTrack>> tracks_;
 };

@@ -22,483 +22,442 @@ E EnumOr(std::uint8_t v, std::uint8_t last, E def) {
   return v <= last ? static_cast<E>(v) : def;
 }
 
+// Each record's fields are listed once, in stored order, by a walk that both directions run:
+// TFieldsOut hands every field to a TFieldWriter (the binary writer, the batch dump),
+// TFieldsIn reads it from the stream. A field is a reference to the value, or a getter and a
+// setter where the object keeps it behind its own functions. What only reading does (limits,
+// defaults of older versions, checks) is said at the field.
+class TFieldsOut {
+ public:
+  static constexpr bool kReading = false;
+  explicit TFieldsOut(TFieldWriter& w) : w_(w) {}
+  int Version() const { return kStreamVersion; }  // the writer writes every field
+  void Byte(const char* n, std::uint8_t& v) { w_.Byte(n, v); }
+  void Int32(const char* n, std::int32_t& v) { w_.Int32(n, v); }
+  void Colour(const char* n, std::uint32_t& v) { w_.Colour(n, v); }
+  void Ext(const char* n, long double& v) { w_.Ext(n, v); }
+  void String(const char* n, QString& v) { w_.String(n, v); }
+  void Bool(const char* n, bool& v) { w_.Bool(n, v); }
+  template <typename E>
+  void Enum(const char* n, E& v, std::uint8_t, E) {
+    w_.Byte(n, static_cast<std::uint8_t>(v));
+  }
+  template <typename V>
+  void Clamped(const char* n, V& v, V, V) {
+    w_.Int32(n, static_cast<std::int32_t>(v));
+  }
+  template <typename G, typename S>
+  void Byte(const char* n, G get, S) {
+    w_.Byte(n, static_cast<std::uint8_t>(get()));
+  }
+  template <typename G, typename S>
+  void Int32(const char* n, G get, S) {
+    w_.Int32(n, get());
+  }
+  template <typename G, typename S>
+  void Colour(const char* n, G get, S) {
+    w_.Colour(n, get());
+  }
+  template <typename G, typename S>
+  void Ext(const char* n, G get, S) {
+    w_.Ext(n, get());
+  }
+  template <typename G, typename S>
+  void String(const char* n, G get, S) {
+    w_.String(n, get());
+  }
+  template <typename G, typename S>
+  void Bool(const char* n, G get, S) {
+    w_.Bool(n, get());
+  }
+  template <typename E, typename G, typename S>
+  void Enum(const char* n, G get, S, std::uint8_t, E) {
+    w_.Byte(n, static_cast<std::uint8_t>(get()));
+  }
+  TFieldWriter& Writer() { return w_; }
+
+ private:
+  TFieldWriter& w_;
+};
+
+class TFieldsIn {
+ public:
+  static constexpr bool kReading = true;
+  TFieldsIn(TStreamReader& r, const TRecordContext& c) : r_(r), c_(c) {}
+  int Version() const { return c_.Version; }
+  const TRecordContext& Context() const { return c_; }
+  void Byte(const char*, std::uint8_t& v) { v = r_.Byte(); }
+  void Int32(const char*, std::int32_t& v) { v = r_.Int32(); }
+  void Colour(const char*, std::uint32_t& v) { v = r_.UInt32(); }
+  void Ext(const char*, long double& v) { v = r_.Ext(); }
+  void String(const char*, QString& v) { v = r_.String(); }
+  void Bool(const char*, bool& v) { v = r_.Bool(); }
+  template <typename E>
+  void Enum(const char*, E& v, std::uint8_t last, E def) {
+    v = EnumOr<E>(r_.Byte(), last, def);
+  }
+  template <typename V>
+  void Clamped(const char*, V& v, V low, V high) {
+    v = static_cast<V>(std::clamp<std::int32_t>(r_.Int32(), low, high));
+  }
+  template <typename G, typename S>
+  void Byte(const char*, G, S set) {
+    set(r_.Byte());
+  }
+  template <typename G, typename S>
+  void Int32(const char*, G, S set) {
+    set(r_.Int32());
+  }
+  template <typename G, typename S>
+  void Colour(const char*, G, S set) {
+    set(r_.UInt32());
+  }
+  template <typename G, typename S>
+  void Ext(const char*, G, S set) {
+    set(r_.Ext());
+  }
+  template <typename G, typename S>
+  void String(const char*, G, S set) {
+    set(r_.String());
+  }
+  template <typename G, typename S>
+  void Bool(const char*, G, S set) {
+    set(r_.Bool());
+  }
+  template <typename E, typename G, typename S>
+  void Enum(const char*, G, S set, std::uint8_t last, E def) {
+    set(EnumOr<E>(r_.Byte(), last, def));
+  }
+  TStreamReader& Reader() { return r_; }
+
+ private:
+  TStreamReader& r_;
+  const TRecordContext& c_;
+};
+
+// A value the object keeps behind Name() and SetName().
+#define MC_PROP(o, Name) [&] { return (o).Name(); }, [&](auto v) { (o).Set##Name(v); }
+
 // --- primitives shared by the records ----------------------------------------
 
-void WriteFont(TFieldWriter& w, const TMCFont& f) {
-  w.String("Font.Name", f.Name);
-  w.Byte("Font.Size", static_cast<std::uint8_t>(std::clamp(f.Size, 0, 255)));
-  w.Colour("Font.Color", f.Color);
-  w.Byte("Font.Style", f.Style);
-}
-
-TMCFont ReadFont(TStreamReader& r) {
-  TMCFont f;
-  f.Name = r.String();
-  f.Size = r.Byte();
-  f.Color = r.UInt32();
-  f.Style = r.Byte() & 0x0F;
-  return f;
+template <class IO>
+void FontFields(IO& io, TMCFont& f) {
+  io.String("Font.Name", f.Name);
+  io.Byte(
+      "Font.Size", [&] { return std::clamp(f.Size, 0, 255); }, [&](std::uint8_t v) { f.Size = v; });
+  io.Colour("Font.Color", f.Color);
+  io.Byte(
+      "Font.Style", [&] { return f.Style; }, [&](std::uint8_t v) { f.Style = v & 0x0F; });
 }
 
 // --- common header ----------------------------------------------------------
-
-void WriteHeader(TFieldWriter& w, const TMCGraphic& o) {
-  w.Ext("Left", o.FLeft);
-  w.Ext("Top", o.FTop);
-  w.Ext("Width", o.FWidth);
-  w.Ext("Height", o.FHeight);
-  w.Colour("Brush.Color", o.Brush.Color);
-  w.Byte("Brush.Style", o.Brush.Style);
-  w.Colour("Pen.Color", o.Pen.Color);
-  w.Byte("Pen.Style", o.Pen.Style);
-  w.Ext("Pen.Width", o.FPenWidth);
-  w.Bool("PenFollowsFill", o.PenFollowsFill);
-  w.Int32("GroupId", o.GroupId);
-  w.Int32("Reserved", o.Reserved);
-  w.Bool("Locked", o.Locked);
-  w.Int32("PageId", o.PageId);
-}
 
 struct THeaderBounds {
   long double Left, Top, Width, Height;
 };
 
-THeaderBounds ReadHeader(TStreamReader& r, TMCGraphic& o, const TRecordContext& c) {
-  THeaderBounds b{r.Ext(), r.Ext(), r.Ext(), r.Ext()};
-  o.Brush.Color = r.UInt32();
-  o.Brush.Style = EnumOr<TBrushStyle>(r.Byte(), 7, bsSolid);
-  o.Pen.Color = r.UInt32();
-  o.Pen.Style = EnumOr<TPenStyle>(r.Byte(), 6, psSolid);
-  o.FPenWidth = r.Ext();
-  o.PenFollowsFill = r.Bool();
-  const std::int32_t group = r.Int32();
-  o.GroupId = c.GroupIds ? c.GroupIds->Map(group) : group;
-  if (c.Version > 142) {
-    o.Reserved = r.Int32();
-    o.Locked = r.Bool();
+// The bounds are read into b (the caller sets them when the kind allows) and written from it.
+template <class IO>
+void HeaderFields(IO& io, TMCGraphic& o, THeaderBounds& b) {
+  io.Ext("Left", b.Left);
+  io.Ext("Top", b.Top);
+  io.Ext("Width", b.Width);
+  io.Ext("Height", b.Height);
+  io.Colour("Brush.Color", o.Brush.Color);
+  io.Enum("Brush.Style", o.Brush.Style, 7, bsSolid);
+  io.Colour("Pen.Color", o.Pen.Color);
+  io.Enum("Pen.Style", o.Pen.Style, 6, psSolid);
+  io.Ext("Pen.Width", o.FPenWidth);
+  io.Bool("PenFollowsFill", o.PenFollowsFill);
+  io.Int32(
+      "GroupId", [&] { return o.GroupId; },
+      [&](std::int32_t group) {
+        if constexpr (IO::kReading) {
+          const TRecordContext& c = io.Context();
+          o.GroupId = c.GroupIds ? c.GroupIds->Map(group) : group;
+        }
+      });
+  if (io.Version() > 142) {
+    io.Int32("Reserved", o.Reserved);
+    io.Bool("Locked", o.Locked);
   }
-  if (c.Version >= 200) {
-    const std::int32_t page = r.Int32();
-    if (page != 0) o.PageId = page;
-  }
-  return b;
+  if (io.Version() >= 200)
+    io.Int32(
+        "PageId", [&] { return o.PageId; },
+        [&](std::int32_t page) {
+          if (page != 0) o.PageId = page;
+        });
 }
 
 // --- text records: the fields from AutoSize to Font --------------------------
 
-void WriteTextFields(TFieldWriter& w, const TMCCustomLabel& o) {
-  w.Bool("AutoSize", o.AutoSize());
-  w.Bool("WordWrap", o.WordWrap());
-  w.Byte("Alignment", o.Alignment());
-  w.Bool("Transparent", o.Transparent());
-  w.Colour("Color", o.Color());
-  w.Byte("Layout", o.Layout());
-  w.Bool("WordWrapGubun", o.WordWrapGubun());
-  w.Int32("WordWrapBase", o.WordWrapBase());
-  w.Ext("RowDist", o.RowDist());
-  WriteFont(w, o.Font());
-}
-
-void ReadTextFields(TStreamReader& r, TMCCustomLabel& o, const TRecordContext& c, bool applyAutoSize) {
-  const bool autoSize = r.Bool();
-  o.SetAutoSize(applyAutoSize && autoSize);
-  o.SetWordWrap(r.Bool());
-  o.SetAlignment(EnumOr<TAlignment>(r.Byte(), 2, taLeftJustify));
-  o.SetTransparent(r.Bool());
-  o.SetColor(r.UInt32());
-  o.SetLayout(EnumOr<TTextLayout>(r.Byte(), 2, tlTop));
-  if (c.Version >= 220) {
-    o.SetWordWrapGubun(r.Bool());
-    o.SetWordWrapBase(r.Int32());
-    o.SetRowDist(r.Ext());
+template <class IO>
+void TextFields(IO& io, TMCCustomLabel& o, bool applyAutoSize) {
+  io.Bool(
+      "AutoSize", [&] { return o.AutoSize(); }, [&](bool v) { o.SetAutoSize(applyAutoSize && v); });
+  io.Bool("WordWrap", MC_PROP(o, WordWrap));
+  io.Enum("Alignment", MC_PROP(o, Alignment), 2, taLeftJustify);
+  io.Bool("Transparent", MC_PROP(o, Transparent));
+  io.Colour("Color", MC_PROP(o, Color));
+  io.Enum("Layout", MC_PROP(o, Layout), 2, tlTop);
+  if (io.Version() >= 220) {
+    io.Bool("WordWrapGubun", MC_PROP(o, WordWrapGubun));
+    io.Int32("WordWrapBase", MC_PROP(o, WordWrapBase));
+    io.Ext("RowDist", MC_PROP(o, RowDist));
   } else {
     o.SetWordWrapGubun(false);
     o.SetWordWrapBase(1);
     o.SetRowDist(0);
   }
-  o.SetFont(ReadFont(r));
+  TMCFont font = o.Font();
+  FontFields(io, font);
+  if constexpr (IO::kReading) o.SetFont(font);
 }
 
-// --- bodies, one reader next to its writer -------------------------------------
+// --- bodies, one walk per kind --------------------------------------------------
 
-void WriteLabel(TFieldWriter& w, const TMCLabel& o) {
-  w.String("Caption", o.Caption());
-  WriteTextFields(w, o);
-}
-void ReadLabel(TStreamReader& r, TMCLabel& o, const TRecordContext& c) {
-  o.SetCaption(r.String());
-  ReadTextFields(r, o, c, false);  // text labels always load with AutoSize off
+template <class IO>
+void LabelFields(IO& io, TMCLabel& o) {
+  io.String("Caption", MC_PROP(o, Caption));
+  TextFields(io, o, false);  // text labels always load with AutoSize off
 }
 
-void WriteData(TFieldWriter& w, const TMCData& o) {
-  w.String("DataField", o.DataField());
-  WriteTextFields(w, o);
-}
-void ReadData(TStreamReader& r, TMCData& o, const TRecordContext& c) {
-  o.SetDataField(r.String());
-  ReadTextFields(r, o, c, true);
+template <class IO>
+void DataFields(IO& io, TMCData& o) {
+  io.String("DataField", MC_PROP(o, DataField));
+  TextFields(io, o, true);
 }
 
 // The digit count a numbered label's first reserved value holds: 1 to 9, anything else is 1.
 int DigitsOfReserved(std::int32_t value) { return value >= 1 && value <= 9 ? value : 1; }
 
-void WriteFxLabel(TFieldWriter& w, const TMCFxLabel& o) {
-  WriteTextFields(w, o);
-  w.String("TokenStr", o.TokenStr);
-  w.Int32("StartNo", o.StartNo);
-  w.Int32("EndNo", o.EndNo);
-  w.Int32("StepNo", o.StepNo);
+template <class IO>
+void FxLabelFields(IO& io, TMCFxLabel& o) {
+  TextFields(io, o, true);
+  io.String("TokenStr", o.TokenStr);
+  io.Int32("StartNo", o.StartNo);
+  io.Int32("EndNo", o.EndNo);
+  io.Int32("StepNo", o.StepNo);
   // The first reserved value carries the digit count; a value other writers left there
   // (0) is written back as it was while the count stays 1.
-  w.Int32("Digits", o.Digits == DigitsOfReserved(o.Reserved1) ? o.Reserved1 : o.Digits);
-  w.Byte("Reserved2", o.Reserved2);
-}
-void ReadFxLabel(TStreamReader& r, TMCFxLabel& o, const TRecordContext& c) {
-  ReadTextFields(r, o, c, true);
-  o.TokenStr = r.String();
-  o.StartNo = r.Int32();
-  o.EndNo = r.Int32();
-  o.StepNo = r.Int32();
-  o.Reserved1 = r.Int32();
-  o.Reserved2 = r.Byte();
-  o.Digits = DigitsOfReserved(o.Reserved1);
-  o.SetCaption(o.ExpandTokens(o.TokenStr, o.StartNo));
+  io.Int32(
+      "Digits", [&] { return o.Digits == DigitsOfReserved(o.Reserved1) ? o.Reserved1 : o.Digits; },
+      [&](std::int32_t v) { o.Reserved1 = v; });
+  io.Byte("Reserved2", o.Reserved2);
+  if constexpr (IO::kReading) {
+    o.Digits = DigitsOfReserved(o.Reserved1);
+    o.SetCaption(o.ExpandTokens(o.TokenStr, o.StartNo));
+  }
 }
 
-void WriteWordArt(TFieldWriter& w, const TMCWordArt& o) {
-  w.Byte("WordartType", o.Art.WordartType);
-  w.String("Caption", o.Caption());
-  w.Bool("AutoSize", o.AutoSize());
-  w.Bool("WordWrap", o.WordWrap());
-  w.Byte("Alignment", o.Alignment());
-  w.Bool("Transparent", o.Transparent());
-  w.Colour("Color", o.Color());
-  w.Byte("Layout", o.TMCCustomLabel::Layout());
-  WriteFont(w, o.Font());
-  w.Int32("Angle", o.Art.Angle);
-  w.Int32("RotateAngle", o.Art.RotateAngle);
-  w.Byte("ArcDirection", o.Art.ArcDirection);
-  w.Bool("ShowGuide", o.Art.ShowGuide);
-  w.Bool("ShowShadow", o.Art.ShowShadow);
-  w.Colour("ShadowColor", o.Art.ShadowColor);
-  w.Int32("ShadowAngle", o.Art.ShadowAngle);
-  w.Ext("ShadowDistance", o.Art.ShadowDistance);
-  w.Bool("Shadow3D", o.Art.Shadow3D);
-  w.Colour("Shadow3DColor", o.Art.Shadow3DColor);
-  w.Int32("Total3DStep", o.Art.Total3DStep);
-}
-void ReadWordArt(TStreamReader& r, TMCWordArt& o, const TRecordContext&) {
-  o.Art.WordartType = EnumOr<TWordArtType>(r.Byte(), 1, wtLine);
-  o.SetCaption(r.String());
-  o.SetAutoSize(r.Bool());
-  o.SetWordWrap(r.Bool());
-  o.SetAlignment(EnumOr<TAlignment>(r.Byte(), 2, taLeftJustify));
-  o.SetTransparent(r.Bool());
-  o.SetColor(r.UInt32());
-  o.SetLayout(EnumOr<TTextLayout>(r.Byte(), 2, tlTop));
-  o.SetFont(ReadFont(r));
-  o.Art.Angle = r.Int32();
-  o.Art.RotateAngle = r.Int32();
-  o.Art.ArcDirection = EnumOr<TArcDirection>(r.Byte(), 1, adCW);
-  o.Art.ShowGuide = r.Bool();
-  o.Art.ShowShadow = r.Bool();
-  o.Art.ShadowColor = r.UInt32();
-  o.Art.ShadowAngle = r.Int32();
-  o.Art.ShadowDistance = r.Ext();
-  o.Art.Shadow3D = r.Bool();
-  o.Art.Shadow3DColor = r.UInt32();
-  o.Art.Total3DStep = r.Int32();
+template <class IO>
+void WordArtFields(IO& io, TMCWordArt& o) {
+  io.Enum("WordartType", o.Art.WordartType, 1, wtLine);
+  io.String("Caption", MC_PROP(o, Caption));
+  io.Bool("AutoSize", MC_PROP(o, AutoSize));
+  io.Bool("WordWrap", MC_PROP(o, WordWrap));
+  io.Enum("Alignment", MC_PROP(o, Alignment), 2, taLeftJustify);
+  io.Bool("Transparent", MC_PROP(o, Transparent));
+  io.Colour("Color", MC_PROP(o, Color));
+  io.Enum(
+      "Layout", [&] { return o.TMCCustomLabel::Layout(); }, [&](TTextLayout v) { o.SetLayout(v); }, 2, tlTop);
+  TMCFont font = o.Font();
+  FontFields(io, font);
+  if constexpr (IO::kReading) o.SetFont(font);
+  io.Int32("Angle", o.Art.Angle);
+  io.Int32("RotateAngle", o.Art.RotateAngle);
+  io.Enum("ArcDirection", o.Art.ArcDirection, 1, adCW);
+  io.Bool("ShowGuide", o.Art.ShowGuide);
+  io.Bool("ShowShadow", o.Art.ShowShadow);
+  io.Colour("ShadowColor", o.Art.ShadowColor);
+  io.Int32("ShadowAngle", o.Art.ShadowAngle);
+  io.Ext("ShadowDistance", o.Art.ShadowDistance);
+  io.Bool("Shadow3D", o.Art.Shadow3D);
+  io.Colour("Shadow3DColor", o.Art.Shadow3DColor);
+  io.Int32("Total3DStep", o.Art.Total3DStep);
 }
 
 // --- shapes and tables ------------------------------------------------------------
 
-void WriteLine(TFieldWriter& w, const TMCLine& o) {
-  w.Byte("LineDirection", o.LineDirection);
-  w.Byte("StartArrowStyle", o.StartArrowStyle);
-  w.Ext("StartArrowSize", o.StartArrowSize);
-  w.Byte("EndArrowStyle", o.EndArrowStyle);
-  w.Ext("EndArrowSize", o.EndArrowSize);
-}
-void ReadLine(TStreamReader& r, TMCLine& o) {
-  o.LineDirection = EnumOr<TLineDirection>(r.Byte(), ldNone, ldNone);
-  o.StartArrowStyle = r.Byte();
-  o.StartArrowSize = r.Ext();
-  o.EndArrowStyle = r.Byte();
-  o.EndArrowSize = r.Ext();
+template <class IO>
+void LineFields(IO& io, TMCLine& o) {
+  io.Enum("LineDirection", o.LineDirection, ldNone, ldNone);
+  io.Byte("StartArrowStyle", o.StartArrowStyle);
+  io.Ext("StartArrowSize", o.StartArrowSize);
+  io.Byte("EndArrowStyle", o.EndArrowStyle);
+  io.Ext("EndArrowSize", o.EndArrowSize);
 }
 
-void WriteRect(TFieldWriter& w, const TMCRect& o) {
-  w.Ext("RoundWidth", o.RoundWidth);
-  w.Ext("RoundHeight", o.RoundHeight);
-}
-void ReadRect(TStreamReader& r, TMCRect& o) {
-  o.SetRoundWidth(r.Ext());
-  o.SetRoundHeight(r.Ext());
-}
-
-void WriteGradRect(TFieldWriter& w, const TMCGradRect& o) {
-  w.Colour("StartColor", o.StartColor());
-  w.Colour("EndColor", o.EndColor());
-  w.Byte("Direction", o.Direction());
-  w.Int32("Precision", o.Precision());
-  w.Bool("ShowFrame", o.ShowFrame());
-}
-void ReadGradRect(TStreamReader& r, TMCGradRect& o) {
-  o.SetStartColor(r.UInt32());
-  o.SetEndColor(r.UInt32());
-  o.SetDirection(EnumOr<TGradDirection>(r.Byte(), gdBottomToTop, gdLeftToRight));
-  o.SetPrecision(r.Int32());
-  o.SetShowFrame(r.Bool());
+template <class IO>
+void RectFields(IO& io, TMCRect& o) {
+  io.Ext(
+      "RoundWidth", [&] { return o.RoundWidth; }, [&](long double v) { o.SetRoundWidth(v); });
+  io.Ext(
+      "RoundHeight", [&] { return o.RoundHeight; }, [&](long double v) { o.SetRoundHeight(v); });
 }
 
-void WriteTableItem(TFieldWriter& w, const TmcTableItem& t) {
-  w.Bool("Fixed", t.Fixed);
-  w.Ext("Size", t.Size);
-  w.Bool("Transparent", t.Transparent);
-  w.Colour("Color", t.Color);
+template <class IO>
+void GradRectFields(IO& io, TMCGradRect& o) {
+  io.Colour("StartColor", MC_PROP(o, StartColor));
+  io.Colour("EndColor", MC_PROP(o, EndColor));
+  io.Enum("Direction", MC_PROP(o, Direction), gdBottomToTop, gdLeftToRight);
+  io.Int32("Precision", MC_PROP(o, Precision));
+  io.Bool("ShowFrame", MC_PROP(o, ShowFrame));
 }
-TmcTableItem ReadTableItem(TStreamReader& r) {
-  TmcTableItem t;
-  t.Fixed = r.Bool();
-  t.Size = r.Ext();
-  t.Transparent = r.Bool();
-  t.Color = r.UInt32();
-  return t;
+
+template <class IO>
+void TableItemFields(IO& io, TmcTableItem& t) {
+  io.Bool("Fixed", t.Fixed);
+  io.Ext("Size", t.Size);
+  io.Bool("Transparent", t.Transparent);
+  io.Colour("Color", t.Color);
 }
-void WriteTable(TFieldWriter& w, const TMCTable& o) {
-  w.Int32("RowCount", o.Table.RowCount());
-  w.Int32("ColCount", o.Table.ColCount());
-  for (const TmcTableItem& t : o.Table.Rows) WriteTableItem(w, t);
-  for (const TmcTableItem& t : o.Table.Cols) WriteTableItem(w, t);
-}
-void ReadTable(TStreamReader& r, TMCTable& o) {
-  const std::int32_t rows = r.Int32();
-  const std::int32_t cols = r.Int32();
-  if (rows < 0 || cols < 0) throw TReadError("The file holds a table with a negative number of lines.");
-  // Entry by entry, so that a damaged count ends at the stream's end instead of
-  // reserving memory for entries that are not there.
-  TmcTableList table;
-  for (std::int32_t i = 0; i < rows; ++i) table.Rows.push_back(ReadTableItem(r));
-  for (std::int32_t i = 0; i < cols; ++i) table.Cols.push_back(ReadTableItem(r));
-  o.Table = std::move(table);
+
+template <class IO>
+void TableFields(IO& io, TMCTable& o) {
+  std::int32_t rows = o.Table.RowCount(), cols = o.Table.ColCount();
+  io.Int32("RowCount", rows);
+  io.Int32("ColCount", cols);
+  if constexpr (IO::kReading) {
+    if (rows < 0 || cols < 0) throw TReadError("The file holds a table with a negative number of lines.");
+    // Entry by entry, so that a damaged count ends at the stream's end instead of
+    // reserving memory for entries that are not there.
+    TmcTableList table;
+    for (std::int32_t i = 0; i < rows; ++i) TableItemFields(io, table.Rows.emplace_back());
+    for (std::int32_t i = 0; i < cols; ++i) TableItemFields(io, table.Cols.emplace_back());
+    o.Table = std::move(table);
+  } else {
+    for (TmcTableItem& t : o.Table.Rows) TableItemFields(io, t);
+    for (TmcTableItem& t : o.Table.Cols) TableItemFields(io, t);
+  }
 }
 
 // --- barcode records ---------------------------------------------------------
 
 // A serial value that is not a number is no value a program writes.
-long double FiniteExt(TStreamReader& r) {
-  const long double v = r.Ext();
-  if (!std::isfinite(v)) throw TReadError("The file holds a barcode with a serial value that is not a number.");
-  return v;
+template <class IO>
+void SerialValue(IO& io, const char* name, long double& v) {
+  io.Ext(name, v);
+  if constexpr (IO::kReading)
+    if (!std::isfinite(v)) throw TReadError("The file holds a barcode with a serial value that is not a number.");
 }
 
-void WriteBarcode(TFieldWriter& w, const TMCBarcode& o) {
-  const TMCBarcodeSettings& s = o.Settings;
-  w.Byte("DataGubun", s.DataGubun);
-  w.String("DataField", s.DataField);
-  w.Byte("Symbology", s.Symbology);
-  w.String("BarcodeText", s.BarcodeText);
-  w.Bool("ShowText", s.ShowText);
-  w.Bool("BarTransparent", s.BarTransparent);
-  w.Colour("BarBackColor", s.BarBackColor);
-  w.Colour("BarLinesColor", s.BarLinesColor);
-  WriteFont(w, s.BarFont);
-  w.Ext("SerialStart", s.SerialStart);
-  w.Ext("SerialEnd", s.SerialEnd);
-  w.Ext("SerialStep", s.SerialStep);
-  w.String("SerialPrefix", s.SerialPrefix);
-  w.String("SerialSuffix", s.SerialSuffix);
-  w.Int32("NumberWidth", s.NumberWidth);
-  w.Bool("ZeroPadding", s.ZeroPadding);
-}
-void ReadBarcode(TStreamReader& r, TMCBarcode& o, const TRecordContext& c) {
-  TMCBarcodeSettings s;  // rotation 0 and start/stop lines on: neither is stored
-  s.DataGubun = EnumOr<TmcDataGubun>(r.Byte(), dgSerial, dgFixed);
-  s.DataField = r.String();
-  const std::uint8_t symbology = r.Byte();
-  s.Symbology = symbology < mc::linear::kSymbologyCount ? symbology : 0;
-  s.BarcodeText = r.String();
-  s.ShowText = r.Bool();
-  s.BarTransparent = r.Bool();
-  s.BarBackColor = r.UInt32();
-  s.BarLinesColor = r.UInt32();
-  s.BarFont = ReadFont(r);
-  if (c.Version >= 110) {
-    s.SerialStart = FiniteExt(r);
-    s.SerialEnd = FiniteExt(r);
-    s.SerialStep = FiniteExt(r);
-    s.SerialPrefix = r.String();
-    s.SerialSuffix = r.String();
-    s.NumberWidth = std::clamp<std::int32_t>(r.Int32(), 1, 8);
-    s.ZeroPadding = r.Bool();
+template <class IO>
+void BarcodeFields(IO& io, TMCBarcode& o) {
+  // Read into fresh settings: rotation 0 and start/stop lines on, as neither is stored.
+  TMCBarcodeSettings s = IO::kReading ? TMCBarcodeSettings{} : o.Settings;
+  io.Enum("DataGubun", s.DataGubun, dgSerial, dgFixed);
+  io.String("DataField", s.DataField);
+  io.Byte(
+      "Symbology", [&] { return s.Symbology; },
+      [&](std::uint8_t v) { s.Symbology = v < mc::linear::kSymbologyCount ? v : 0; });
+  io.String("BarcodeText", s.BarcodeText);
+  io.Bool("ShowText", s.ShowText);
+  io.Bool("BarTransparent", s.BarTransparent);
+  io.Colour("BarBackColor", s.BarBackColor);
+  io.Colour("BarLinesColor", s.BarLinesColor);
+  FontFields(io, s.BarFont);
+  if (io.Version() >= 110) {
+    SerialValue(io, "SerialStart", s.SerialStart);
+    SerialValue(io, "SerialEnd", s.SerialEnd);
+    SerialValue(io, "SerialStep", s.SerialStep);
+    io.String("SerialPrefix", s.SerialPrefix);
+    io.String("SerialSuffix", s.SerialSuffix);
+    io.Clamped("NumberWidth", s.NumberWidth, 1, 8);
+    io.Bool("ZeroPadding", s.ZeroPadding);
   }
   // Takes the bound column's value ("x" while it is unavailable) and renders.
-  o.ApplySettings(s);
+  if constexpr (IO::kReading) o.ApplySettings(s);
 }
 
-void WriteZipBarcode(TFieldWriter& w, const TMCZipBarcode& o) {
-  w.Byte("DataGubun", o.DataGubun);
-  w.String("DataField", o.DataField);
-  w.String("ZipCode", o.ZipCode());
-  w.Bool("Transparent", o.Transparent);
-  w.Colour("BackColor", o.BackColor);
-  w.Colour("BarColor", o.BarColor);
-}
-void ReadZipBarcode(TStreamReader& r, TMCZipBarcode& o) {
-  const std::uint8_t gubun = r.Byte();
-  o.DataField = r.String();
-  o.SetZipCode(r.String());
-  o.Transparent = r.Bool();
-  o.BackColor = r.UInt32();
-  o.BarColor = r.UInt32();
-  o.SetDataGubun(gubun == dgField ? dgField : dgFixed);
+template <class IO>
+void ZipBarcodeFields(IO& io, TMCZipBarcode& o) {
+  std::uint8_t gubun = o.DataGubun;
+  io.Byte("DataGubun", gubun);
+  io.String("DataField", o.DataField);
+  io.String("ZipCode", MC_PROP(o, ZipCode));
+  io.Bool("Transparent", o.Transparent);
+  io.Colour("BackColor", o.BackColor);
+  io.Colour("BarColor", o.BarColor);
+  if constexpr (IO::kReading) o.SetDataGubun(gubun == dgField ? dgField : dgFixed);
 }
 
-void Write2DBarcode(TFieldWriter& w, const TMC2DBarcode& o) {
-  const TMC2DSettings& s = o.Settings;
-  w.Byte("D2DataGubun", s.D2DataGubun);
-  w.String("DataField", s.DataField);
-  w.Byte("Kind", s.Kind);
-  switch (s.Kind) {
-    case 0:
-      w.String("Code", s.PDF417.Code);
-      w.Byte("Mode", s.PDF417.Mode);
-      w.Int32("ECLevel", s.PDF417.ECLevel);
-      w.Bool("Truncated", s.PDF417.Truncated);
-      w.Int32("Rows", s.PDF417.Rows);
-      w.Int32("Columns", s.PDF417.Columns);
-      w.Int32("ModuleWidth", s.PDF417.ModuleWidth);
-      w.Int32("ModuleHeight", s.PDF417.ModuleHeight);
-      w.Colour("BackColor", s.PDF417.BackColor);
-      w.Colour("BarColor", s.PDF417.BarColor);
-      break;
-    case 1:
-      w.String("Code", s.MicroPDF417.Code);
-      w.Byte("Mode", s.MicroPDF417.Mode);
-      w.Byte("Format", s.MicroPDF417.Format);
-      w.Int32("ModuleWidth", s.MicroPDF417.ModuleWidth);
-      w.Int32("ModuleHeight", s.MicroPDF417.ModuleHeight);
-      w.Colour("BackColor", s.MicroPDF417.BackColor);
-      w.Colour("BarColor", s.MicroPDF417.BarColor);
-      break;
-    case 2:
-      w.String("Code", s.Datamatrix.Code);
-      w.Bool("ProcessTilde", s.Datamatrix.ProcessTilde);
-      w.Byte("Encoding", s.Datamatrix.Encoding);
-      w.Byte("Format", s.Datamatrix.Format);
-      w.Int32("PixelsDot", s.Datamatrix.PixelsDot);
-      w.Int32("Margin", s.Datamatrix.Margin);
-      w.Colour("BackColor", s.Datamatrix.BackColor);
-      w.Colour("BarColor", s.Datamatrix.BarColor);
-      break;
-    default:
-      w.String("Data", s.Maxicode.Data);
-      w.Int32("Unused1", 0);
-      w.Int32("Unused2", 0);
-      w.Int32("Unused3", 0);
-      w.Int32("Mode", s.Maxicode.Mode);
-      w.Int32("Resolution", s.Maxicode.Resolution);
-      w.Int32("NumberOfCodes", s.Maxicode.NumberOfCodes);
-      w.Int32("PositionOfCode", s.Maxicode.PositionOfCode);
-      w.Bool("ProcessTilde", s.Maxicode.ProcessTilde);
-      w.Colour("BackColor", s.Maxicode.BackColor);
-      w.Colour("BarColor", s.Maxicode.BarColor);
-  }
-}
-void Read2DBarcode(TStreamReader& r, TMC2DBarcode& o) {
+template <class IO>
+void TwoDBarcodeFields(IO& io, TMC2DBarcode& o) {
   TMC2DSettings s = o.Settings;  // the other kinds' records and the margins keep their defaults
-  s.D2DataGubun = r.Byte() == dg2DField ? dg2DField : dg2DFixed;
-  s.DataField = r.String();
-  s.Kind = r.Byte();
+  io.Byte(
+      "D2DataGubun", [&] { return s.D2DataGubun; },
+      [&](std::uint8_t v) { s.D2DataGubun = v == dg2DField ? dg2DField : dg2DFixed; });
+  io.String("DataField", s.DataField);
+  io.Byte("Kind", s.Kind);
   // The options that follow depend on the kind: an unknown kind leaves no way to read on.
   if (s.Kind > 3) throw TReadError("The file holds a 2D barcode of an unknown kind " + std::to_string(s.Kind) + ".");
   switch (s.Kind) {
     case 0:
-      s.PDF417.Code = r.String();
-      s.PDF417.Mode = EnumOr<std::uint8_t>(r.Byte(), 2, 0);
-      s.PDF417.ECLevel = std::clamp<std::int32_t>(r.Int32(), 0, 8);
-      s.PDF417.Truncated = r.Bool();
-      s.PDF417.Rows = std::clamp<std::int32_t>(r.Int32(), 0, 90);
-      s.PDF417.Columns = r.Int32();  // outside 1..30 the symbol gets one column
-      s.PDF417.ModuleWidth = std::clamp<std::int32_t>(r.Int32(), 1, 100);
-      s.PDF417.ModuleHeight = std::clamp<std::int32_t>(r.Int32(), 1, 100);
-      s.PDF417.BackColor = r.UInt32();
-      s.PDF417.BarColor = r.UInt32();
+      io.String("Code", s.PDF417.Code);
+      io.Enum("Mode", s.PDF417.Mode, 2, std::uint8_t{0});
+      io.Clamped("ECLevel", s.PDF417.ECLevel, 0, 8);
+      io.Bool("Truncated", s.PDF417.Truncated);
+      io.Clamped("Rows", s.PDF417.Rows, 0, 90);
+      io.Int32("Columns", s.PDF417.Columns);  // outside 1..30 the symbol gets one column
+      io.Clamped("ModuleWidth", s.PDF417.ModuleWidth, 1, 100);
+      io.Clamped("ModuleHeight", s.PDF417.ModuleHeight, 1, 100);
+      io.Colour("BackColor", s.PDF417.BackColor);
+      io.Colour("BarColor", s.PDF417.BarColor);
       break;
     case 1:
-      s.MicroPDF417.Code = r.String();
-      s.MicroPDF417.Mode = EnumOr<std::uint8_t>(r.Byte(), 2, 0);
-      s.MicroPDF417.Format = EnumOr<std::uint8_t>(r.Byte(), 33, 0);
-      s.MicroPDF417.ModuleWidth = std::clamp<std::int32_t>(r.Int32(), 1, 100);
-      s.MicroPDF417.ModuleHeight = std::clamp<std::int32_t>(r.Int32(), 1, 100);
-      s.MicroPDF417.BackColor = r.UInt32();
-      s.MicroPDF417.BarColor = r.UInt32();
+      io.String("Code", s.MicroPDF417.Code);
+      io.Enum("Mode", s.MicroPDF417.Mode, 2, std::uint8_t{0});
+      io.Enum("Format", s.MicroPDF417.Format, 33, std::uint8_t{0});
+      io.Clamped("ModuleWidth", s.MicroPDF417.ModuleWidth, 1, 100);
+      io.Clamped("ModuleHeight", s.MicroPDF417.ModuleHeight, 1, 100);
+      io.Colour("BackColor", s.MicroPDF417.BackColor);
+      io.Colour("BarColor", s.MicroPDF417.BarColor);
       break;
     case 2:
-      s.Datamatrix.Code = r.String();
-      s.Datamatrix.ProcessTilde = r.Bool();
-      s.Datamatrix.Encoding = EnumOr<std::uint8_t>(r.Byte(), 5, 0);
-      s.Datamatrix.Format = EnumOr<std::uint8_t>(r.Byte(), 30, 0);
-      s.Datamatrix.PixelsDot = std::clamp<std::int32_t>(r.Int32(), 1, 100);
-      s.Datamatrix.Margin = std::clamp<std::int32_t>(r.Int32(), 0, 1000);
-      s.Datamatrix.BackColor = r.UInt32();
-      s.Datamatrix.BarColor = r.UInt32();
+      io.String("Code", s.Datamatrix.Code);
+      io.Bool("ProcessTilde", s.Datamatrix.ProcessTilde);
+      io.Enum("Encoding", s.Datamatrix.Encoding, 5, std::uint8_t{0});
+      io.Enum("Format", s.Datamatrix.Format, 30, std::uint8_t{0});
+      io.Clamped("PixelsDot", s.Datamatrix.PixelsDot, 1, 100);
+      io.Clamped("Margin", s.Datamatrix.Margin, 0, 1000);
+      io.Colour("BackColor", s.Datamatrix.BackColor);
+      io.Colour("BarColor", s.Datamatrix.BarColor);
       break;
-    default:
-      s.Maxicode.Data = r.String();
-      r.Skip(12);  // three slots other writers may fill; they carry nothing
-      s.Maxicode.Mode = std::clamp<std::int32_t>(r.Int32(), 2, 6);
-      s.Maxicode.Resolution = std::clamp<std::int32_t>(r.Int32(), 50, 1200);
-      s.Maxicode.NumberOfCodes = std::clamp<std::int32_t>(r.Int32(), 1, 8);
-      s.Maxicode.PositionOfCode = std::clamp<std::int32_t>(r.Int32(), 1, 8);
-      s.Maxicode.ProcessTilde = r.Bool();
-      s.Maxicode.BackColor = r.UInt32();
-      s.Maxicode.BarColor = r.UInt32();
+    default: {
+      io.String("Data", s.Maxicode.Data);
+      // Three slots other writers may fill; they carry nothing.
+      std::int32_t unused = 0;
+      for (const char* name : {"Unused1", "Unused2", "Unused3"}) {
+        unused = 0;
+        io.Int32(name, unused);
+      }
+      io.Clamped("Mode", s.Maxicode.Mode, 2, 6);
+      io.Clamped("Resolution", s.Maxicode.Resolution, 50, 1200);
+      io.Clamped("NumberOfCodes", s.Maxicode.NumberOfCodes, 1, 8);
+      io.Clamped("PositionOfCode", s.Maxicode.PositionOfCode, 1, 8);
+      io.Bool("ProcessTilde", s.Maxicode.ProcessTilde);
+      io.Colour("BackColor", s.Maxicode.BackColor);
+      io.Colour("BarColor", s.Maxicode.BarColor);
+    }
   }
-  o.ApplySettings(s);
+  if constexpr (IO::kReading) o.ApplySettings(s);
 }
+
+#undef MC_PROP
+
 // --- images: kind, size mode, clip-art flag, then the picture by kind ---------------
 
-void WriteImage(TFieldWriter& w, const TMCImage& o) {
-  const TMCPicture& p = o.Picture();
-  const TPictureKind kind = p.Kind();
-  w.Byte("PictureKind", kind);
-  w.Int32("SizeMode", o.SizeMode());
-  w.Bool("ClipArt", o.ClipArt());
-  const QByteArray data = p.Data();
-  switch (kind) {
-    case pkNone:
-      break;
-    case pkBitmap:
-    case pkIcon:
-      w.Bytes("Picture", data);  // self-delimiting
-      break;
-    case pkJPEG: {
-      w.Int32("PictureLength", static_cast<std::int32_t>(data.size()));
-      w.Bytes("Picture", data);
-      const TJpegOptions j = p.JpegOptions();
-      w.Byte("Jpeg.PixelFormat", j.PixelFormat);
-      w.Byte("Jpeg.Scale", j.Scale);
-      w.Bool("Jpeg.Grayscale", j.Grayscale);
-      w.Byte("Jpeg.Performance", j.Performance);
-      w.Bool("Jpeg.ProgressiveDisplay", j.ProgressiveDisplay);
-      break;
-    }
-    default:
-      w.Int32("PictureLength", static_cast<std::int32_t>(data.size()));
-      w.Bytes("Picture", data);
-      break;
-  }
-}
-
-TJpegOptions ReadJpegOptions(TStreamReader& r) {
-  TJpegOptions j;
-  j.PixelFormat = r.Byte() ? 1 : 0;
-  j.Scale = std::min<std::uint8_t>(r.Byte(), 3);
-  j.Grayscale = r.Bool();
-  j.Performance = r.Byte() ? 1 : 0;
-  j.ProgressiveDisplay = r.Bool();
-  return j;
+template <class IO>
+void JpegFields(IO& io, TJpegOptions& j) {
+  io.Byte(
+      "Jpeg.PixelFormat", [&] { return j.PixelFormat; }, [&](std::uint8_t v) { j.PixelFormat = v ? 1 : 0; });
+  io.Byte(
+      "Jpeg.Scale", [&] { return j.Scale; }, [&](std::uint8_t v) { j.Scale = std::min<std::uint8_t>(v, 3); });
+  io.Bool("Jpeg.Grayscale", j.Grayscale);
+  io.Byte(
+      "Jpeg.Performance", [&] { return j.Performance; }, [&](std::uint8_t v) { j.Performance = v ? 1 : 0; });
+  io.Bool("Jpeg.ProgressiveDisplay", j.ProgressiveDisplay);
 }
 
 // The bytes of a self-delimiting picture (bitmap, icon) at the reader's position.
@@ -520,74 +479,95 @@ void TakePicture(TMCImage& o, const QByteArray& data, TPictureKind kind, const T
   }
 }
 
-void ReadImage(TStreamReader& r, TMCImage& o, const TRecordContext& c) {
-  const std::uint8_t kind = r.Byte();
-  o.SetSizeMode(r.Int32());
-  const bool old = c.Version <= 130;
-  o.SetClipArt(old && c.Version < 120 ? false : r.Bool());
-  o.KindCaption = o.ClipArt() ? QStringLiteral("ClipArt") : QStringLiteral("Image");
-  if (kind > pkGIF) throw TReadError("The file is damaged: an image holds a picture of an unknown kind.");
-  const auto k = static_cast<TPictureKind>(kind);
-  if (k == pkNone) return;
-  QByteArray data;
-  TJpegOptions jpeg;
-  if (old) {
-    const qsizetype end = c.PictureEnd;
-    if (end < r.Pos() || end > r.Data().size())
+// The picture's bytes: self-delimiting for bitmaps and icons, else after their length (which
+// older streams do not store: there the picture ends where the record said before its header).
+template <class IO>
+void PictureBytes(IO& io, TPictureKind k, QByteArray& data) {
+  const bool delimited = k == pkBitmap || k == pkIcon;
+  if constexpr (IO::kReading) {
+    TStreamReader& r = io.Reader();
+    const bool old = io.Version() <= 130;
+    const qsizetype end = io.Context().PictureEnd;
+    if (old && (end < r.Pos() || end > r.Data().size()))
       throw TReadError("The file is damaged: an image's picture ends outside the file.");
-    if (k == pkBitmap || k == pkIcon) {
+    if (delimited) {
       data = ReadSelfDelimited(r, k);
-    } else {
+    } else if (old) {
       data = r.Bytes(end - r.Pos());
       r.Seek(end);
-      if (k == pkJPEG) jpeg = ReadJpegOptions(r);
+    } else {
+      data = r.Bytes(r.Count());
     }
-  } else if (k == pkBitmap || k == pkIcon) {
-    data = ReadSelfDelimited(r, k);
   } else {
-    data = r.Bytes(r.Count());
-    if (k == pkJPEG) jpeg = ReadJpegOptions(r);
+    if (!delimited) io.Writer().Int32("PictureLength", static_cast<std::int32_t>(data.size()));
+    io.Writer().Bytes("Picture", data);
   }
-  TakePicture(o, data, k, jpeg);
 }
 
-// The fields of each record tag after the common header, one reader beside one writer.
-// A kind that stores nothing of its own has neither.
+template <class IO>
+void ImageFields(IO& io, TMCImage& o) {
+  std::uint8_t kind = o.Picture().Kind();
+  io.Byte("PictureKind", kind);
+  io.Int32(
+      "SizeMode", [&] { return o.SizeMode(); }, [&](std::int32_t v) { o.SetSizeMode(v); });
+  const bool old = io.Version() <= 130;
+  if (!old || io.Version() >= 120)
+    io.Bool(
+        "ClipArt", [&] { return o.ClipArt(); }, [&](bool v) { o.SetClipArt(v); });
+  else
+    o.SetClipArt(false);
+  if constexpr (IO::kReading) {
+    o.KindCaption = o.ClipArt() ? QStringLiteral("ClipArt") : QStringLiteral("Image");
+    if (kind > pkGIF) throw TReadError("The file is damaged: an image holds a picture of an unknown kind.");
+  }
+  const auto k = static_cast<TPictureKind>(kind);
+  if (k == pkNone) return;
+  QByteArray data = IO::kReading ? QByteArray() : o.Picture().Data();
+  TJpegOptions jpeg = IO::kReading ? TJpegOptions{} : o.Picture().JpegOptions();
+  PictureBytes(io, k, data);
+  if (k == pkJPEG) JpegFields(io, jpeg);
+  if constexpr (IO::kReading) TakePicture(o, data, k, jpeg);
+}
+
+// The fields of each record tag after the common header: one walk that writes and reads.
+// A kind that stores nothing of its own has none.
 struct TRecordFields {
   std::uint8_t Tag;
   void (*Write)(TFieldWriter&, const TMCGraphic&);
   void (*Read)(TStreamReader&, TMCGraphic&, const TRecordContext&);
 };
 
-template <typename T, void (*W)(TFieldWriter&, const T&)>
+// Writing walks the object without changing it: the walk's setters are not called.
+template <typename T, void (*F)(TFieldsOut&, T&)>
 void WriteAs(TFieldWriter& w, const TMCGraphic& o) {
-  W(w, static_cast<const T&>(o));
+  TFieldsOut out(w);
+  F(out, const_cast<T&>(static_cast<const T&>(o)));
 }
-template <typename T, void (*R)(TStreamReader&, T&, const TRecordContext&)>
+template <typename T, void (*F)(TFieldsIn&, T&)>
 void ReadAs(TStreamReader& r, TMCGraphic& o, const TRecordContext& c) {
-  R(r, static_cast<T&>(o), c);
+  TFieldsIn in(r, c);
+  F(in, static_cast<T&>(o));
 }
-template <typename T, void (*R)(TStreamReader&, T&)>
-void ReadPlain(TStreamReader& r, TMCGraphic& o, const TRecordContext&) {
-  R(r, static_cast<T&>(o));
-}
+#define MC_RECORD(tag, T, F) \
+  { tag, WriteAs<T, F<TFieldsOut>>, ReadAs<T, F<TFieldsIn>> }
 
 constexpr TRecordFields kRecordFields[] = {
-    {otLabel, WriteAs<TMCLabel, WriteLabel>, ReadAs<TMCLabel, ReadLabel>},
+    MC_RECORD(otLabel, TMCLabel, LabelFields),
     {otMemo, nullptr, nullptr},
-    {otData, WriteAs<TMCData, WriteData>, ReadAs<TMCData, ReadData>},
-    {otFxLabel, WriteAs<TMCFxLabel, WriteFxLabel>, ReadAs<TMCFxLabel, ReadFxLabel>},
-    {otWordArt, WriteAs<TMCWordArt, WriteWordArt>, ReadAs<TMCWordArt, ReadWordArt>},
-    {otLine, WriteAs<TMCLine, WriteLine>, ReadPlain<TMCLine, ReadLine>},
-    {otRect, WriteAs<TMCRect, WriteRect>, ReadPlain<TMCRect, ReadRect>},
+    MC_RECORD(otData, TMCData, DataFields),
+    MC_RECORD(otFxLabel, TMCFxLabel, FxLabelFields),
+    MC_RECORD(otWordArt, TMCWordArt, WordArtFields),
+    MC_RECORD(otLine, TMCLine, LineFields),
+    MC_RECORD(otRect, TMCRect, RectFields),
     {otEllipse, nullptr, nullptr},
-    {otGradRect, WriteAs<TMCGradRect, WriteGradRect>, ReadPlain<TMCGradRect, ReadGradRect>},
-    {otTable, WriteAs<TMCTable, WriteTable>, ReadPlain<TMCTable, ReadTable>},
-    {otBarcode, WriteAs<TMCBarcode, WriteBarcode>, ReadAs<TMCBarcode, ReadBarcode>},
-    {otZipBarcode, WriteAs<TMCZipBarcode, WriteZipBarcode>, ReadPlain<TMCZipBarcode, ReadZipBarcode>},
-    {ot2DBarcode, WriteAs<TMC2DBarcode, Write2DBarcode>, ReadPlain<TMC2DBarcode, Read2DBarcode>},
-    {otImage, WriteAs<TMCImage, WriteImage>, ReadAs<TMCImage, ReadImage>},
+    MC_RECORD(otGradRect, TMCGradRect, GradRectFields),
+    MC_RECORD(otTable, TMCTable, TableFields),
+    MC_RECORD(otBarcode, TMCBarcode, BarcodeFields),
+    MC_RECORD(otZipBarcode, TMCZipBarcode, ZipBarcodeFields),
+    MC_RECORD(ot2DBarcode, TMC2DBarcode, TwoDBarcodeFields),
+    MC_RECORD(otImage, TMCImage, ImageFields),
 };
+#undef MC_RECORD
 
 const TRecordFields* FieldsOfTag(std::uint8_t tag) {
   for (const TRecordFields& f : kRecordFields)
@@ -611,7 +591,9 @@ std::uint8_t RecordTag(const TMCGraphic& o) {
 bool IsRecordTag(std::uint8_t tag) { return FieldsOfTag(tag) != nullptr; }
 
 void WriteObjectFields(TFieldWriter& w, const TMCGraphic& o) {
-  WriteHeader(w, o);
+  TFieldsOut out(w);
+  THeaderBounds b{o.FLeft, o.FTop, o.FWidth, o.FHeight};
+  HeaderFields(out, const_cast<TMCGraphic&>(o), b);  // writing changes nothing
   const TRecordFields* f = FieldsOfTag(RecordTag(o));
   if (f && f->Write) f->Write(w, o);
 }
@@ -630,7 +612,9 @@ TMCGraphic* ReadObjectRecord(TStreamReader& r, std::uint8_t tag, const TRecordCo
     if (tag == otImage && c.Version <= 130) context.PictureEnd = r.Int32();
     auto* text = dynamic_cast<TMCCustomLabel*>(o);
     if (text) text->Loading = true;
-    const THeaderBounds b = ReadHeader(r, *o, context);
+    THeaderBounds b{};
+    TFieldsIn in(r, context);
+    HeaderFields(in, *o, b);
     if (!IsTextTag(tag)) o->SetObjectBounds(b.Left, b.Top, b.Width, b.Height);
     const TRecordFields* f = FieldsOfTag(tag);
     if (f && f->Read) f->Read(r, *o, context);

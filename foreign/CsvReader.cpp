@@ -1,6 +1,7 @@
-// CSV text files: RFC 4180 quoting (quotes doubled inside quoted values, line breaks inside
-// them), a header row of field names, the separator sniffed from the header (comma,
-// semicolon or tab), UTF-8 with or without a byte order mark, else the ANSI code page.
+// Delimited text files (.csv, .txt, .tsv): RFC 4180 quoting (quotes doubled inside quoted
+// values, line breaks inside them), a header row of field names, the separator given by a
+// first line "sep=;" (as Excel writes it) or sniffed from the header (comma, semicolon, tab or
+// "|"; always tab for .tsv), in the encoding detected (data/TextEncoding.h) or chosen.
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -8,6 +9,7 @@
 
 #include "base/CodePage.h"
 #include "foreign/ForeignData.h"
+#include "foreign/TextEncoding.h"
 
 namespace mc {
 
@@ -18,7 +20,15 @@ constexpr qint64 kChunk = 256 * 1024;
 // Splits records into raw fields.
 class TCsvParser {
  public:
-  TCsvParser(QIODevice* device, char separator) : device_(device), separator_(separator) {}
+  TCsvParser(TmcUtf8Source* source, char separator) : bytes_(source), separator_(separator) {}
+
+  // Skips the first line (a "sep=" line); it counts as a record.
+  void SkipLine() {
+    for (int c = Get(); c >= 0 && c != '\n'; c = Get())
+      if (c == '\r' && Peek() != '\n') break;
+    ++line_;
+    ++record_;
+  }
 
   // Reads one record (blank lines are skipped). False at the end of the data. An unclosed
   // quote or an over-long record sets error and answers false.
@@ -92,27 +102,11 @@ class TCsvParser {
   const QString& Error() const { return error_; }
 
  private:
-  int Peek() {
-    if (pos_ >= len_ && !Fill()) return -1;
-    return static_cast<unsigned char>(buffer_[pos_]);
-  }
-  int Get() {
-    if (pos_ >= len_ && !Fill()) return -1;
-    return static_cast<unsigned char>(buffer_[pos_++]);
-  }
-  bool Fill() {
-    if (buffer_.size() < kChunk) buffer_.resize(kChunk);
-    const qint64 n = device_->read(buffer_.data(), kChunk);
-    pos_ = 0;
-    len_ = n > 0 ? n : 0;
-    return len_ > 0;
-  }
+  int Peek() { return bytes_.Peek(); }
+  int Get() { return bytes_.Get(); }
 
-  QIODevice* device_;
+  TmcUtf8Bytes bytes_;
   char separator_;
-  QByteArray buffer_;
-  qint64 pos_ = 0;
-  qint64 len_ = 0;
   qint64 record_ = 0;
   qint64 line_ = 1;
   qint64 startLine_ = 1;
@@ -130,20 +124,27 @@ class TCsvRows : public TmcRowReader {
  private:
   const TCsvFile& file_;
   std::unique_ptr<QIODevice> device_;
+  TmcUtf8Source source_;
   TCsvParser parser_;
-  TmcTextDecoder decoder_;
+  TmcTextDecoder decoder_{QStringLiteral("UTF-8")};
   std::vector<QByteArray> raw_;
 };
+
+bool IsTextType(const QString& type) {
+  return type == QLatin1String("csv") || type == QLatin1String("txt") || type == QLatin1String("tsv");
+}
 
 class TCsvFile : public TmcForeignFile {
  public:
   TCsvFile(const QString& path, const QByteArray* bytes) : TmcForeignFile(path) {
     if (bytes) bytes_ = *bytes;
     inMemory_ = bytes != nullptr;
-    Inspect();
+    type_ = DataFileType(path);
+    if (!IsTextType(type_)) type_ = QStringLiteral("csv");
+    Inspect(QString());
   }
 
-  QStringList TableNames() override { return {FileBaseName(FileName()) + QStringLiteral("#csv")}; }
+  QStringList TableNames() override { return {FileBaseName(FileName()) + QLatin1Char('#') + type_}; }
   QList<TmcFieldDef> Fields(const QString& table) override {
     RequireSingleTable(table);
     return fields_;
@@ -152,17 +153,16 @@ class TCsvFile : public TmcForeignFile {
     RequireSingleTable(table);
     return std::make_unique<TCsvRows>(*this, OpenDevice());
   }
+  QString TextEncoding() const override { return encoding_; }
+  QString DetectedTextEncoding() const override { return detected_; }
+  void SetTextEncoding(const QString& encoding) override {
+    if (!IsKnownEncoding(encoding)) throw FileError(QStringLiteral("the encoding %1 is not known.").arg(encoding));
+    Inspect(encoding);
+  }
 
+  // The file from its start, past the byte-order mark of the encoding.
   std::unique_ptr<QIODevice> OpenDevice() const {
-    std::unique_ptr<QIODevice> device;
-    if (inMemory_) {
-      auto buffer = std::make_unique<QBuffer>();
-      buffer->setData(bytes_);
-      device = std::move(buffer);
-    } else {
-      device = std::make_unique<QFile>(FileName());
-    }
-    if (!device->open(QIODevice::ReadOnly)) throw FileError(QStringLiteral("the file cannot be read."));
+    std::unique_ptr<QIODevice> device = OpenRaw();
     if (bomBytes_ > 0) device->read(bomBytes_);
     return device;
   }
@@ -170,51 +170,69 @@ class TCsvFile : public TmcForeignFile {
   TDatabaseError Error(qint64 row, const QString& what) const { return RowError(row, what); }
   const QList<TmcFieldDef>& FieldList() const { return fields_; }
   char Separator() const { return separator_; }
-  QString CodePage() const { return codePage_; }
+  bool SeparatorLine() const { return sepLine_; }
+  QString Encoding() const { return encoding_; }
 
  private:
-  void Inspect() {
-    std::unique_ptr<QIODevice> device = OpenDevice();
+  std::unique_ptr<QIODevice> OpenRaw() const {
+    std::unique_ptr<QIODevice> device = OpenTextDevice(FileName(), inMemory_ ? &bytes_ : nullptr);
+    if (!device) throw FileError(QStringLiteral("the file cannot be read."));
+    return device;
+  }
+
+  // Reads the encoding (detected unless forced), the separator and the header row.
+  void Inspect(const QString& forced) {
+    std::unique_ptr<QIODevice> device = OpenRaw();
     const QByteArray head = device->peek(4);
-    if (head.startsWith("\xEF\xBB\xBF")) {
-      bomBytes_ = 3;
-    } else if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
-      throw FileError(QStringLiteral("the file is in UTF-16; save it as UTF-8 or ANSI text."));
+    if (forced.isEmpty()) {
+      const TmcTextEncodingGuess guess = DetectTextEncoding(*device, AnsiCodePage());
+      encoding_ = guess.Encoding;
+      detected_ = guess.Encoding;
+    } else {
+      encoding_ = forced;
     }
+    bomBytes_ = ByteOrderMarkBytes(head, encoding_);
+    fields_.clear();
+    // The first line as text: "sep=X" names the separator, else it is sniffed.
     device = OpenDevice();
-    // The code page: UTF-8 when every byte of the file is well-formed UTF-8, else ANSI.
-    QByteArray chunk;
-    chunk.resize(kChunk);
-    int carry = 0;
-    bool utf8 = true;
-    QByteArray firstChunk;
-    for (;;) {
-      const qint64 n = device->read(chunk.data(), kChunk);
-      if (n <= 0) break;
-      if (firstChunk.isEmpty()) firstChunk = chunk.left(n);
-      if (utf8 && !IsUtf8Chunk(chunk.constData(), n, carry)) utf8 = false;
-      if (!utf8) break;
+    QByteArray first;
+    {
+      TmcUtf8Source source(device.get(), encoding_, FileName());
+      QByteArray chunk(kChunk, Qt::Uninitialized);
+      while (first.size() < kChunk) {
+        const qint64 n = source.Read(chunk.data(), kChunk);
+        if (n <= 0) break;
+        first.append(chunk.constData(), n);
+        if (first.contains('\n')) break;
+      }
     }
-    if (carry != 0) utf8 = false;
-    codePage_ = bomBytes_ > 0 || utf8 ? QStringLiteral("UTF-8") : AnsiCodePage();
-    separator_ = Sniff(firstChunk);
+    sepLine_ = false;
+    if (first.size() >= 5 && first.first(4).toLower() == "sep=" &&
+        (first.size() == 5 || first[5] == '\r' || first[5] == '\n') && first[4] != '"' && first[4] != '\r' &&
+        first[4] != '\n') {
+      separator_ = first[4];
+      sepLine_ = true;
+    } else {
+      separator_ = type_ == QLatin1String("tsv") ? '\t' : Sniff(first);
+    }
     // The header row.
     device = OpenDevice();
-    TCsvParser parser(device.get(), separator_);
+    TmcUtf8Source source(device.get(), encoding_, FileName());
+    TCsvParser parser(&source, separator_);
+    if (sepLine_) parser.SkipLine();
     std::vector<QByteArray> raw;
     if (!parser.Read(raw)) {
-      if (!parser.Error().isEmpty()) throw RowError(1, parser.Error());
+      if (!parser.Error().isEmpty()) throw RowError(parser.Record(), parser.Error());
       throw FileError(QStringLiteral("the file holds no header row of field names."));
     }
     // Empty names at the end of the header are separators after the last field.
     while (raw.size() > 1 && raw.back().trimmed().isEmpty()) raw.pop_back();
     if (static_cast<int>(raw.size()) > kMaxForeignFields)
-      throw RowError(1, QStringLiteral("the header names %1 fields; at most %2 are allowed.")
-                            .arg(raw.size())
-                            .arg(kMaxForeignFields));
-    TmcTextDecoder decoder(codePage_);
+      throw RowError(parser.Record(), QStringLiteral("the header names %1 fields; at most %2 are allowed.")
+                                          .arg(raw.size())
+                                          .arg(kMaxForeignFields));
     QStringList names;
-    for (const QByteArray& r : raw) names << decoder.Decode(r);
+    for (const QByteArray& r : raw) names << QString::fromUtf8(r);
     for (const QString& n : UniqueFieldNames(names)) {
       TmcFieldDef f;
       f.Name = n;
@@ -226,34 +244,42 @@ class TCsvFile : public TmcForeignFile {
     }
   }
 
-  // The separator of the first line: the most frequent of comma, semicolon and tab outside
-  // quotes (comma when none occurs).
+  // The separator of the first line: the most frequent of comma, semicolon, tab and "|"
+  // outside quotes (comma when none occurs; on a tie the earlier of that order).
   static char Sniff(const QByteArray& head) {
-    int comma = 0, semicolon = 0, tab = 0;
+    const char candidates[] = {',', ';', '\t', '|'};
+    int counts[4] = {0, 0, 0, 0};
     bool quoted = false;
     for (char c : head) {
       if (c == '"') quoted = !quoted;
       if (quoted) continue;
       if (c == '\r' || c == '\n') break;
-      if (c == ',') ++comma;
-      if (c == ';') ++semicolon;
-      if (c == '\t') ++tab;
+      for (int i = 0; i < 4; ++i)
+        if (c == candidates[i]) ++counts[i];
     }
-    if (tab > comma && tab >= semicolon) return '\t';
-    if (semicolon > comma) return ';';
-    return ',';
+    int best = 0;
+    for (int i = 1; i < 4; ++i)
+      if (counts[i] > counts[best]) best = i;
+    return candidates[best];
   }
 
   bool inMemory_ = false;
   QByteArray bytes_;
+  QString type_;
   int bomBytes_ = 0;
-  QString codePage_;
+  QString encoding_;
+  QString detected_;
   char separator_ = ',';
+  bool sepLine_ = false;
   QList<TmcFieldDef> fields_;
 };
 
 TCsvRows::TCsvRows(const TCsvFile& file, std::unique_ptr<QIODevice> device)
-    : file_(file), device_(std::move(device)), parser_(device_.get(), file.Separator()), decoder_(file.CodePage()) {
+    : file_(file),
+      device_(std::move(device)),
+      source_(device_.get(), file.Encoding(), file.FileName()),
+      parser_(&source_, file.Separator()) {
+  if (file.SeparatorLine()) parser_.SkipLine();
   // The header row.
   if (!parser_.Read(raw_) && !parser_.Error().isEmpty()) throw file_.Error(parser_.Record(), parser_.Error());
 }

@@ -75,6 +75,13 @@ QString DataFileType(const QString& path) {
   return name.mid(dot + 1, 3).toLower();
 }
 
+bool IsTextFileType(const QString& type) {
+  return type == QLatin1String("csv") || type == QLatin1String("txt") || type == QLatin1String("tsv") ||
+         type == QLatin1String("vcf");
+}
+
+bool IsAccessFileType(const QString& type) { return type == QLatin1String("mdb") || type == QLatin1String("acc"); }
+
 bool IsSqliteFile(const QString& path) { return FileHead(path, 16) == QByteArray("SQLite format 3\0", 16); }
 
 bool IsJetFile(const QString& path) {

@@ -14,10 +14,10 @@ enum class TDataReader {
   drNone,     // no reader: the file type is not supported
   drSqlite,   // own data files, the catalog and the empty template
   drAccess,   // foreign Access (Jet) databases
-  drExcel,    // Excel 8.0 workbooks
+  drExcel,    // workbooks: Excel 97-2003 and 2007 (.xls, .xlsx), OpenDocument (.ods)
   drParadox,  // Paradox 7.x tables
   drDBase,    // dBase 5.0 tables
-  drText,     // CSV text files
+  drText,     // text files: delimited (.csv, .txt, .tsv) and vCards (.vcf)
   drHtml,     // HTML tables
 };
 
@@ -26,6 +26,10 @@ QString DataReaderName(TDataReader reader);
 
 // The file type: the extension's first three characters after the last dot, lower case.
 QString DataFileType(const QString& path);
+// Types of text files, one table each ("csv", "txt", "tsv", "vcf"), and of Access databases
+// ("mdb", "acc" for .accdb), which convert every table.
+bool IsTextFileType(const QString& type);
+bool IsAccessFileType(const QString& type);
 // Whether a file starts with the SQLite header; whether it is a Jet/ACE database.
 bool IsSqliteFile(const QString& path);
 bool IsJetFile(const QString& path);

@@ -177,6 +177,86 @@ QString SpreadsheetDateText(const QDateTime& dt) {
   return dt.time() == QTime(0, 0) ? dt.date().toString(Qt::ISODate) : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+QString SpreadsheetCellText(const TmcSheetCell& c) {
+  switch (c.kind) {
+    case TmcCellKind::ckEmpty:
+      return QString();
+    case TmcCellKind::ckNumber:
+      return SpreadsheetNumberText(c.value.toDouble());
+    case TmcCellKind::ckDate:
+      return SpreadsheetDateText(c.value.toDateTime());
+    case TmcCellKind::ckBool:
+      return c.value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case TmcCellKind::ckText:
+      return c.value.toString();
+  }
+  return QString();
+}
+
+TmcSheetFields::TmcSheetFields(const std::vector<TmcSheetCell>& header) {
+  for (const TmcSheetCell& c : header) names_ << SpreadsheetCellText(c);
+  names_ = UniqueFieldNames(names_);
+  kinds_.assign(names_.size(), -1);
+}
+
+void TmcSheetFields::See(const std::vector<TmcSheetCell>& row) {
+  for (int i = 0; i < names_.size() && i < static_cast<int>(row.size()); ++i) {
+    if (row[i].kind == TmcCellKind::ckEmpty) continue;
+    const int k = static_cast<int>(row[i].kind);
+    kinds_[i] = kinds_[i] == -1 || kinds_[i] == k ? k : 99;
+  }
+}
+
+QList<TmcFieldDef> TmcSheetFields::Fields() const {
+  QList<TmcFieldDef> fields;
+  for (int i = 0; i < names_.size(); ++i) {
+    TmcFieldDef f;
+    f.Name = names_[i];
+    switch (kinds_[i]) {
+      case static_cast<int>(TmcCellKind::ckNumber):
+        f.Type = TmcFieldType::ftFloat;
+        break;
+      case static_cast<int>(TmcCellKind::ckDate):
+        f.Type = TmcFieldType::ftDateTime;
+        break;
+      case static_cast<int>(TmcCellKind::ckBool):
+        f.Type = TmcFieldType::ftBoolean;
+        break;
+      default:
+        f.Type = TmcFieldType::ftWideString;
+        f.Size = 255;
+    }
+    f.DisplayWidth = DefaultDisplayWidth(f.Type, f.Size);
+    fields << f;
+  }
+  return fields;
+}
+
+QVariant SpreadsheetFieldValue(const TmcSheetCell& c, TmcFieldType type) {
+  if (c.kind == TmcCellKind::ckEmpty) return QVariant();
+  switch (type) {
+    case TmcFieldType::ftFloat:
+      return c.kind == TmcCellKind::ckNumber ? c.value : QVariant(SpreadsheetCellText(c));
+    case TmcFieldType::ftDateTime:
+      return c.kind == TmcCellKind::ckDate ? c.value : QVariant(SpreadsheetCellText(c));
+    case TmcFieldType::ftBoolean:
+      return c.kind == TmcCellKind::ckBool ? c.value : QVariant(SpreadsheetCellText(c));
+    default:
+      return SpreadsheetCellText(c);
+  }
+}
+
+int SpreadsheetRowValues(const std::vector<TmcSheetCell>& cells, const QList<TmcFieldDef>& fields,
+                         QVariantList& values) {
+  const int count = static_cast<int>(fields.size());
+  for (int i = count; i < static_cast<int>(cells.size()); ++i)
+    if (cells[i].kind != TmcCellKind::ckEmpty) return i + 1;
+  values.resize(count);
+  for (int i = 0; i < count; ++i)
+    values[i] = i < static_cast<int>(cells.size()) ? SpreadsheetFieldValue(cells[i], fields[i].Type) : QVariant();
+  return 0;
+}
+
 bool IsZipFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
@@ -359,12 +439,14 @@ std::unique_ptr<TmcForeignFile> OpenForeignFile(const QString& path, TDataReader
       return OpenAccessFile(path);
     case TDataReader::drExcel:
       // "xls" covers both workbook kinds: a zip is an Excel 2007 workbook.
+      if (DataFileType(path) == QLatin1String("ods")) return OpenOdsFile(path);
       return IsZipFile(path) ? OpenXlsxFile(path) : OpenXlsFile(path);
     case TDataReader::drParadox:
       return OpenParadoxFile(path);
     case TDataReader::drDBase:
       return OpenDbfFile(path);
     case TDataReader::drText:
+      if (DataFileType(path) == QLatin1String("vcf")) return OpenVcardFile(path);
       return OpenCsvFile(path);
     case TDataReader::drHtml:
     case TDataReader::drNone:

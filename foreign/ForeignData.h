@@ -1,6 +1,7 @@
 #pragma once
-// Readers of the data files users bring (Access, Excel .xls and .xlsx, Paradox, dBase, CSV
-// and SQLite files that are not of the own format), behind one interface: the tables of a
+// Readers of the data files users bring (Access .mdb and .accdb, Excel .xls and .xlsx,
+// LibreOffice .ods, Paradox, dBase, delimited text, vCard and SQLite files that are not of the
+// own format), behind one interface: the tables of a
 // file, the fields of a table with their kinds, and the rows of a table read one at a time
 // (no reader holds a whole table in memory).
 //
@@ -12,6 +13,7 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <memory>
+#include <vector>
 
 #include "foreign/DataFileKind.h"
 #include "foreign/DataTypes.h"
@@ -50,6 +52,12 @@ class TmcForeignFile {
   virtual std::unique_ptr<TmcRowReader> Rows(const QString& table) = 0;
   // Records of a table; by default counted by reading them.
   virtual qint64 RecordCount(const QString& table);
+  // The encoding a text file is read in (an iconv name) and the one its bytes suggested; empty
+  // for files that are not text. Setting another encoding reads the fields and rows in it
+  // (TDatabaseError for an encoding iconv does not know, or text the encoding refuses).
+  virtual QString TextEncoding() const { return QString(); }
+  virtual QString DetectedTextEncoding() const { return QString(); }
+  virtual void SetTextEncoding(const QString& encoding) { (void)encoding; }
 
  protected:
   // "<file name>, row <n>: <what>"
@@ -70,6 +78,11 @@ std::unique_ptr<TmcForeignFile> OpenForeignFile(const QString& path, TDataReader
 std::unique_ptr<TmcForeignFile> OpenCsvFile(const QString& path);
 // The same reader over bytes in memory (name stands for the file in messages).
 std::unique_ptr<TmcForeignFile> OpenCsvBytes(const QByteArray& bytes, const QString& name);
+// vCard address files (.vcf, versions 2.1, 3.0 and 4.0): one row per card.
+std::unique_ptr<TmcForeignFile> OpenVcardFile(const QString& path);
+std::unique_ptr<TmcForeignFile> OpenVcardBytes(const QByteArray& bytes, const QString& name);
+// LibreOffice and OpenDocument spreadsheets (.ods): every sheet a table "<name>$".
+std::unique_ptr<TmcForeignFile> OpenOdsFile(const QString& path);
 std::unique_ptr<TmcForeignFile> OpenDbfFile(const QString& path);
 std::unique_ptr<TmcForeignFile> OpenXlsxFile(const QString& path);
 std::unique_ptr<TmcForeignFile> OpenXlsFile(const QString& path);
@@ -122,5 +135,35 @@ QDateTime SpreadsheetDate(double serial);
 // others with 15 significant digits; dates as yyyy-MM-dd, with the time when it is not midnight.
 QString SpreadsheetNumberText(double value);
 QString SpreadsheetDateText(const QDateTime& value);
+
+// A cell of a workbook (.xlsx, .ods) as its reader hands it on.
+enum class TmcCellKind { ckEmpty, ckNumber, ckDate, ckText, ckBool };
+struct TmcSheetCell {
+  TmcCellKind kind = TmcCellKind::ckEmpty;
+  QVariant value;  // double, QDateTime (UTC), QString or bool
+};
+// How a cell reads as text (names, text columns): SpreadsheetNumberText, SpreadsheetDateText,
+// "TRUE"/"FALSE", the text.
+QString SpreadsheetCellText(const TmcSheetCell& cell);
+// The fields of a sheet: the header row's names (made unique) and each column's type from the
+// cells of the first data rows the reader hands to See: numbers, dates, yes/no when every cell
+// with a value is of that kind, else text of 255 characters.
+class TmcSheetFields {
+ public:
+  explicit TmcSheetFields(const std::vector<TmcSheetCell>& header);
+  void See(const std::vector<TmcSheetCell>& row);
+  QList<TmcFieldDef> Fields() const;
+
+ private:
+  QStringList names_;
+  std::vector<int> kinds_;  // -1 unseen, else a TmcCellKind, 99 mixed
+};
+// The value a row hands on for a cell of a field: the cell's own value when it is of the
+// field's kind, else its text.
+QVariant SpreadsheetFieldValue(const TmcSheetCell& cell, TmcFieldType type);
+// The values of a row, one per field; 0 when they fit, else the (1-based) column of a value
+// right of the named fields (the row is then refused).
+int SpreadsheetRowValues(const std::vector<TmcSheetCell>& cells, const QList<TmcFieldDef>& fields,
+                         QVariantList& values);
 
 }  // namespace mc

@@ -9,6 +9,8 @@
 #include <QtSvg/QSvgRenderer>
 #include <algorithm>
 
+#include "base/MCUtils.h"
+
 namespace mc {
 
 QString PictureFileFilter() {
@@ -186,6 +188,7 @@ struct TPictureLoader {
       case pkJPEG: {
         d.Pixels = mc::DecodeJpeg(d.Bytes, d.Jpeg, error);
         if (d.Pixels.isNull()) return false;
+        d.Pixels.setText(QLatin1String(mc::kLossyImageKey), QStringLiteral("jpeg"));
         const_cast<TMCPicture::TData&>(d).PixelSize = d.Pixels.size();
         return true;
       }
@@ -290,6 +293,8 @@ qsizetype TMCPicture::SelfDelimitedLength(const QByteArray& b, qsizetype pos, TP
         const qint64 w = std::abs(qint64(mc::I32(b, pos + 18)));
         const qint64 h = std::abs(qint64(mc::I32(b, pos + 22)));
         const qint64 bpp = mc::U16(b, pos + 28);
+        // No bitmap the layer takes comes near these sizes; they would only overflow below.
+        if (w > (1 << 24) || h > (1 << 24) || bpp > 64) return -1;
         imageSize = ((w * bpp + 31) / 32) * 4 * h;
       }
       size = offBits + imageSize;

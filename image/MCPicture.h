@@ -135,6 +135,9 @@ struct TJpegInfo {
 bool ReadJpegInfo(const QByteArray& bytes, TJpegInfo& info, QString& error);
 QImage DecodeJpeg(const QByteArray& bytes, const TJpegOptions& options, QString& error);
 QByteArray EncodeJpeg(const QImage& image, int quality, bool progressive = false);
+// A JPEG turned clockwise by 90, 180 or 270 degrees without decoding (its coded blocks turned);
+// empty when the picture's edges hold partial blocks or the data is no JPEG.
+QByteArray TurnJpeg(const QByteArray& jpeg, int degrees);
 
 // Metafiles to SVG (libwmf, libemf2svg); empty with error set on failure.
 QByteArray WmfToSvg(const QByteArray& wmf, QString& error);

@@ -14,6 +14,7 @@
 #include "barcode/Maxicode.h"
 #include "barcode/MicroPDF417.h"
 #include "barcode/PDF417.h"
+#include "data/MemberColumns.h"
 #include "objects/MCDataSet.h"
 #include "objects/MCObjectOwner.h"
 #include "objects/MCObjectPrint.h"
@@ -21,12 +22,6 @@
 namespace {
 
 constexpr const char* kUnavailable = "x";
-
-bool IsSystemColumn(const QString& c) {
-  return c.compare(QLatin1String("Checked"), Qt::CaseInsensitive) == 0 ||
-         c.compare(QLatin1String("Member_No"), Qt::CaseInsensitive) == 0 ||
-         c.compare(QLatin1String("Group_No"), Qt::CaseInsensitive) == 0;
-}
 
 // The bound column's text of the current record read from the data set itself (the print walk
 // moves records with the objects detached); "x" while the column is unavailable.
@@ -132,35 +127,83 @@ class DatamatrixArt final : public TmcVectorArt {
   QSize size_;
 };
 
+// A drawing as a vector picture of its own size.
+QPicture PictureOfArt(const TmcVectorArt& art) {
+  if (const auto* recorded = dynamic_cast<const PictureArt*>(&art)) return recorded->Picture();
+  QPicture picture;
+  {
+    QPainter p(&picture);
+    art.Paint(p, QRectF(QPointF(0, 0), art.Size()));
+  }
+  picture.setBoundingRect(QRect(QPoint(0, 0), art.Size().toSize()));
+  return picture;
+}
+
 }  // namespace
 
 QStringList BarcodeColumns(const TmcFieldDataLink& link) {
   QStringList columns;
   if (!link.Active()) return columns;
   for (const QString& c : link.DataSet()->ColumnNames())
-    if (!IsSystemColumn(c)) columns.append(c);
+    if (!mc::IsSystemColumn(c)) columns.append(c);
   return columns;
 }
 
-void PaintBarcodeError(QPainter& painter, const QRect& client, const QString& reason) {
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(QPen(Qt::red, 1));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(client.adjusted(0, 0, -1, -1));
-  painter.drawLine(client.topLeft(), client.bottomRight());
-  painter.drawLine(client.topRight(), client.bottomLeft());
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(std::clamp(client.height() / 6, 8, 14));
-  painter.setFont(font);
-  painter.drawText(client.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, reason);
-  painter.restore();
+// ---------------------------------------------------------------------------
+// TmcSymbolCache
+
+TmcSymbolCache::TmcSymbolCache(TMake make) : make_(std::move(make)) {}
+
+TmcSymbolCache::~TmcSymbolCache() = default;
+
+void TmcSymbolCache::Invalidate() {
+  valid_ = false;
+  pictureMade_ = false;
+}
+
+const std::shared_ptr<const TmcVectorArt>& TmcSymbolCache::Art(const QString& text) {
+  if (valid_ && text == text_) return art_;
+  error_.clear();
+  art_ = make_(text, &error_);
+  if (art_)
+    error_.clear();
+  else if (error_.isEmpty())
+    error_ = QStringLiteral("The text cannot be encoded");
+  text_ = text;
+  valid_ = true;
+  pictureMade_ = false;
+  return art_;
+}
+
+const QString& TmcSymbolCache::Error(const QString& text) {
+  Art(text);
+  return error_;
+}
+
+const QPicture& TmcSymbolCache::Picture(const QString& text) {
+  const std::shared_ptr<const TmcVectorArt>& art = Art(text);
+  if (!pictureMade_) {
+    picture_ = art ? PictureOfArt(*art) : QPicture();
+    pictureMade_ = true;
+  }
+  return picture_;
 }
 
 // ---------------------------------------------------------------------------
 // TMCBarcode
 
-TMCBarcode::TMCBarcode() : TMCGraphic(otBarcode), link_(std::make_unique<TmcFieldDataLink>()) {
+TMCBarcode::TMCBarcode()
+    : TMCGraphic(otBarcode),
+      link_(std::make_unique<TmcFieldDataLink>()),
+      symbols_([this](const QString& text, QString* error) -> std::shared_ptr<const TmcVectorArt> {
+        mc::linear::TLinearSymbol symbol = Encode(text);
+        if (!symbol.Ok()) {
+          *error = symbol.Error;
+          return nullptr;
+        }
+        return std::make_shared<const LinearArt>(std::move(symbol), Style(),
+                                                 mc::linear::PreviewSize(Settings.Symbology, Settings.BarAngle));
+      }) {
   Brush.Style = bsClear;
   link_->ActiveChange = [this] { Rebind(); };
   link_->DataChange = [this] { RecordChanged(); };
@@ -168,34 +211,13 @@ TMCBarcode::TMCBarcode() : TMCGraphic(otBarcode), link_(std::make_unique<TmcFiel
 }
 
 void TMCBarcode::RecordChanged() {
-  if (Settings.DataGubun != dgField) return;
-  stale_ = true;
-  Repaint();
+  // The symbol follows the text: a new record's text makes it again when it is next shown.
+  if (Settings.DataGubun == dgField) Repaint();
 }
 
-const QPicture& TMCBarcode::Picture() const {
-  Ensure();
-  return FPicture;
-}
+const QPicture& TMCBarcode::Picture() const { return symbols_.Picture(CurrentText()); }
 
-const QString& TMCBarcode::RenderError() const {
-  Ensure();
-  return FRenderError;
-}
-
-void TMCBarcode::Ensure() const {
-  if (!stale_) return;
-  stale_ = false;
-  const mc::linear::TLinearSymbol symbol = Encode(CurrentText());
-  if (symbol.Ok()) {
-    FRenderError.clear();
-    FPicture = mc::linear::LinearPicture(symbol, Style(),
-                                         mc::linear::PreviewSize(Settings.Symbology, Settings.BarAngle));
-  } else {
-    FRenderError = symbol.Error.isEmpty() ? QStringLiteral("The text cannot be encoded") : symbol.Error;
-    FPicture = QPicture();
-  }
-}
+const QString& TMCBarcode::RenderError() const { return symbols_.Error(CurrentText()); }
 
 TMCBarcode::~TMCBarcode() = default;
 
@@ -261,9 +283,7 @@ mc::linear::TLinearSymbol TMCBarcode::Encode(const QString& text) const {
 }
 
 void TMCBarcode::Render() {
-  stale_ = true;
-  Ensure();
-  printValid_ = false;
+  symbols_.Invalidate();
   Repaint();
 }
 
@@ -308,40 +328,29 @@ bool TMCBarcode::CopyStyle(const TMCGraphic& source, int mask) {
   return true;
 }
 
-const std::shared_ptr<const TmcVectorArt>& TMCBarcode::PrintArt(const QString& text) {
-  if (!printValid_ || text != printText_) {
-    mc::linear::TLinearSymbol symbol = Encode(text);
-    printArt_ = symbol.Ok() ? std::make_shared<const LinearArt>(
-                                  std::move(symbol), Style(), mc::linear::PreviewSize(Settings.Symbology, Settings.BarAngle))
-                            : nullptr;
-    printText_ = text;
-    printValid_ = true;
-  }
-  return printArt_;
-}
-
-void TMCBarcode::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
-                       long double clipAdjustY) {
-  TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
-  std::shared_ptr<const TmcVectorArt> art = PrintArt(PrintText());
-  if (Settings.DataGubun == dgSerial && AdvanceAfterPrint) StepCounter();
+void TMCBarcode::RecordArt(TmcCanvas& canvas, std::shared_ptr<const TmcVectorArt> art, long double x, long double y,
+                           long double clipAdjustX, long double clipAdjustY) {
   if (!art) return;
   TmcClipShape outer, inner;
   LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
   PrintArtAt(*this, canvas, std::move(art), x, y, outer, inner);
 }
 
-void TMCBarcode::StepCounter() {
-  if (Settings.DataGubun == dgSerial) CurrentSerial += Settings.SerialStep;
+void TMCBarcode::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+                       long double clipAdjustY) {
+  TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
+  std::shared_ptr<const TmcVectorArt> art = symbols_.Art(PrintText());
+  if (Settings.DataGubun == dgSerial && AdvanceAfterPrint) StepCounter();
+  RecordArt(canvas, std::move(art), x, y, clipAdjustX, clipAdjustY);
 }
 
-void TMCBarcode::PaintControl(QPainter& painter, const QRect& client) {
-  Ensure();
-  if (FPicture.isNull()) {
-    PaintBarcodeError(painter, client, FRenderError);
-    return;
-  }
-  DrawPicture(painter, FPicture, client);
+void TMCBarcode::RecordView(TmcCanvas& canvas) {
+  TMCGraphic::Print(canvas, 0, 0, 0, 0);
+  RecordArt(canvas, symbols_.Art(CurrentText()), 0, 0, 0, 0);
+}
+
+void TMCBarcode::StepCounter() {
+  if (Settings.DataGubun == dgSerial) CurrentSerial += Settings.SerialStep;
 }
 
 // ---------------------------------------------------------------------------
@@ -431,9 +440,6 @@ void TMCZipBarcode::SetObjectBounds(long double left, long double top, long doub
 }
 
 bool TMCZipBarcode::ResizeBy(int, int) { return false; }
-void TMCZipBarcode::BeginResize(int, int, int) {}
-void TMCZipBarcode::ResizeTrack(int, int) {}
-void TMCZipBarcode::EndResize(int, int) {}
 
 void TMCZipBarcode::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
                           long double clipAdjustY) {
@@ -450,54 +456,36 @@ void TMCZipBarcode::Print(TmcCanvas& canvas, long double x, long double y, long 
   canvas.LabelZipBarcode(symbol, BarColor, x1, y1, x1 + FWidth, y1 + FHeight, BackColor, Transparent, outer, inner);
 }
 
-void TMCZipBarcode::PaintControl(QPainter& painter, const QRect& client) {
-  if (!Transparent) painter.fillRect(client, mc::ToQColor(BackColor));
-  const QColor bar = mc::ToQColor(BarColor);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(bar);
-  const int bw = MmToPixels(0.55L), bh = MmToPixels(4.0L);
-  for (int i = 0; i < FSymbol.size(); ++i) {
-    const int pattern = (FSymbol[i] >= u'0' && FSymbol[i] <= u'9')
-                            ? std::array<int, 10>{57, 15, 23, 39, 27, 43, 51, 29, 45, 53}[FSymbol[i].unicode() - u'0']
-                            : 0;
-    for (int j = 0; j < 6; ++j) {
-      if (!(pattern & (32 >> j))) continue;
-      const int x = MmToPixels(1.67L * 6 * i + 1.67L * j) + 1;
-      painter.drawRect(QRect(x, 1, bw, bh));
-    }
-  }
-}
-
 // ---------------------------------------------------------------------------
 // TMC2DBarcode
 
-TMC2DBarcode::TMC2DBarcode() : TMCGraphic(ot2DBarcode), link_(std::make_unique<TmcFieldDataLink>()) {
+TMC2DBarcode::TMC2DBarcode()
+    : TMCGraphic(ot2DBarcode),
+      link_(std::make_unique<TmcFieldDataLink>()),
+      symbols_([this](const QString& text, QString* error) {
+        fixedSize_ = FixedSymbolSize();
+        return RenderArt(text, error);
+      }) {
   Brush.Style = bsClear;
   link_->ActiveChange = [this] { Rebind(); };
   link_->DataChange = [this] {
-    if (Settings.D2DataGubun != dg2DField) return;
-    stale_ = true;
-    Repaint();
+    // The symbol follows the text: a new record's text makes it again when it is next shown.
+    if (Settings.D2DataGubun == dg2DField) Repaint();
   };
 }
 
-const QPicture& TMC2DBarcode::Picture() const {
-  Ensure();
-  return FPicture;
+const QPicture& TMC2DBarcode::Picture() const { return symbols_.Picture(CurrentText()); }
+
+const QString& TMC2DBarcode::RenderError() const { return symbols_.Error(CurrentText()); }
+
+QSize TMC2DBarcode::FixedSymbolSize() const {
+  if (Settings.FitSize[std::min<int>(Settings.Kind, 3)]) return {};
+  return QSize(std::max(1, mc::MmToDevice(FWidth, 96)), std::max(1, mc::MmToDevice(FHeight, 96)));
 }
 
-const QString& TMC2DBarcode::RenderError() const {
-  Ensure();
-  return FRenderError;
-}
-
-void TMC2DBarcode::Ensure() const {
-  if (!stale_) return;
-  stale_ = false;
-  QString error;
-  FPicture = RenderText(CurrentText(), &error);
-  FRenderError = FPicture.isNull() ? (error.isEmpty() ? QStringLiteral("The text cannot be encoded") : error)
-                                   : QString();
+void TMC2DBarcode::UpdateBounds() {
+  if (FixedSymbolSize() != fixedSize_) symbols_.Invalidate();
+  TMCGraphic::UpdateBounds();
 }
 
 TMC2DBarcode::~TMC2DBarcode() = default;
@@ -609,22 +597,12 @@ QString ScratchExtent(C& c, QPoint& edge) {
 
 QPicture TMC2DBarcode::RenderText(const QString& text, QString* error) const {
   const std::shared_ptr<const TmcVectorArt> art = RenderArt(text, error);
-  if (!art) return QPicture();
-  if (const auto* recorded = dynamic_cast<const PictureArt*>(art.get())) return recorded->Picture();
-  QPicture picture;
-  {
-    QPainter p(&picture);
-    art->Paint(p, QRectF(QPointF(0, 0), art->Size()));
-  }
-  picture.setBoundingRect(QRect(QPoint(0, 0), art->Size().toSize()));
-  return picture;
+  return art ? PictureOfArt(*art) : QPicture();
 }
 
 std::shared_ptr<const TmcVectorArt> TMC2DBarcode::RenderArt(const QString& text, QString* error) const {
   const TMC2DSettings& s = Settings;
-  QSize fixed;
-  if (!s.FitSize[std::min<int>(s.Kind, 3)])
-    fixed = QSize(std::max(1, mc::MmToDevice(FWidth, 96)), std::max(1, mc::MmToDevice(FHeight, 96)));
+  const QSize fixed = FixedSymbolSize();
   if (text.isEmpty()) {
     if (error) *error = QStringLiteral("There is no data to encode");
     return nullptr;
@@ -716,9 +694,7 @@ std::shared_ptr<const TmcVectorArt> TMC2DBarcode::RenderArt(const QString& text,
 }
 
 void TMC2DBarcode::Render() {
-  stale_ = true;
-  Ensure();
-  printValid_ = false;
+  symbols_.Invalidate();
   Repaint();
 }
 
@@ -739,23 +715,9 @@ bool TMC2DBarcode::Edit(int mode) { return mc::Editors().Edit(*this, mode); }
 void TMC2DBarcode::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
                          long double clipAdjustY) {
   TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
-  const QString text = PrintText();
-  if (!printValid_ || text != printText_) {
-    printArt_ = RenderArt(text, nullptr);
-    printText_ = text;
-    printValid_ = true;
-  }
-  if (!printArt_) return;
+  const std::shared_ptr<const TmcVectorArt>& art = symbols_.Art(PrintText());
+  if (!art) return;
   TmcClipShape outer, inner;
   LabelClip(x, y, clipAdjustX, clipAdjustY, outer, inner);
-  PrintArtAt(*this, canvas, printArt_, x, y, outer, inner);
-}
-
-void TMC2DBarcode::PaintControl(QPainter& painter, const QRect& client) {
-  Ensure();
-  if (FPicture.isNull()) {
-    PaintBarcodeError(painter, client, FRenderError);
-    return;
-  }
-  DrawPicture(painter, FPicture, client);
+  PrintArtAt(*this, canvas, art, x, y, outer, inner);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // Barcode objects: the linear barcode (TMCBarcode), the postal barcode (TMCZipBarcode) and
 // the two-dimensional barcode (TMC2DBarcode). Each takes its content from a fixed text, a
-// column of the open data file or (linear only) a running serial number, keeps a vector
-// picture of its symbol and stretches it over its rectangle on screen and in print.
+// column of the open data file or (linear only) a running serial number, keeps the drawing
+// of its symbol and stretches it over its rectangle on screen and in print.
 #include <QtCore/QStringList>
 #include <QtGui/QPicture>
+#include <functional>
 #include <memory>
 
 #include "barcode/LinearSymbol.h"
@@ -18,6 +19,36 @@ class TmcVectorArt;
 enum TmcDataGubun : std::uint8_t { dgFixed = 0, dgField = 1, dgSerial = 2 };
 // Content source of two-dimensional barcodes (the serial source is never used).
 enum Tmc2DDataGubun : std::uint8_t { dg2DFixed = 0, dg2DField = 1, dg2DSerial = 2 };
+
+// The symbol drawing of a barcode object for the text last asked for, which the screen and
+// the printed labels share: it is made when first asked for and again only when the text or
+// the object's settings changed (Invalidate).
+class TmcSymbolCache {
+ public:
+  // Makes the drawing of a text (null when it gives no symbol; error receives why).
+  using TMake = std::function<std::shared_ptr<const TmcVectorArt>(const QString& text, QString* error)>;
+  explicit TmcSymbolCache(TMake make);
+  ~TmcSymbolCache();
+  TmcSymbolCache(const TmcSymbolCache&) = delete;
+  TmcSymbolCache& operator=(const TmcSymbolCache&) = delete;
+
+  // The settings changed: the next request makes the drawing again.
+  void Invalidate();
+  // The drawing of a text; null when the text cannot be encoded.
+  const std::shared_ptr<const TmcVectorArt>& Art(const QString& text);
+  // Why the text gives no symbol; empty when it gives one.
+  const QString& Error(const QString& text);
+  // The drawing as a vector picture of its own size; null when there is none.
+  const QPicture& Picture(const QString& text);
+
+ private:
+  TMake make_;
+  bool valid_ = false;
+  QString text_, error_;
+  std::shared_ptr<const TmcVectorArt> art_;
+  bool pictureMade_ = false;
+  QPicture picture_;
+};
 
 // The columns a barcode dialog offers: every column of the data set except the
 // system columns.
@@ -51,8 +82,8 @@ class TMCBarcode : public TMCGraphic {
   bool AdvanceAfterPrint = true;
   long double CurrentSerial = 1;
 
-  // The rendered symbol (a vector picture; null while the text cannot be encoded). A record
-  // change only marks it stale: it is rendered again when it is next asked for or painted.
+  // The rendered symbol of CurrentText() (a vector picture; null while the text cannot be
+  // encoded), made when it is next asked for or shown.
   const QPicture& Picture() const;
   // Why the current text gives no symbol; empty when it gives one.
   const QString& RenderError() const;
@@ -68,7 +99,7 @@ class TMCBarcode : public TMCGraphic {
 
   // Takes settings (clamped to their ranges) and renders.
   void ApplySettings(const TMCBarcodeSettings& settings);
-  // Encodes CurrentText() into Picture() and repaints.
+  // The settings changed: the symbol is made again when next asked for; repaints.
   void Render();
   // The symbol of a text with the object's settings.
   mc::linear::TLinearSymbol Encode(const QString& text) const;
@@ -85,6 +116,8 @@ class TMCBarcode : public TMCGraphic {
   // Records the symbol of the text of this label (a serial symbol renders its number first);
   // a text that cannot be encoded records nothing.
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
+  // The symbol of CurrentText(): the serial start, never advancing.
+  void RecordView(TmcCanvas& canvas) override;
   void ResetCounter() override { CurrentSerial = Settings.SerialStart; }
   void SetAdvanceAfterPrint(bool advance) override { AdvanceAfterPrint = advance; }
   void StepCounter() override;
@@ -94,27 +127,16 @@ class TMCBarcode : public TMCGraphic {
   QString PrintText() const;
 
  protected:
-  void PaintControl(QPainter& painter, const QRect& client) override;
   void DesignerChanged() override { DataSourceChanged(); }
 
  private:
   void Rebind();
   void RecordChanged();
-  void Ensure() const;
-  // The drawing for a print text, the last one when the text is the same; null when the text
-  // cannot be encoded.
-  const std::shared_ptr<const TmcVectorArt>& PrintArt(const QString& text);
-  mutable QPicture FPicture;
-  mutable QString FRenderError;
-  mutable bool stale_ = false;
+  void RecordArt(TmcCanvas& canvas, std::shared_ptr<const TmcVectorArt> art, long double x, long double y,
+                 long double clipAdjustX, long double clipAdjustY);
   std::unique_ptr<TmcFieldDataLink> link_;
-  QString printText_;
-  std::shared_ptr<const TmcVectorArt> printArt_;
-  bool printValid_ = false;
+  mutable TmcSymbolCache symbols_;
 };
-
-// Draws the error state of a barcode object: a red cross over the client with the reason.
-void PaintBarcodeError(QPainter& painter, const QRect& client, const QString& reason);
 
 // The postal barcode: a six-digit postal code with its check digit, drawn by the object.
 class TMCZipBarcode : public TMCGraphic {
@@ -152,15 +174,12 @@ class TMCZipBarcode : public TMCGraphic {
   void SetBoundsRect(const QRect& r) override;
   void SetObjectBounds(long double left, long double top, long double width, long double height) override;
   bool ResizeBy(int dw, int dh) override;
-  void BeginResize(int x, int y, int handle) override;
-  void ResizeTrack(int x, int y) override;
-  void EndResize(int x, int y) override;
+  bool DragResizable() const override { return false; }
   // Centres on the label instead.
   void FitToLabel() override { CenterOnLabel(); }
   void DataSourceChanged() override;
 
  protected:
-  void PaintControl(QPainter& painter, const QRect& client) override;
   void DesignerChanged() override { DataSourceChanged(); }
 
  private:
@@ -245,7 +264,8 @@ class TMC2DBarcode : public TMCGraphic {
   QString PrintText() const;
 
   void ApplySettings(const TMC2DSettings& settings);
-  // Paints the current kind's symbol of CurrentText() into Picture() (vector modules).
+  // The settings changed: the symbol of CurrentText() is made again when next asked for;
+  // repaints.
   void Render();
   // The picture of a text with the object's settings; error receives why no symbol was made.
   QPicture RenderText(const QString& text, QString* error) const;
@@ -258,22 +278,20 @@ class TMC2DBarcode : public TMCGraphic {
   bool Edit(int mode) override;
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
   void DataSourceChanged() override;
+  // A symbol of fixed size (not "Fit size") is made again for the new size.
+  void UpdateBounds() override;
 
   // The text a new object's dialog shows for a kind when the object has none.
   static QString DefaultText(int kind);
 
  protected:
-  void PaintControl(QPainter& painter, const QRect& client) override;
   void DesignerChanged() override { DataSourceChanged(); }
 
  private:
   void Rebind();
-  void Ensure() const;
-  mutable QPicture FPicture;
-  mutable QString FRenderError;
-  mutable bool stale_ = true;
   std::unique_ptr<TmcFieldDataLink> link_;
-  QString printText_;
-  std::shared_ptr<const TmcVectorArt> printArt_;
-  bool printValid_ = false;
+  // The size of a symbol that does not fit its object (empty when it does).
+  QSize FixedSymbolSize() const;
+  mutable TmcSymbolCache symbols_;
+  mutable QSize fixedSize_;  // the fixed size the symbol was last made for
 };

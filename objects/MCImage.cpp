@@ -1,6 +1,5 @@
 #include "objects/MCImage.h"
 
-#include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -8,15 +7,6 @@
 #include "objects/MCObjectOwner.h"
 #include "objects/MCObjectPrint.h"
 #include "page/mcTypes.h"
-
-namespace {
-// The width the outline is drawn with, in pixels (0 for a clear pen).
-int OutlinePixels(const TMCGraphic& o) {
-  if (o.Pen.Style == psClear) return 0;
-  if (o.Pen.Style == psSolid || o.Pen.Style == psInsideFrame) return std::max(0, o.PenWidthPixels());
-  return 1;
-}
-}  // namespace
 
 TMCImage::TMCImage(TObjectType kind) : TMCGraphic(kind == otClipArt ? otClipArt : otImage) {
   clipArt_ = kind == otClipArt;
@@ -111,41 +101,17 @@ bool TMCImage::ResizeBy(int dw, int dh) {
   return TMCGraphic::ResizeBy(dw, dh);
 }
 
-void TMCImage::BeginResize(int x, int y, int handle) {
-  resizing_ = false;
-  if (sizeMode_ != smProportion && sizeMode_ != smStretch) return;
-  handle_ = handle;
-  resizing_ = true;
-  TMCGraphic::BeginResize(x, y, handle);
-}
-
-bool TMCImage::ResizePoint(int& x, int& y) const {
+bool TMCImage::ResizeTravel(QPoint start, int handle, int& x, int& y) const {
   if (sizeMode_ == smStretch) return true;
   if (sizeMode_ != smProportion) return false;
-  if (handle_ != 1 && handle_ != 3 && handle_ != 6 && handle_ != 8) return false;
+  if (handle != 1 && handle != 3 && handle != 6 && handle != 8) return false;
   const QRect b = BoundsRect();
   if (b.width() <= 0) return false;
-  const QPoint start = DragStart();
   const long double d = static_cast<long double>(x - start.x()) / b.width();
   x = start.x() + static_cast<int>(std::trunc(d * b.width()));
   const int dy = static_cast<int>(std::trunc(d * b.height()));
-  y = (handle_ == 1 || handle_ == 8) ? start.y() + dy : start.y() - dy;
+  y = (handle == 1 || handle == 8) ? start.y() + dy : start.y() - dy;
   return true;
-}
-
-void TMCImage::ResizeTrack(int x, int y) {
-  if (!resizing_ || !ResizePoint(x, y)) return;
-  TMCGraphic::ResizeTrack(x, y);
-}
-
-void TMCImage::EndResize(int x, int y) {
-  if (!resizing_) return;
-  resizing_ = false;
-  if (!ResizePoint(x, y)) {
-    CancelResize();
-    return;
-  }
-  TMCGraphic::EndResize(x, y);
 }
 
 void TMCImage::FitToLabel() {
@@ -164,17 +130,4 @@ void TMCImage::Print(TmcCanvas& canvas, long double x, long double y, long doubl
     canvas.LabelStretchDraw(picture_.Vector(), ucMillimeters, x1, y1, x2, y2, outer, inner, false);
   else
     canvas.LabelStretchDraw(picture_.Image(), ucMillimeters, x1, y1, x2, y2, outer, inner, false);
-}
-
-void TMCImage::PaintControl(QPainter& painter, const QRect& client) {
-  if (picture_.IsNull()) return;
-  // The picture covers the rectangle inset by half the outline, as the shapes' figures do.
-  const int p = OutlinePixels(*this);
-  const int a = p / 2, e = p > 0 ? 1 : 0;
-  const QRect r = RectLTRB(a, a, client.width() - p + a + e, client.height() - p + a + e);
-  if (r.width() <= 0 || r.height() <= 0) return;
-  painter.save();
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  picture_.Draw(painter, r);
-  painter.restore();
 }

@@ -53,21 +53,15 @@ class TMCImage : public TMCGraphic {
 
   void SetBoundsRect(const QRect& r) override;
   bool ResizeBy(int dw, int dh) override;
-  void BeginResize(int x, int y, int handle) override;
-  void ResizeTrack(int x, int y) override;
-  void EndResize(int x, int y) override;
+  // Only a proportional or stretched picture is resized by a drag; in proportion mode a
+  // corner travels along the diagonal, and an edge does not resize.
+  bool DragResizable() const override { return sizeMode_ == smProportion || sizeMode_ == smStretch; }
+  bool ResizeTravel(QPoint start, int handle, int& x, int& y) const override;
   void FitToLabel() override;
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
 
- protected:
-  void PaintControl(QPainter& painter, const QRect& client) override;
-
  private:
-  // The point a resize to (x, y) uses: in proportion mode it travels along the diagonal.
-  bool ResizePoint(int& x, int& y) const;
   TMCPicture picture_;
   std::int32_t sizeMode_ = smProportion;
   bool clipArt_ = false;
-  bool resizing_ = false;
-  int handle_ = 0;
 };

@@ -1,10 +1,11 @@
 #include "objects/MCLabel.h"
+#include "objects/PropertyFields.h"
 
 #include <QtCore/QTextBoundaryFinder>
 #include <QtGui/QFontMetrics>
-#include <QtGui/QPainter>
 #include <algorithm>
 
+#include "data/MemberColumns.h"
 #include "objects/MCObjectOwner.h"
 #include "objects/MCDataSet.h"
 #include "objects/MCObjectPrint.h"
@@ -16,17 +17,6 @@ namespace {
 const QString kEnterContents = QStringLiteral("Enter contents");
 
 bool IsBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
-
-Qt::Alignment HorizontalFlag(TAlignment a) {
-  switch (a) {
-    case taRightJustify:
-      return Qt::AlignRight;
-    case taCenter:
-      return Qt::AlignHCenter;
-    default:
-      return Qt::AlignLeft;
-  }
-}
 
 }  // namespace
 
@@ -253,31 +243,29 @@ void TMCCustomLabel::UpdateBounds() {
   TMCGraphic::UpdateBounds();
 }
 
+template <class P, class O, class F>
+void TMCCustomLabel::EachTextProperty(P& p, O& o, F&& copy) {
+  copy(p.Alignment, o.FAlignment);
+  copy(p.Layout, o.FLayout);
+  copy(p.Transparent, o.FTransparent);
+  copy(p.AutoSize, o.FAutoSize);
+  copy(p.WordWrapGubun, o.FWordWrapGubun);
+  copy(p.WordWrapBase, o.FWordWrapBase);
+  copy(p.RowDist, o.FRowDist);
+  copy(p.Font, o.FFont);
+  copy(p.Color, o.FColor);
+}
+
 TMCTextProperties TMCCustomLabel::TextProperties() const {
   TMCTextProperties p;
-  p.Alignment = FAlignment;
-  p.Layout = FLayout;
-  p.Transparent = FTransparent;
-  p.AutoSize = FAutoSize;
-  p.WordWrapGubun = FWordWrapGubun;
-  p.WordWrapBase = FWordWrapBase;
-  p.RowDist = FRowDist;
-  p.Font = FFont;
-  p.Color = FColor;
+  EachTextProperty(p, *this, mc::ToProperties);
   return p;
 }
 
 void TMCCustomLabel::ApplyTextProperties(const TMCTextProperties& p) {
-  FAlignment = p.Alignment;
-  FLayout = p.Layout;
-  FTransparent = p.Transparent;
-  FWordWrapGubun = p.WordWrapGubun;
-  FWordWrapBase = p.WordWrapBase == 2 ? 2 : 1;
-  FRowDist = p.RowDist;
-  FFont = p.Font;
-  FColor = p.Color;
-  FAutoSize = p.AutoSize;
-  FWordWrap = !p.AutoSize;
+  EachTextProperty(p, *this, mc::ToObject);
+  FWordWrapBase = FWordWrapBase == 2 ? 2 : 1;
+  FWordWrap = !FAutoSize;
   AdjustBounds();
   ReflowLines();
   Repaint();
@@ -305,9 +293,8 @@ bool TMCCustomLabel::CopyStyle(const TMCGraphic& source, int mask) {
   return true;
 }
 
-void TMCCustomLabel::EndResize(int x, int y) {
-  if (Locked) return;
-  TMCGraphic::EndResize(x, y);
+void TMCCustomLabel::FinishResize(const QRect& frame) {
+  TMCGraphic::FinishResize(frame);
   AdjustBounds();
   ReflowLines();
   RefreshHandles();
@@ -324,70 +311,7 @@ void TMCCustomLabel::FitToLabel() {
   ReflowLines();
 }
 
-void TMCCustomLabel::PaintControl(QPainter& painter, const QRect& client) {
-  EnsureLayout();
-  if (!FTransparent) painter.fillRect(client, mc::ObjectColor(FColor));
-  PaintText(painter, client);
-  PaintGuides(painter, client);
-}
-
-void TMCCustomLabel::PaintText(QPainter& painter, const QRect& client) {
-  const QFont font = ScreenFont();
-  painter.setFont(font);
-  painter.setPen(mc::ObjectColor(FFont.Color));
-  const int h = QFontMetrics(font).height();
-  const int p = LineIntervalPixels();
-  int y = 0;
-  if (FLayout != tlTop) {
-    const int t = MeasuredHeight(static_cast<int>(DisplayLines.size()), h, p, FWordWrapBase);
-    const int offset = FLayout == tlBottom ? client.height() - t : (client.height() - t) / 2;
-    if (offset > 0) y = offset;
-  }
-  // The display lines are already broken to the width, so no line is wrapped again
-  // here (the word-break flag only matters to a line wider than the object, which is one
-  // character that cannot be broken anyway).
-  int flags = HorizontalFlag(FAlignment) | Qt::AlignTop | Qt::TextExpandTabs | Qt::TextDontClip;
-  if (FShowAccelChar) flags |= Qt::TextShowMnemonic;
-  // (A damaged file's line interval may be huge or negative: lines that run out of the
-  // pixel range cannot show, so the loop ends there.)
-  long long top = y;
-  for (const QString& line : DisplayLines) {
-    if (top < -mc::kPixelLimit || top > mc::kPixelLimit) break;
-    // The object paints clipped to its rectangle: lines outside it are not laid out.
-    if (top < client.height() && top + h > 0)
-      painter.drawText(QRect(0, static_cast<int>(top), client.width(), h), flags, line);
-    top += FWordWrapBase == 1 ? static_cast<long long>(h) + p : p;
-  }
-}
-
-void TMCCustomLabel::PaintGuides(QPainter& painter, const QRect& client) const {
-  if (!Designer) return;
-  const TTextGuides guides = Designer->TextGuides();
-  if (!guides.Show) return;
-  const int w = client.width(), h = client.height();
-  const int l = guides.Length;
-  int f, e;
-  if (l == 999) {
-    f = w - 1;
-    e = h - 1;
-  } else {
-    f = l < w ? l : w - 1;
-    e = l < h ? l : h - 1;
-  }
-  const QColor c = mc::ObjectColor(guides.Color);
-  if (f > 0) {
-    painter.fillRect(0, 0, f, 1, c);
-    painter.fillRect(w - f, 0, f, 1, c);
-    painter.fillRect(0, h - 1, f, 1, c);
-    painter.fillRect(w - f, h - 1, f, 1, c);
-  }
-  if (e > 0) {
-    painter.fillRect(0, 0, 1, e, c);
-    painter.fillRect(w - 1, 0, 1, e, c);
-    painter.fillRect(0, h - e, 1, e, c);
-    painter.fillRect(w - 1, h - e, 1, e, c);
-  }
-}
+void TMCCustomLabel::RecordView(TmcCanvas& canvas) { PrintTextBox(canvas, 0, 0, 0, 0, FCaption); }
 
 long double TMCCustomLabel::HeightFor(const QString& text) const {
   if (!FAutoSize || Loading || text == FCaption) return FHeight;
@@ -529,13 +453,8 @@ void TMCData::RecordChanged() {
 QStringList TMCData::SelectableColumns() const {
   QStringList columns;
   if (!link_->Active()) return columns;
-  for (const QString& c : link_->DataSet()->ColumnNames()) {
-    if (c.compare(QLatin1String("Checked"), Qt::CaseInsensitive) == 0 ||
-        c.compare(QLatin1String("Member_No"), Qt::CaseInsensitive) == 0 ||
-        c.compare(QLatin1String("Group_No"), Qt::CaseInsensitive) == 0)
-      continue;
-    columns.append(c);
-  }
+  for (const QString& c : link_->DataSet()->ColumnNames())
+    if (!mc::IsSystemColumn(c)) columns.append(c);
   return columns;
 }
 
@@ -632,21 +551,29 @@ void TMCFxLabel::Print(TmcCanvas& canvas, long double x, long double y, long dou
   PrintTextBox(canvas, x, y, clipAdjustX, clipAdjustY, NextPrintCaption());
 }
 
+namespace {
+
+// The numbered label's own properties beside its members (the text ones go their own way).
+template <class P, class O, class F>
+void EachFxProperty(P& p, O& o, F&& copy) {
+  copy(p.TokenStr, o.TokenStr);
+  copy(p.Digits, o.Digits);
+  copy(p.StartNo, o.StartNo);
+  copy(p.StepNo, o.StepNo);
+}
+
+}  // namespace
+
 TMCFxProperties TMCFxLabel::FxProperties() const {
   TMCFxProperties p;
-  p.TokenStr = TokenStr;
-  p.Digits = Digits;
-  p.StartNo = StartNo;
-  p.StepNo = StepNo;
+  EachFxProperty(p, *this, mc::ToProperties);
   p.Text = TextProperties();
   return p;
 }
 
 void TMCFxLabel::ApplyFxProperties(const TMCFxProperties& p) {
-  TokenStr = p.TokenStr;
-  Digits = std::clamp(p.Digits, 1, 9);
-  StartNo = p.StartNo;
-  StepNo = p.StepNo;
+  EachFxProperty(p, *this, mc::ToObject);
+  Digits = std::clamp(Digits, 1, 9);
   FCaption = ExpandTokens(TokenStr, StartNo);
   ApplyTextProperties(p.Text);
 }

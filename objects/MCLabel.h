@@ -1,7 +1,8 @@
 #pragma once
 // Text objects: text labels, memos, data fields and numbered ("UDF") labels. They share
 // TMCCustomLabel, which wraps its text into lines with the system's own line-interval
-// and wrapping rules, sizes itself to the text when asked and paints itself.
+// and wrapping rules to size itself to the text when asked; the screen shows the text box
+// it records, drawn by the page drawing like the printed one.
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QObject>
@@ -92,6 +93,9 @@ class TMCCustomLabel : public TMCGraphic {
   static QStringList WrapParagraph(const QString& paragraph, const QFont& font, qreal width, bool wordMode);
 
   TMCTextProperties TextProperties() const;
+  // The text properties beside the members that keep them, listed once for both directions.
+  template <class P, class O, class F>
+  static void EachTextProperty(P& properties, O& object, F&& copy);
   // A text dialog was confirmed: takes the settings, AutoSize from the check box and
   // WordWrap its opposite, then adjusts, reflows, repaints, marks the design modified.
   void ApplyTextProperties(const TMCTextProperties& properties);
@@ -99,15 +103,16 @@ class TMCCustomLabel : public TMCGraphic {
   // Mask bits: 1 Color, 2 font name, 4 font size, 8 font style, 16 font colour,
   // 32 Alignment, 64 Layout, 128 Transparent, 256 AutoSize, 512 WordWrap, 1024 RowDist.
   bool CopyStyle(const TMCGraphic& source, int mask) override;
-  void EndResize(int x, int y) override;
+  // The text re-measures and re-wraps after a resize.
+  void FinishResize(const QRect& frame) override;
   bool ResizeBy(int dw, int dh) override;
   void FitToLabel() override;
   void UpdateBounds() override;
+  // The caption as it stands (a numbered label's first number, a data field's current
+  // record, a memo's note) as the text box every text kind prints.
+  void RecordView(TmcCanvas& canvas) override;
 
  protected:
-  void PaintControl(QPainter& painter, const QRect& client) override;
-  void PaintText(QPainter& painter, const QRect& client);
-  void PaintGuides(QPainter& painter, const QRect& client) const;
   // Caption changes that are not edits of the design (a data field following its record).
   void ShowCaption(const QString& caption);
   // What every printed text kind records: the base style, then one label text box with

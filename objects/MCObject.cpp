@@ -1,8 +1,5 @@
 #include "objects/MCObject.h"
 
-#include <QtGui/QGuiApplication>
-#include <QtGui/QPaintEngine>
-#include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -28,10 +25,6 @@ QSizeF DefaultObjectSize(TObjectType kind) {
   const TMCObjectKind* k = mc::FindObjectKind(kind);
   return k ? k->DefaultSize : QSizeF(0, 0);
 }
-
-std::function<bool()> TMCGraphic::ShiftPressed = [] {
-  return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
-};
 
 TMCGraphic::TMCGraphic(TObjectType kind) : ObjectKind(kind) {
   Brush.Style = bsSolid;
@@ -111,37 +104,6 @@ QRect TMCGraphic::BoundsRect() const {
   return QRect(MmToPixels(FLeft) - ScrollX(), MmToPixels(FTop) - ScrollY(), MmToPixels(FWidth), MmToPixels(FHeight));
 }
 
-void TMCGraphic::Paint(QPainter& painter) {
-  if (!visible_) return;
-  const QRect bounds = BoundsRect();
-  if (bounds.width() <= 0 || bounds.height() <= 0) return;
-  painter.save();
-  painter.translate(bounds.topLeft());
-  const QRect client(0, 0, bounds.width(), bounds.height());
-  painter.setClipRect(client, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-  PaintControl(painter, client);
-  painter.restore();
-}
-
-void TMCGraphic::PaintControl(QPainter&, const QRect&) {}
-
-void TMCGraphic::PaintDragFrames(QPainter& painter) const {
-  for (const QRect& r : dragFrames_) PaintDragFrame(painter, r);
-}
-
-void TMCGraphic::PaintDragFrame(QPainter& painter, const QRect& r) const {
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  QPen pen(Qt::black, 0, Qt::DotLine);
-  painter.setPen(pen);
-  painter.setBrush(Qt::NoBrush);
-  if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster)
-    painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-  const QRect n = r.normalized();
-  painter.drawRect(QRectF(n.x() + 0.5, n.y() + 0.5, std::max(0, n.width() - 1), std::max(0, n.height() - 1)));
-  painter.restore();
-}
-
 void TMCGraphic::Repaint() {
   if (Designer) Designer->ObjectRepaint(*this);
 }
@@ -201,6 +163,8 @@ void TMCGraphic::Print(TmcCanvas& canvas, long double, long double, long double,
   mc::SetCanvasStyle(canvas, *this);
 }
 
+void TMCGraphic::RecordView(TmcCanvas& canvas) { Print(canvas, 0, 0, 0, 0); }
+
 void TMCGraphic::LabelClip(long double x, long double y, long double clipAdjustX, long double clipAdjustY,
                            TmcClipShape& outer, TmcClipShape& inner) const {
   if (!Designer) {
@@ -213,170 +177,18 @@ void TMCGraphic::LabelClip(long double x, long double y, long double clipAdjustX
 
 QRect TMCGraphic::GetBoundsRect() const { return BoundsRect(); }
 
-void TMCGraphic::DrawDragFrame(const QRect& r) {
-  auto it = std::find(dragFrames_.begin(), dragFrames_.end(), r);
-  if (it != dragFrames_.end())
-    dragFrames_.erase(it);
-  else
-    dragFrames_.push_back(r);
-  Repaint();
-}
+bool TMCGraphic::ResizeTravel(QPoint, int, int&, int&) const { return true; }
 
-void TMCGraphic::ShowFrame(const QRect& r) {
-  DrawDragFrame(r);
-  lastFrame_ = r;
-  frameShown_ = true;
-}
-
-void TMCGraphic::EraseFrame() {
-  if (!frameShown_) return;
-  DrawDragFrame(lastFrame_);
-  frameShown_ = false;
-}
-
-void TMCGraphic::BeginMove(int x, int y) {
-  if (Locked) return;
-  EraseFrame();
-  dragging_ = true;
-  firstFrame_ = true;
-  dragStart_ = dragLast_ = QPoint(x, y);
-}
-
-void TMCGraphic::MoveTrack(int x, int y) {
-  if (!dragging_) return;
-  if (QPoint(x, y) == dragLast_ && !firstFrame_) return;
-  if (!firstFrame_) EraseFrame();
-  firstFrame_ = false;
-  ShowFrame(GetBoundsRect().translated(x - dragStart_.x(), y - dragStart_.y()));
-  dragLast_ = QPoint(x, y);
-}
-
-void TMCGraphic::EndMove(int x, int y) {
-  if (!dragging_) return;
-  dragging_ = false;
-  EraseFrame();
-  if (Locked) return;
-  SetBoundsRect(GetBoundsRect().translated(x - dragStart_.x(), y - dragStart_.y()));
-}
-
-void TMCGraphic::CancelMove() {
-  if (!dragging_) return;
-  dragging_ = false;
-  EraseFrame();
-}
-
-void TMCGraphic::ConstrainToShift(int& x, int& y) {
-  if (!ShiftPressed || !ShiftPressed()) return;
-  const int dx = x - dragStart_.x(), dy = y - dragStart_.y();
+void TMCGraphic::ConstrainTravel(QPoint start, int& x, int& y) const {
+  const int dx = x - start.x(), dy = y - start.y();
   const int m = std::min(std::abs(dx), std::abs(dy));
-  x = dragStart_.x() + (dx < 0 ? -m : dx > 0 ? m : 0);
-  y = dragStart_.y() + (dy < 0 ? -m : dy > 0 ? m : 0);
+  x = start.x() + (dx < 0 ? -m : dx > 0 ? m : 0);
+  y = start.y() + (dy < 0 ? -m : dy > 0 ? m : 0);
 }
 
-void TMCGraphic::BeginResize(int x, int y, int handle) {
-  if (Locked) return;
-  EraseFrame();
-  dragging_ = true;
-  firstFrame_ = true;
-  dragStart_ = dragLast_ = QPoint(x, y);
-  handle_ = handle;
-  const QRect b = GetBoundsRect();
-  const QRect& g = GroupRect;
-  if (GroupId != 0 && g.width() > 0 && g.height() > 0) {
-    const long double gr = RectRight(g), gb = RectBottom(g);
-    fL_ = (gr - b.x()) / g.width();
-    fT_ = (gb - b.y()) / g.height();
-    fR_ = (gr - b.x() - b.width()) / g.width();
-    fB_ = (gb - b.y() - b.height()) / g.height();
-  } else {
-    fL_ = 1;
-    fT_ = 1;
-    fR_ = 0;
-    fB_ = 0;
-  }
-  if (handle == 3 || handle == 5) {
-    fL_ = 1 - fL_;
-    fR_ = 1 - fR_;
-  } else if (handle == 6 || handle == 7) {
-    fT_ = 1 - fT_;
-    fB_ = 1 - fB_;
-  } else if (handle == 8) {
-    fL_ = 1 - fL_;
-    fT_ = 1 - fT_;
-    fR_ = 1 - fR_;
-    fB_ = 1 - fB_;
-  }
-}
+void TMCGraphic::FinishMove(int dx, int dy) { SetBoundsRect(GetBoundsRect().translated(dx, dy)); }
 
-QRect TMCGraphic::ResizeFrame(int x, int y) {
-  int dx = 0, dy = 0;
-  switch (handle_) {
-    case 2:
-    case 7:
-      dy = y - dragStart_.y();
-      break;
-    case 4:
-    case 5:
-      dx = x - dragStart_.x();
-      break;
-    case 1:
-    case 3:
-    case 6:
-    case 8:
-      ConstrainToShift(x, y);
-      dx = x - dragStart_.x();
-      dy = y - dragStart_.y();
-      break;
-    default:
-      break;
-  }
-  const QRect b = GetBoundsRect();
-  int l = b.x() + static_cast<int>(mc::Round(dx * fL_));
-  int t = b.y() + static_cast<int>(mc::Round(dy * fT_));
-  int r = RectRight(b) + static_cast<int>(mc::Round(dx * fR_));
-  int bt = RectBottom(b) + static_cast<int>(mc::Round(dy * fB_));
-  // An edge dragged exactly onto the opposite one stops a pixel short of it: no resize leaves
-  // an object without width or height (a line may lose one of the two, not both).
-  const bool flatW = l == r, flatH = t == bt;
-  if (flatW && (!FlatResizeAllowed() || flatH)) {
-    if (l != b.x())
-      l = r - 1;
-    else
-      r = l + 1;
-  }
-  if (flatH && !FlatResizeAllowed()) {
-    if (t != b.y())
-      t = bt - 1;
-    else
-      bt = t + 1;
-  }
-  return RectLTRB(l, t, r, bt);
-}
-
-void TMCGraphic::ResizeTrack(int x, int y) {
-  if (!dragging_) return;
-  if (QPoint(x, y) == dragLast_ && !firstFrame_) return;
-  if (!firstFrame_) EraseFrame();
-  firstFrame_ = false;
-  ShowFrame(ResizeFrame(x, y));
-  dragLast_ = QPoint(x, y);
-}
-
-void TMCGraphic::EndResize(int x, int y) {
-  if (!dragging_) return;
-  dragging_ = false;
-  EraseFrame();
-  if (Locked) return;
-  const QRect frame = ResizeFrame(x, y);
-  firstFrame_ = true;
-  SetBoundsRect(frame);
-}
-
-void TMCGraphic::CancelResize() {
-  if (!dragging_) return;
-  dragging_ = false;
-  EraseFrame();
-}
+void TMCGraphic::FinishResize(const QRect& frame) { SetBoundsRect(frame); }
 
 bool TMCGraphic::IntersectsRect(const QRect& r, bool partial) const {
   const QRect b = BoundsRect();

@@ -2,8 +2,10 @@
 // Base of every design object: millimetre geometry, the conversions to the designer's
 // pixels, and the operations the designer's editing and the print engine call.
 //
-// Objects are plain classes owned by the designer and painted by it in z-order. The
-// millimetre fields are the only truth; the pixel bounds are always derived from them
+// Objects are plain classes owned by the designer. They never paint themselves: the design
+// view shows what an object records (RecordView, by default its Print at the label's corner)
+// through the page drawing, so the screen and the printed page are drawn by the same code.
+// The millimetre fields are the only truth; the pixel bounds are always derived from them
 // at the designer's current zoom and scroll position.
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
@@ -12,14 +14,11 @@
 #include <QtGui/QColor>
 #include <QtGui/QFont>
 #include <cstdint>
-#include <functional>
-#include <vector>
 
 #include "base/Editors.h"
 #include "base/MCUtils.h"
 #include "objects/MCObjectTypes.h"
 
-class QPainter;
 class TMCObjectOwner;
 class TmcCanvas;
 struct TmcClipShape;
@@ -102,9 +101,6 @@ class TMCGraphic : public mc::TEditable {
   std::int32_t Reserved = 0;
   bool Locked = false;
   std::int32_t PageId = 0;
-  // The bounding pixel rectangle of the object's group, stored by the designer before
-  // a resize so that the group scales as a whole; empty when the object is not grouped.
-  QRect GroupRect;
 
   // Hidden until the designer shows it.
   bool Visible() const { return visible_; }
@@ -144,13 +140,6 @@ class TMCGraphic : public mc::TEditable {
   // The pen width in pixels at the current zoom.
   int PenWidthPixels() const { return MmToPixels(FPenWidth); }
 
-  // --- painting ---------------------------------------------------------------
-  // Paints the object at its bounds (designer client pixels) when it is visible.
-  void Paint(QPainter& painter);
-  // Paints the drag frames currently shown (the designer draws them over all objects).
-  void PaintDragFrames(QPainter& painter) const;
-  const std::vector<QRect>& DragFrames() const { return dragFrames_; }
-
   // The property dialog of the kind.
   QString EditorKind() const override;
 
@@ -173,22 +162,29 @@ class TMCGraphic : public mc::TEditable {
   // the canvas brush, pen and pen widths from the object; every kind calls it first and
   // then records its primitive with the label's clip pair (LabelClip).
   virtual void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY);
-  // The control's pixel rectangle (left, top, left + width, top + height).
+  // Records what the design shows of the object, with the label's corner at the page origin
+  // and no clip adjustment: by default what Print records there. Kinds whose Print depends on
+  // the run (running numbers, the record being printed) or that print nothing (memos) record
+  // their design state instead; nothing here may advance a counter.
+  virtual void RecordView(TmcCanvas& canvas);
+  // --- what a drag of the editing controller asks of the kind (designer/MCDragTrack.h) ---
+  // The rectangle a drag frame starts from: the control's pixel rectangle (left, top,
+  // left + width, top + height); a line's own box.
   virtual QRect GetBoundsRect() const;
-  // Shows R as a reversible frame: drawing the same R twice erases it.
-  virtual void DrawDragFrame(const QRect& r);
-  virtual void BeginMove(int x, int y);
-  virtual void MoveTrack(int x, int y);
-  virtual void EndMove(int x, int y);
-  virtual void CancelMove();
-  // While Shift is held: equal horizontal and vertical travel from the drag start.
-  virtual void ConstrainToShift(int& x, int& y);
-  // Handles: 1 top-left, 2 top, 3 top-right, 4 left, 5 right, 6 bottom-left, 7 bottom,
-  // 8 bottom-right (0 none).
-  virtual void BeginResize(int x, int y, int handle);
-  virtual void ResizeTrack(int x, int y);
-  virtual void EndResize(int x, int y);
-  virtual void CancelResize();
+  // Whether a drag on a grab handle resizes the object (the postal barcode's size is fixed).
+  virtual bool DragResizable() const { return true; }
+  // The point a resize from start through the handle (1 top-left, 2 top, 3 top-right, 4 left,
+  // 5 right, 6 bottom-left, 7 bottom, 8 bottom-right) uses for a travel to (x, y); false
+  // when that travel does not resize.
+  virtual bool ResizeTravel(QPoint start, int handle, int& x, int& y) const;
+  // While Shift is held: equal horizontal and vertical travel from start.
+  virtual void ConstrainTravel(QPoint start, int& x, int& y) const;
+  // Whether a resize may leave the object flat in one direction (lines: horizontal, vertical).
+  virtual bool FlatResizeAllowed() const { return false; }
+  // A move by (dx, dy) pixels ended: the rectangle moves (SetBoundsRect).
+  virtual void FinishMove(int dx, int dy);
+  // A resize ended with the frame (designer client pixels): the object takes it.
+  virtual void FinishResize(const QRect& frame);
   // Rubber-band selection against the rectangle (left, top, left + width + 1, top + height + 1).
   virtual bool IntersectsRect(const QRect& r, bool partial) const;
   // Keyboard resizing and moving by pixels.
@@ -204,25 +200,7 @@ class TMCGraphic : public mc::TEditable {
   virtual void FitToLabel();
   virtual void CenterOnLabel();
 
-  // Whether Shift is held (the keyboard state by default; tests replace it).
-  static std::function<bool()> ShiftPressed;
-
-  // Resize factors of the running resize (left, top, right, bottom edges).
-  long double ResizeFactorLeft() const { return fL_; }
-  long double ResizeFactorTop() const { return fT_; }
-  long double ResizeFactorRight() const { return fR_; }
-  long double ResizeFactorBottom() const { return fB_; }
-  // The frame rectangle a resize travel to (x, y) gives.
-  QRect ResizeFrame(int x, int y);
-  // Whether a resize may leave the object flat in one direction (lines: horizontal, vertical).
-  virtual bool FlatResizeAllowed() const { return false; }
-
  protected:
-  // Paints the object in its own client coordinates (0, 0) - (W, H); the painter is
-  // clipped to the client rectangle.
-  virtual void PaintControl(QPainter& painter, const QRect& client);
-  // Paints one drag frame in designer client pixels.
-  virtual void PaintDragFrame(QPainter& painter, const QRect& r) const;
   // Kinds that follow the owner's data source or other state attach here.
   virtual void DesignerChanged() {}
 
@@ -239,10 +217,6 @@ class TMCGraphic : public mc::TEditable {
   long double LabelWidth() const;
   long double LabelHeight() const;
 
-  // The running move or resize, for kinds that finish one their own way.
-  bool Dragging() const { return dragging_; }
-  QPoint DragStart() const { return dragStart_; }
-
   long double ToUnit(long double mm) const { return rulerUnit_ == ruInch ? mm / 25.4L : mm; }
   long double FromUnit(long double v) const { return rulerUnit_ == ruInch ? v * 25.4L : v; }
 
@@ -250,16 +224,4 @@ class TMCGraphic : public mc::TEditable {
   bool visible_ = false;
   int zoom_ = 100;
   TRulerUnit rulerUnit_ = ruMM;
-  std::vector<QRect> dragFrames_;
-
-  // Drag state.
-  bool dragging_ = false;
-  bool firstFrame_ = true;
-  QPoint dragStart_, dragLast_;
-  int handle_ = 0;
-  long double fL_ = 1, fT_ = 1, fR_ = 0, fB_ = 0;
-  QRect lastFrame_;
-  bool frameShown_ = false;
-  void EraseFrame();
-  void ShowFrame(const QRect& r);
 };

@@ -9,13 +9,6 @@ class TMCGraphic;
 class TMCSheet;
 class TmcDataSet;
 
-// The faint corner marks text objects show around their box.
-struct TTextGuides {
-  bool Show = true;
-  int Length = 4;  // pixels along each edge; 999 draws the whole edge
-  mc::TColor Color = 0xE8E8E8;
-};
-
 class TMCObjectOwner {
  public:
   virtual ~TMCObjectOwner() = default;
@@ -25,7 +18,6 @@ class TMCObjectOwner {
   virtual int PixelsPerInch() const = 0;
   virtual int ScrollX() const = 0;
   virtual int ScrollY() const = 0;
-  virtual TTextGuides TextGuides() const = 0;
 
   // --- the label the objects stand on (as shown: turned in landscape) ---------
   virtual const TMCSheet& LabelSheet() const = 0;

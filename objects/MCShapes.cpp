@@ -1,7 +1,6 @@
 #include "objects/MCShapes.h"
+#include "objects/PropertyFields.h"
 
-#include <QtGui/QPaintEngine>
-#include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
 #include <algorithm>
 #include <cmath>
@@ -19,46 +18,9 @@ int OutlineWidth(const TMCGraphic& o) {
   return 1;
 }
 
-// The figure inside a w x h control drawn with a pen p pixels wide: (a, a) -
-// (w - p + a + e, h - p + a + e), a = p div 2, e = 1 when p > 0.
-QRect InsetFigure(int w, int h, int p) {
-  const int a = p / 2, e = p > 0 ? 1 : 0;
-  return RectLTRB(a, a, w - p + a + e, h - p + a + e);
-}
-
-// The centre line of the outline of figure f (right and bottom exclusive) for a pen p
-// pixels wide: the pen covers p pixels starting p div 2 before each edge pixel.
-QRectF StrokeRect(const QRect& f, int p) {
-  const int q = std::max(1, p);
-  const double d = q / 2.0 - q / 2;
-  return QRectF(f.x() + d, f.y() + d, f.width() - 1, f.height() - 1);
-}
-
-// Prepares a painter for the reversible frames of the drag.
-void UseFramePen(QPainter& painter) {
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
-  painter.setBrush(Qt::NoBrush);
-  if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster)
-    painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-}
-
 }  // namespace
 
 namespace mc {
-
-QPen ScreenPen(const TMCPen& pen, int pixelWidth) {
-  const Qt::PenStyle style = mc::QtPenStyle(pen.Style);
-  if (style == Qt::NoPen) return QPen(Qt::NoPen);
-  const int w = (pen.Style == psSolid || pen.Style == psInsideFrame) ? std::max(1, pixelWidth) : 1;
-  return QPen(ObjectColor(pen.Color), w, style, Qt::SquareCap, Qt::MiterJoin);
-}
-
-QBrush ScreenBrush(const TMCBrush& brush) {
-  const Qt::BrushStyle style = mc::QtBrushStyle(brush.Style);
-  if (style == Qt::NoBrush) return QBrush(Qt::NoBrush);
-  return QBrush(ObjectColor(brush.Color), style);
-}
 
 TLineDirection DirectionOfDrag(const QRect& d) {
   const int left = d.x(), top = d.y(), right = RectRight(d), bottom = RectBottom(d);
@@ -131,29 +93,50 @@ bool TMCShape::Edit(int mode) {
   return true;
 }
 
+namespace {
+
+// The shape dialog's settings beside the members that keep them, listed once for both
+// directions: every shape, then rectangles and lines.
+template <class P, class O, class F>
+void EachShapeProperty(P& p, O& o, F&& copy) {
+  copy(p.Brush, o.Brush);
+  copy(p.Pen, o.Pen);
+  copy(p.PenWidth, o.FPenWidth);
+  copy(p.PenFollowsFill, o.PenFollowsFill);
+}
+
+template <class P, class O, class F>
+void EachRectProperty(P& p, O& o, F&& copy) {
+  copy(p.RoundWidth, o.RoundWidth);
+  copy(p.RoundHeight, o.RoundHeight);
+}
+
+template <class P, class O, class F>
+void EachLineProperty(P& p, O& o, F&& copy) {
+  copy(p.StartArrowStyle, o.StartArrowStyle);
+  copy(p.StartArrowSize, o.StartArrowSize);
+  copy(p.EndArrowStyle, o.EndArrowStyle);
+  copy(p.EndArrowSize, o.EndArrowSize);
+}
+
+}  // namespace
+
 TMCShapeProperties TMCShape::ShapeProperties() const {
   TMCShapeProperties p;
-  p.Brush = Brush;
-  p.Pen = Pen;
-  p.PenWidth = FPenWidth;
-  p.PenFollowsFill = PenFollowsFill;
+  EachShapeProperty(p, *this, mc::ToProperties);
   return p;
 }
 
 void TMCShape::ApplyShapeProperties(const TMCShapeProperties& p) {
-  Brush = p.Brush;
-  Pen = p.Pen;
-  PenFollowsFill = p.PenFollowsFill;
+  EachShapeProperty(p, *this, mc::ToObject);
   if (PenFollowsFill) Pen.Color = Brush.Color;
-  FPenWidth = std::clamp(p.PenWidth, 0.0L, 10.0L);
+  FPenWidth = std::clamp(FPenWidth, 0.0L, 10.0L);
   UpdateBounds();
   StyleChanged();
   MarkModified();
 }
 
 int TMCShape::OutlinePixels() const { return OutlineWidth(*this); }
-
-QRect TMCShape::FigureRect(int w, int h) const { return InsetFigure(w, h, OutlinePixels()); }
 
 QPainterPath TMCShape::FigurePath(const QRectF& r) const {
   QPainterPath path;
@@ -169,26 +152,6 @@ bool TMCShape::FigureHit(int x, int y) const {
   if (Brush.Style != bsClear) return true;
   const QRect inner = b.adjusted(4, 4, -4, -4);
   return inner.width() <= 0 || inner.height() <= 0 || !FigurePath(QRectF(inner)).contains(p);
-}
-
-void TMCShape::PaintFigure(QPainter& painter, const QRect& client) const {
-  const int p = OutlinePixels();
-  const QRect f = InsetFigure(client.width(), client.height(), p);
-  if (f.width() <= 0 || f.height() <= 0) return;
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  const QBrush brush = mc::ScreenBrush(Brush);
-  const QPen pen = mc::ScreenPen(Pen, p);
-  if (pen.style() == Qt::NoPen) {
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(brush);
-    painter.drawPath(FigurePath(QRectF(f)));
-  } else {
-    painter.setPen(pen);
-    painter.setBrush(brush);
-    painter.drawPath(FigurePath(StrokeRect(f, p)));
-  }
-  painter.restore();
 }
 
 // ---------------------------------------------------------------------------
@@ -220,14 +183,14 @@ QString TMCRect::PropertyCaption() const {
 
 TMCShapeProperties TMCRect::ShapeProperties() const {
   TMCShapeProperties p = TMCShape::ShapeProperties();
-  p.RoundWidth = RoundWidth;
-  p.RoundHeight = RoundHeight;
+  EachRectProperty(p, *this, mc::ToProperties);
   return p;
 }
 
 void TMCRect::ApplyShapeProperties(const TMCShapeProperties& p) {
-  RoundWidth = std::clamp(p.RoundWidth, 0.0L, 100.0L);
-  RoundHeight = std::clamp(p.RoundHeight, 0.0L, 100.0L);
+  EachRectProperty(p, *this, mc::ToObject);
+  RoundWidth = std::clamp(RoundWidth, 0.0L, 100.0L);
+  RoundHeight = std::clamp(RoundHeight, 0.0L, 100.0L);
   TMCShape::ApplyShapeProperties(p);
 }
 
@@ -241,21 +204,6 @@ QPainterPath TMCRect::FigurePath(const QRectF& r) const {
   path.addRoundedRect(r, std::max(0, MmToPixels(RoundWidth)), std::max(0, MmToPixels(RoundHeight)),
                       Qt::AbsoluteSize);
   return path;
-}
-
-void TMCRect::PaintControl(QPainter& painter, const QRect& client) { PaintFigure(painter, client); }
-
-void TMCRect::PaintDragFrame(QPainter& painter, const QRect& r) const {
-  if (!IsRound()) {
-    TMCShape::PaintDragFrame(painter, r);
-    return;
-  }
-  painter.save();
-  UseFramePen(painter);
-  const QRect n = r.normalized();
-  painter.drawPath(FigurePath(QRectF(n.x() + 0.5, n.y() + 0.5, std::max(0, n.width() - 1),
-                                     std::max(0, n.height() - 1))));
-  painter.restore();
 }
 
 bool TMCRect::HitTest(int x, int y) const { return FigureHit(x, y); }
@@ -288,8 +236,6 @@ QPainterPath TMCEllipse::FigurePath(const QRectF& r) const {
   return path;
 }
 
-void TMCEllipse::PaintControl(QPainter& painter, const QRect& client) { PaintFigure(painter, client); }
-
 bool TMCEllipse::HitTest(int x, int y) const { return FigureHit(x, y); }
 
 bool TMCEllipse::IntersectsRect(const QRect& r, bool partial) const {
@@ -320,18 +266,14 @@ QString TMCLine::PropertyCaption() const {
 
 TMCShapeProperties TMCLine::ShapeProperties() const {
   TMCShapeProperties p = TMCShape::ShapeProperties();
-  p.StartArrowStyle = StartArrowStyle;
-  p.StartArrowSize = StartArrowSize;
-  p.EndArrowStyle = EndArrowStyle;
-  p.EndArrowSize = EndArrowSize;
+  EachLineProperty(p, *this, mc::ToProperties);
   return p;
 }
 
 void TMCLine::ApplyShapeProperties(const TMCShapeProperties& p) {
-  StartArrowStyle = p.StartArrowStyle;
-  StartArrowSize = std::max(0.0L, p.StartArrowSize);
-  EndArrowStyle = p.EndArrowStyle;
-  EndArrowSize = std::max(0.0L, p.EndArrowSize);
+  EachLineProperty(p, *this, mc::ToObject);
+  StartArrowSize = std::max(0.0L, StartArrowSize);
+  EndArrowSize = std::max(0.0L, EndArrowSize);
   TMCShape::ApplyShapeProperties(p);
 }
 
@@ -392,86 +334,20 @@ bool TMCLine::IntersectsRect(const QRect& r, bool partial) const {
   return band.intersects(QRectF(r.normalized()));
 }
 
-void TMCLine::EndMove(int x, int y) {
-  if (!Dragging()) return;
-  const QPoint start = DragStart();
-  CancelMove();  // takes the frame away
-  if (!Locked) MoveBy(x - start.x(), y - start.y());
-}
-
-void TMCLine::ConstrainToShift(int& x, int& y) {
-  if (!ShiftPressed || !ShiftPressed()) return;
-  const QPoint s = DragStart();
+void TMCLine::ConstrainTravel(QPoint s, int& x, int& y) const {
   if (std::abs(x - s.x()) < std::abs(y - s.y()))
     x = s.x();
   else
     y = s.y();
 }
 
-void TMCLine::EndResize(int x, int y) {
-  if (!Dragging() || Locked) {
-    TMCShape::EndResize(x, y);
-    return;
-  }
+void TMCLine::FinishResize(const QRect& frame) {
   // Where the ends land in the resized frame, kept as dragged.
-  const QRect frame = ResizeFrame(x, y);
   const auto e = mc::LineEnds(LineDirection, frame.width(), frame.height(), 0);
   const TLineDirection turned = mc::DirectionOfEnds(e[0] + frame.topLeft(), e[1] + frame.topLeft());
-  TMCShape::EndResize(x, y);
+  TMCShape::FinishResize(frame);
   LineDirection = turned;
   Repaint();
-}
-
-void TMCLine::PaintControl(QPainter& painter, const QRect& client) {
-  const int m = MmToPixels(mc::kLineMargin);
-  const auto e = mc::LineEnds(LineDirection, client.width(), client.height(), m);
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  QPen pen = mc::ScreenPen(Pen, OutlinePixels());
-  if (pen.widthF() > 1) pen.setCapStyle(Qt::RoundCap);
-  painter.setPen(pen);
-  painter.setBrush(Qt::NoBrush);
-  painter.drawLine(e[0], e[1]);
-  // The heads, filled in the pen colour. atan gives the line's angle only up to a half
-  // turn; each head is turned so that it opens from its end towards the other end, which
-  // also holds for vertical lines whose start is below their end.
-  painter.setBrush(mc::ObjectColor(Pen.Color));
-  pen.setCapStyle(Qt::SquareCap);
-  painter.setPen(pen);
-  const std::array<double, 2> angles = TmcArrowObject::HeadAngles(e[0], e[1]);
-  auto head = [&](QPoint p, double t, std::uint8_t style, long double size) {
-    const int s = MmToPixels(size);
-    const std::array<QPoint, 3> g = TmcArrowObject::HeadGeometry(p, t, s);
-    switch (style) {
-      case asArrow: {
-        const QPoint stroke[3] = {g[1], g[0], g[2]};
-        painter.drawPolyline(stroke, 3);
-        break;
-      }
-      case asSolidArrow: {
-        const QPoint triangle[3] = {g[0], g[1], g[2]};
-        painter.drawPolygon(triangle, 3);
-        break;
-      }
-      case asEllipse:
-        painter.drawEllipse(QRect(p.x() - s / 2, p.y() - s / 2, s, s));
-        break;
-      default:  // styles 3 and 4 draw no head
-        break;
-    }
-  };
-  head(e[0], angles[0], StartArrowStyle, StartArrowSize);
-  head(e[1], angles[1], EndArrowStyle, EndArrowSize);
-  painter.restore();
-}
-
-void TMCLine::PaintDragFrame(QPainter& painter, const QRect& r) const {
-  // r is the would-be line box as dragged; the ends sit on its corners.
-  const auto e = mc::LineEnds(LineDirection, r.width(), r.height(), 0);
-  painter.save();
-  UseFramePen(painter);
-  painter.drawLine(e[0] + r.topLeft(), e[1] + r.topLeft());
-  painter.restore();
 }
 
 void TMCLine::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
@@ -539,23 +415,6 @@ void TMCGradRect::Confirmed() {
   MarkModified();
 }
 
-void TMCGradRect::PaintControl(QPainter& painter, const QRect& client) {
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  mc::PaintGradient(painter, client, startColor_, endColor_, direction_, precision_);
-  if (showFrame_) {
-    const int p = OutlineWidth(*this);
-    const QPen pen = mc::ScreenPen(Pen, p);
-    const QRect f = InsetFigure(client.width(), client.height(), p);
-    if (pen.style() != Qt::NoPen && f.width() > 0 && f.height() > 0) {
-      painter.setPen(pen);
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRect(StrokeRect(f, p));
-    }
-  }
-  painter.restore();
-}
-
 void TMCGradRect::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
                         long double clipAdjustY) {
   TMCGraphic::Print(canvas, x, y, clipAdjustX, clipAdjustY);
@@ -615,52 +474,6 @@ bool TMCTable::HitTest(int x, int y) const {
   if (!Visible()) return false;
   const QRect t = TableRect().adjusted(-4, -4, 4, 4);
   return x >= t.x() && x < RectRight(t) && y >= t.y() && y < RectBottom(t);
-}
-
-void TMCTable::PaintControl(QPainter& painter, const QRect& client) {
-  const mc::TTableSizes rows = RowSizes(), cols = ColSizes();
-  const int p = OutlinePixels();
-  const int a = p / 2;
-  const int tw = MmToPixels(cols.Total), th = MmToPixels(rows.Total);
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.translate(client.topLeft() + QPoint(a, a));
-  const QBrush brush = mc::ScreenBrush(Brush);
-  if (brush.style() != Qt::NoBrush && tw > 0 && th > 0) painter.fillRect(QRect(0, 0, tw, th), brush);
-  long double at = 0;
-  for (int i = 0; i < Table.ColCount(); ++i) {
-    const int from = MmToPixels(at), to = MmToPixels(at + cols.Sizes[i]);
-    if (!Table.Col(i).Transparent && to > from && th > 0)
-      painter.fillRect(QRect(from, 0, to - from, th), mc::ObjectColor(Table.Col(i).Color));
-    at += cols.Sizes[i];
-  }
-  at = 0;
-  for (int i = 0; i < Table.RowCount(); ++i) {
-    const int from = MmToPixels(at), to = MmToPixels(at + rows.Sizes[i]);
-    if (!Table.Row(i).Transparent && to > from && tw > 0)
-      painter.fillRect(QRect(0, from, tw, to - from), mc::ObjectColor(Table.Row(i).Color));
-    at += rows.Sizes[i];
-  }
-  const QPen pen = mc::ScreenPen(Pen, p);
-  if (pen.style() != Qt::NoPen && tw > 0 && th > 0) {
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(StrokeRect(QRect(0, 0, tw, th), p));
-    const double d = std::max(1, p) / 2.0 - std::max(1, p) / 2;
-    at = 0;
-    for (int i = 0; i + 1 < Table.RowCount(); ++i) {
-      at += rows.Sizes[i];
-      const double yy = MmToPixels(at) + d;
-      painter.drawLine(QPointF(d, yy), QPointF(tw - 1 + d, yy));
-    }
-    at = 0;
-    for (int i = 0; i + 1 < Table.ColCount(); ++i) {
-      at += cols.Sizes[i];
-      const double xx = MmToPixels(at) + d;
-      painter.drawLine(QPointF(xx, d), QPointF(xx, th - 1 + d));
-    }
-  }
-  painter.restore();
 }
 
 void TMCTable::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,

@@ -1,8 +1,8 @@
 #pragma once
 // The drawing kinds of a label: lines and arrows, plain and rounded rectangles,
 // ellipses, gradient-filled rectangles and ruled tables. They draw with the object's pen
-// (outline, width in mm) and brush (fill), paint themselves on the designer and record
-// one clipped primitive when printed.
+// (outline, width in mm) and brush (fill) and record one clipped primitive, which the
+// printed page and the design view draw alike.
 #include <QtGui/QPainterPath>
 #include <QtGui/QPen>
 #include <array>
@@ -34,13 +34,6 @@ namespace mc {
 
 // The margin (mm) by which a line's object box exceeds the line's own box on every side.
 constexpr long double kLineMargin = 5.0L;
-
-// The screen pen of an outline: the object's colour and style at pixelWidth (0 draws one
-// pixel); non-solid styles are one pixel wide, as on the printed page.
-QPen ScreenPen(const TMCPen& pen, int pixelWidth);
-// The screen brush of a fill (Qt::NoBrush for a clear one).
-QBrush ScreenBrush(const TMCBrush& brush);
-
 
 // The direction a dragged rectangle (kept as dragged, not normalised) gives a new line.
 TLineDirection DirectionOfDrag(const QRect& dragged);
@@ -95,17 +88,13 @@ class TMCShape : public TMCGraphic {
 
   // The pixel width the outline is drawn and inset with (0 for a clear pen).
   int OutlinePixels() const;
-
- protected:
-  // The figure rectangle inside a w x h control, inset by half the outline width.
-  QRect FigureRect(int w, int h) const;
   // The outline path of the figure drawn in the rectangle (kinds override).
   virtual QPainterPath FigurePath(const QRectF& r) const;
+
+ protected:
   // Clear fill: a band of 4 pixels on either side of the outline; any other fill:
   // anywhere inside the figure grown by 4 pixels.
   bool FigureHit(int x, int y) const;
-  // Fills and outlines the figure in the client rectangle with the object's brush and pen.
-  void PaintFigure(QPainter& painter, const QRect& client) const;
 };
 
 class TMCRect : public TMCShape {
@@ -128,11 +117,8 @@ class TMCRect : public TMCShape {
   // A plain rectangle records a label rectangle, a round one a label round rectangle
   // whose corner ellipse is twice the radii (so that print shows the corners of the screen).
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
-
- protected:
+  // The corner ellipse is 2 x MmToPixels(radius) wide and high.
   QPainterPath FigurePath(const QRectF& r) const override;
-  void PaintControl(QPainter& painter, const QRect& client) override;
-  void PaintDragFrame(QPainter& painter, const QRect& r) const override;
 };
 
 class TMCEllipse : public TMCShape {
@@ -140,11 +126,9 @@ class TMCEllipse : public TMCShape {
   TMCEllipse();
   bool HitTest(int x, int y) const override;
   bool IntersectsRect(const QRect& r, bool partial) const override;
-  void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
-
- protected:
+  void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+             long double clipAdjustY) override;
   QPainterPath FigurePath(const QRectF& r) const override;
-  void PaintControl(QPainter& painter, const QRect& client) override;
 };
 
 class TMCLine : public TMCShape {
@@ -173,17 +157,15 @@ class TMCLine : public TMCShape {
   QRect GetBoundsRect() const override;
   bool HitTest(int x, int y) const override;
   bool IntersectsRect(const QRect& r, bool partial) const override;
-  void EndMove(int x, int y) override;
+  // A move keeps the size: the line moves by the travel.
+  void FinishMove(int dx, int dy) override { MoveBy(dx, dy); }
   // With Shift held the line stays horizontal or vertical.
-  void ConstrainToShift(int& x, int& y) override;
+  void ConstrainTravel(QPoint start, int& x, int& y) const override;
   // Moves the dragged end, keeps the other, and turns the direction to match.
-  void EndResize(int x, int y) override;
+  void FinishResize(const QRect& frame) override;
   bool FlatResizeAllowed() const override { return true; }
-  void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
-
- protected:
-  void PaintControl(QPainter& painter, const QRect& client) override;
-  void PaintDragFrame(QPainter& painter, const QRect& r) const override;
+  void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
+             long double clipAdjustY) override;
 };
 
 class TMCGradRect : public TMCGraphic {
@@ -207,9 +189,6 @@ class TMCGradRect : public TMCGraphic {
   void Confirmed();
 
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
-
- protected:
-  void PaintControl(QPainter& painter, const QRect& client) override;
 
  private:
   mc::TColor startColor_ = mc::clBlack;
@@ -239,9 +218,6 @@ class TMCTable : public TMCGraphic {
 
   bool HitTest(int x, int y) const override;
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
-
- protected:
-  void PaintControl(QPainter& painter, const QRect& client) override;
 
  private:
   int OutlinePixels() const;

@@ -2,8 +2,6 @@
 
 #include <QtCore/QTextBoundaryFinder>
 #include <QtGui/QFontMetrics>
-#include <QtGui/QPaintEngine>
-#include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -61,11 +59,6 @@ void TMCWordArt::Print(TmcCanvas& canvas, long double x, long double y, long dou
                       inner);
 }
 
-void TMCWordArt::PaintControl(QPainter& painter, const QRect& client) {
-  if (!FTransparent) painter.fillRect(client, mc::ObjectColor(FColor));
-  PaintWordArt(painter, Layout(client.width(), client.height()), ArtStyle(), ScreenFont());
-}
-
 bool TMCWordArt::HitTest(int x, int y) const {
   if (!Visible()) return false;
   const QRect b = BoundsRect();
@@ -82,35 +75,6 @@ bool TMCWordArt::HitTest(int x, int y) const {
   long double fromEnd = std::fmod(angle - l.SpanEnd, 3600.0L);
   if (fromEnd < 0) fromEnd += 3600.0L;
   return fromEnd <= l.SpanStart - l.SpanEnd;
-}
-
-void TMCWordArt::PaintDragFrame(QPainter& painter, const QRect& r) const {
-  const QRect n = r.normalized();
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
-  painter.setBrush(Qt::NoBrush);
-  if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster)
-    painter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-  painter.drawRect(QRectF(n.x() + 0.5, n.y() + 0.5, std::max(0, n.width() - 1), std::max(0, n.height() - 1)));
-  const TWordArtLayout l = Layout(n.width(), n.height());
-  painter.translate(n.topLeft());
-  if (Art.WordartType == wtLine) {
-    painter.drawPolygon(l.TextBox);
-  } else if (!l.Empty) {
-    const int rad = l.Radius, inner = l.Radius - l.TextHeight;
-    const QRect outerBox(0, 0, 2 * rad, 2 * rad);
-    const QRect innerBox(rad - inner, rad - inner, 2 * inner, 2 * inner);
-    if (l.FullCircle) {
-      painter.drawEllipse(outerBox);
-      if (inner > 0) painter.drawEllipse(innerBox);
-    } else {
-      const int start = l.SpanEnd * 16 / 10, span = (l.SpanStart - l.SpanEnd) * 16 / 10;
-      painter.drawPie(outerBox, start, span);
-      if (inner > 0) painter.drawArc(innerBox, start, span);
-    }
-  }
-  painter.restore();
 }
 
 void TMCWordArt::FitToLabel() {

@@ -46,8 +46,6 @@ class TMCWordArt : public TMCCustomLabel {
   // Records one label word art over the object's rectangle in the object's font; the
   // page object lays it out with LayoutWordArt at the page's resolution.
   void Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX, long double clipAdjustY) override;
-
- protected:
-  void PaintControl(QPainter& painter, const QRect& client) override;
-  void PaintDragFrame(QPainter& painter, const QRect& r) const override;
+  // The screen shows what prints (the guides are the design view's).
+  void RecordView(TmcCanvas& canvas) override { TMCGraphic::RecordView(canvas); }
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/MCUtils.h"
 #include "page/mcDrawing.h"
 #include "page/mcWordArtLayout.h"
 #include "page/mcPreview.h"
@@ -783,7 +784,13 @@ void TmcGraphicObject::Draw(QPainter& canvas, int ppi, const TmcPreview& preview
   const TBox b = Box(X1, Y1, X2, Y2, ppi, offset);
   if (b.Width() <= 0 || b.Height() <= 0) return;
   if (IsBitmap) {
+    // Sharp lines and small text of a logo stay sharp in a PDF: only pictures that are lossy
+    // themselves may be stored as JPEG there.
+    const bool lossless = Bitmap.text(QLatin1String(mc::kLossyImageKey)).isEmpty();
+    const bool before = canvas.testRenderHint(QPainter::LosslessImageRendering);
+    canvas.setRenderHint(QPainter::LosslessImageRendering, lossless);
     canvas.drawImage(b.Rect(), Bitmap);
+    canvas.setRenderHint(QPainter::LosslessImageRendering, before);
     return;
   }
   if (Art) {

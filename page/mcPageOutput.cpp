@@ -114,7 +114,9 @@ struct TPngOutput::TPrivate {
   QString folder;
   int dpi;
   QThreadPool pool;
-  QSemaphore slots;  // images drawn but not yet written
+  // Mebibytes of images drawn but not yet written: what waits for the encoders is bounded by
+  // memory, whatever the number of cores.
+  QSemaphore budget;
   QMutex mutex;
   std::map<int, QString> written;  // guarded by mutex
   QString error;                   // guarded by mutex
@@ -136,7 +138,12 @@ TPngOutput::TPngOutput(TmcPreview& preview, const QString& folder, int dpi)
   // Each waiting page holds a whole image (35 MB for A4 at 300 dpi): a few at a time.
   const int threads = std::max(1, QThread::idealThreadCount());
   d_->pool.setMaxThreadCount(threads);
-  d_->slots.release(threads + 1);
+  d_->budget.release(WaitingBudgetMiB());
+}
+
+int& TPngOutput::WaitingBudgetMiB() {
+  static int budget = kWaitingBudgetMiB;
+  return budget;
 }
 
 TPngOutput::~TPngOutput() { d_->pool.waitForDone(); }
@@ -170,9 +177,12 @@ bool TPngOutput::WritePage(int pageNumber) {
     return false;
   }
   const QString path = QDir(d_->folder).filePath(QStringLiteral("page-%1.png").arg(pageNumber, 4, 10, QLatin1Char('0')));
-  d_->slots.acquire();
+  // An image larger than the whole budget waits alone.
+  const int mib = static_cast<int>(std::clamp<qint64>((image.sizeInBytes() + (1 << 20) - 1) >> 20, 1,
+                                                       std::max(1, WaitingBudgetMiB())));
+  d_->budget.acquire(mib);
   TPrivate* d = d_.get();
-  d_->pool.start([d, image = std::move(image), path, pageNumber] {
+  d_->pool.start([d, image = std::move(image), path, pageNumber, mib] {
     if (!d->Failed()) {
       QString error;
       const bool ok = WriteFileSafely(
@@ -193,7 +203,7 @@ bool TPngOutput::WritePage(int pageNumber) {
         d->Fail(error);
       }
     }
-    d->slots.release();
+    d->budget.release(mib);
   });
   return true;
 }
@@ -205,5 +215,33 @@ bool TPngOutput::Finish() {
   d_->written.clear();
   return false;
 }
+
+// --- batch output files ---------------------------------------------------------------
+
+TPageFileOutput::TPageFileOutput(TmcPreview& preview, const QString& output, bool png, int dpi) : preview_(preview) {
+  if (png)
+    png_ = std::make_unique<TPngOutput>(preview, output, dpi);
+  else
+    pdf_ = std::make_unique<TPdfOutput>(preview, output);
+}
+
+TPageFileOutput::~TPageFileOutput() = default;
+
+bool TPageFileOutput::Begin() {
+  if (!(png_ ? png_->Begin() : pdf_->Begin())) return false;
+  if (png_)
+    preview_.BeginStreaming([this](int n) { return png_->WritePage(n); });
+  else
+    preview_.BeginStreaming([this](int n) { return pdf_->WritePage(n); });
+  return true;
+}
+
+bool TPageFileOutput::Finish() {
+  const bool streamed = preview_.EndStreaming();
+  const bool finished = png_ ? png_->Finish() : pdf_->Finish();
+  return streamed && finished;
+}
+
+const QString& TPageFileOutput::Error() const { return png_ ? png_->Error() : pdf_->Error(); }
 
 }  // namespace mc

@@ -43,7 +43,8 @@ class TPdfOutput {
 };
 
 // One PNG file per page ("page-0001.png", ...) in a folder at a resolution. Pages are
-// drawn on the calling thread and encoded on a pool of worker threads, a few at a time.
+// drawn on the calling thread and encoded on a pool of worker threads; the pages drawn and
+// waiting for an encoder hold at most WaitingBudgetMiB() of images (one page at least).
 class TPngOutput {
  public:
   TPngOutput(TmcPreview& preview, const QString& folder, int dpi);
@@ -53,6 +54,10 @@ class TPngOutput {
 
   // The zlib level PNG files are written with (measured: bench/README.md).
   static constexpr int kCompressionLevel = 3;
+  // Images waiting for the encoders, in mebibytes: four A4 pages at 300 dpi.
+  static constexpr int kWaitingBudgetMiB = 144;
+  // The budget outputs made from now on use (tests make it small).
+  static int& WaitingBudgetMiB();
 
   bool Begin();
   bool WritePage(int pageNumber);
@@ -65,6 +70,28 @@ class TPngOutput {
  private:
   struct TPrivate;
   std::unique_ptr<TPrivate> d_;
+};
+
+// The PDF file or the folder of PNG pages a batch job writes, fed by its preview page by
+// page as the pages are completed (the preview streams into it from Begin on).
+class TPageFileOutput {
+ public:
+  // png: one PNG file per page at dpi in the folder output; else the PDF file output.
+  TPageFileOutput(TmcPreview& preview, const QString& output, bool png, int dpi);
+  ~TPageFileOutput();
+  TPageFileOutput(const TPageFileOutput&) = delete;
+  TPageFileOutput& operator=(const TPageFileOutput&) = delete;
+  // Opens the output and starts the preview streaming into it; false with Error().
+  bool Begin();
+  // Ends the preview's streaming and completes the output; false with Error() (a PDF is
+  // then not written, PNG pages written so far are removed).
+  bool Finish();
+  const QString& Error() const;
+
+ private:
+  TmcPreview& preview_;
+  std::unique_ptr<TPdfOutput> pdf_;
+  std::unique_ptr<TPngOutput> png_;
 };
 
 }  // namespace mc

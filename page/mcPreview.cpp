@@ -12,6 +12,7 @@
 #include <QtGui/QPdfWriter>
 #include <QtGui/QPicture>
 #include <algorithm>
+#include <cmath>
 
 #include "base/Messages.h"
 #include "page/mcPageOutput.h"
@@ -138,6 +139,7 @@ QSize TmcPreview::PaperHundredths(TmcPaperSize size) {
 }
 
 TmcPaperSize TmcPreview::PaperForSheetCode(const QString& code) {
+  if (code == QLatin1String("A3")) return TmcPaperSize::A3;
   if (code == QLatin1String("A4")) return TmcPaperSize::A4;
   if (code == QLatin1String("A5")) return TmcPaperSize::A5;
   if (code == QLatin1String("A6")) return TmcPaperSize::A6;
@@ -147,6 +149,25 @@ TmcPaperSize TmcPreview::PaperForSheetCode(const QString& code) {
   if (upper == QLatin1String("LEGAL")) return TmcPaperSize::Legal;
   if (upper == QLatin1String("LETTER")) return TmcPaperSize::Letter;
   return TmcPaperSize::A4;
+}
+
+void TmcPreview::SetSheetPaper(const QString& sheetCode, long double widthMm, long double heightMm) {
+  if (!(widthMm > 0) || !(heightMm > 0) || !std::isfinite(static_cast<double>(widthMm)) ||
+      !std::isfinite(static_cast<double>(heightMm))) {
+    SetPaperSize(PaperForSheetCode(sheetCode));
+    return;
+  }
+  const TmcPaperSize named = PaperForSheetCode(sheetCode);
+  const QSize s = PaperHundredths(named);
+  const long double w = std::min(widthMm, heightMm), h = std::max(widthMm, heightMm);
+  // A named paper is taken when the sheet really has its size (within half a millimetre)
+  // and stands upright; a sheet wider than high keeps its own custom page.
+  if (widthMm <= heightMm && std::abs(static_cast<double>(w * 100 - s.width())) <= 50 &&
+      std::abs(static_cast<double>(h * 100 - s.height())) <= 50) {
+    SetPaperSize(named);
+    return;
+  }
+  SetPageSize(ucMillimeters, widthMm, heightMm);
 }
 
 void TmcPreview::ApplyPaper() {

@@ -101,9 +101,13 @@ class TmcPreview : public QObject {
   QSize PaperPixels(int ppi) const;
   // Portrait size (mm x 100) of a named paper.
   static QSize PaperHundredths(TmcPaperSize size);
-  // The paper named by a sheet code ("A4", "A5", "A6", "B4", "B5" as they are; "LEGAL",
+  // The paper named by a sheet code ("A3", "A4", "A5", "A6", "B4", "B5" as they are; "LEGAL",
   // "LETTER" in any case); A4 for any other code.
   static TmcPaperSize PaperForSheetCode(const QString& sheetCode);
+  // The paper of a sheet: its own width and height (mm, portrait terms, turned by
+  // Orientation). A named paper when the code names one of that size, else a custom size,
+  // so that every sheet prints on a page of its own size (a label roll's page is one label).
+  void SetSheetPaper(const QString& sheetCode, long double widthMm, long double heightMm);
 
   // --- options page drawing consults ------------------------------------------
   bool ClippingEnabled = true;

@@ -103,7 +103,60 @@ QFont TmcFont::ToQFont(int ppi) const {
 
 // --- TmcCanvas ---------------------------------------------------------------
 
+namespace {
+constexpr int kMeasureFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs;
+}  // namespace
+
 TmcCanvas::TmcCanvas(TmcPreview& preview) : preview_(preview) {}
+
+struct TmcCanvas::TMeasuring {
+  TmcFont font;
+  int ppi = 0;
+  QFontMetrics metrics{QFont()};
+  int lineHeight = 0;     // one line of printable ASCII text in the font
+  bool asciiInFont = false;  // every printable ASCII character is the font's own (no fallback)
+  qreal advance[0x7F - 0x20] = {};  // the advance of each printable ASCII character
+};
+
+const TmcCanvas::TMeasuring& TmcCanvas::Measuring() const {
+  const int ppi = mc::PixelsPerInch();
+  if (measuring_ && measuring_->ppi == ppi && measuring_->font == Font) return *measuring_;
+  auto m = std::make_shared<TMeasuring>();
+  m->font = Font;
+  m->ppi = ppi;
+  m->metrics = QFontMetrics(MeasuringFont());
+  m->lineHeight = m->metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), kMeasureFlags, QStringLiteral("Mg")).height();
+  m->asciiInFont = true;
+  const QFontMetricsF exact(MeasuringFont());
+  for (char32_t c = 0x20; c < 0x7F && m->asciiInFont; ++c) {
+    m->asciiInFont = m->metrics.inFontUcs4(c);
+    m->advance[c - 0x20] = exact.horizontalAdvance(QChar(c));
+  }
+  measuring_ = std::move(m);
+  return *measuring_;
+}
+
+long long TmcCanvas::MeasureTextBottom(const QString& text, int left, int top, int width) const {
+  const TMeasuring& m = Measuring();
+  if (m.asciiInFont && !text.isEmpty()) {
+    // Shaping a text costs far more than adding up its advances; kerning and ligatures only
+    // narrow a text of the font's own characters, so a sum with room to spare fits.
+    qreal sum = 0;
+    bool ascii = true;
+    for (QChar c : text) {
+      const char16_t u = c.unicode();
+      if (u < 0x20 || u >= 0x7F) {
+        ascii = false;
+        break;
+      }
+      sum += m.advance[u - 0x20];
+    }
+    if (ascii && sum * 1.02 + 1 < width) return static_cast<long long>(top) + m.lineHeight;
+  }
+  const QRect r = m.metrics.boundingRect(QRect(left, top, width, std::numeric_limits<int>::max() / 4), kMeasureFlags,
+                                         text);
+  return static_cast<long long>(top) + r.height();
+}
 
 void TmcCanvas::Append(std::unique_ptr<TmcBaseObject> object) {
   preview_.CurrentPage().Add(std::move(object));
@@ -119,7 +172,7 @@ void TmcCanvas::TextHeight(const QString& text, TmcUnits& height) const {
   // fields need not be expanded first.
   (void)text;
   const int ppi = mc::PixelsPerInch();
-  const int px = QFontMetrics(MeasuringFont()).height();
+  const int px = Measuring().metrics.height();
   height.SetValue(mc::ClampInt32(mc::Round(px * 2540.0L / ppi)));
 }
 
@@ -177,12 +230,8 @@ long double TmcCanvas::RecordTextBox(const QString& text, TAlignment alignment, 
   const int ppi = mc::PixelsPerInch();
   auto px = [ppi](std::int32_t v) { return mc::ClampInt32(mc::Round(v / 2540.0L * ppi)); };
   const int left = px(o->X1), top = px(o->Y1), right = px(o->X2);
-  const QFontMetrics metrics(MeasuringFont());
   const QString measured = preview_.ExpandPageFields(o->Text, o->PageNumber);
-  const int width = std::max(0, right - left);
-  const QRect r = metrics.boundingRect(QRect(left, top, width, std::numeric_limits<int>::max() / 4),
-                                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextExpandTabs, measured);
-  const long long bottom = static_cast<long long>(top) + r.height();
+  const long long bottom = MeasureTextBottom(measured, left, top, std::max(0, right - left));
   const std::int32_t m = mc::ClampInt32(mc::Round(bottom / static_cast<long double>(ppi) * 2540.0L));
   if (!isLabelBox && m > o->Y2) o->Y2 = m;
   if (y2 == 0 && !empty) o->Y2 = m;

@@ -197,6 +197,11 @@ class TmcCanvas {
   // The canvas font at screen resolution (what measuring uses).
   QFont MeasuringFont() const { return Font.ToQFont(mc::PixelsPerInch()); }
 
+  // The bottom (screen pixels) of text laid out word-wrapped from top in a box width wide,
+  // in the canvas font, as the text-drawing call measures it. A text of printable ASCII
+  // characters that fits on one line is not laid out: its height is the font's line height.
+  long long MeasureTextBottom(const QString& text, int left, int top, int width) const;
+
   // Height of the text (page fields expanded) in the canvas font; records nothing.
   void TextHeight(const QString& text, TmcUnits& height) const;
 
@@ -278,6 +283,11 @@ class TmcCanvas {
   // neither clips.
   std::shared_ptr<const TmcLabelClips> ShareClips(const TmcClipShape& outer, const TmcClipShape& inner);
   std::shared_ptr<const TmcLabelClips> lastClips_;
+  // The measuring font's metrics, kept while the canvas font and the screen resolution stay
+  // (a report measures hundreds of thousands of cells in a few fonts).
+  struct TMeasuring;
+  const TMeasuring& Measuring() const;
+  mutable std::shared_ptr<TMeasuring> measuring_;
   // For the label operations that let pending window messages run.
   void LetMessagesRun();
   TmcPreview& preview_;

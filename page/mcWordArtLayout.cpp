@@ -155,17 +155,22 @@ void PaintWordArt(QPainter& painter, const TWordArtLayout& layout, const TWordAr
     painter.drawText(QPoint(0, ascent), piece.Text);
     painter.restore();
   }
-  if (art.ShowGuide && art.WordartType == wtArc) {
-    const int r = layout.Radius, ht = layout.TextHeight;
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(mc::ObjectColor(mc::clSilver), 0, Qt::DotLine));
-    painter.drawEllipse(QRect(0, 0, 2 * r, 2 * r));
-    if (ht < r) painter.drawEllipse(QRect(ht, ht, 2 * (r - ht), 2 * (r - ht)));
-    painter.setPen(QPen(mc::ObjectColor(mc::clSilver), 0, Qt::DashDotLine));
-    for (int k = 0; k < 4; ++k) {
-      const long double rad = TenthsToRadians(static_cast<long double>(Tenths(art.RotateAngle)) + 900.0L * k);
-      painter.drawLine(QPoint(r, r), QPoint(r + RoundInt(std::cos(rad) * r), r - RoundInt(std::sin(rad) * r)));
-    }
+  if (art.ShowGuide) PaintWordArtGuides(painter, layout, art);
+  painter.restore();
+}
+
+void PaintWordArtGuides(QPainter& painter, const TWordArtLayout& layout, const TWordArtStyle& art) {
+  if (layout.Empty || art.WordartType != wtArc) return;
+  painter.save();
+  const int r = layout.Radius, ht = layout.TextHeight;
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(mc::ObjectColor(mc::clSilver), 0, Qt::DotLine));
+  painter.drawEllipse(QRect(0, 0, 2 * r, 2 * r));
+  if (ht < r) painter.drawEllipse(QRect(ht, ht, 2 * (r - ht), 2 * (r - ht)));
+  painter.setPen(QPen(mc::ObjectColor(mc::clSilver), 0, Qt::DashDotLine));
+  for (int k = 0; k < 4; ++k) {
+    const long double rad = TenthsToRadians(static_cast<long double>(Tenths(art.RotateAngle)) + 900.0L * k);
+    painter.drawLine(QPoint(r, r), QPoint(r + RoundInt(std::cos(rad) * r), r - RoundInt(std::sin(rad) * r)));
   }
   painter.restore();
 }

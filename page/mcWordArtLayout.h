@@ -77,3 +77,6 @@ TWordArtLayout LayoutWordArt(const TWordArtSpec& art, int w, int h, const QFontM
 // Draws a layout with font into the rectangle at the painter's origin (guides included
 // when the art asks for them).
 void PaintWordArt(QPainter& painter, const TWordArtLayout& layout, const TWordArtSpec& art, const QFont& font);
+// Only the guides of an arc layout (its two circles and the four spokes from the rotation
+// angle), in silver; the design view draws them over a word art whose guides are on.
+void PaintWordArtGuides(QPainter& painter, const TWordArtLayout& layout, const TWordArtStyle& art);

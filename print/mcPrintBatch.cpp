@@ -18,6 +18,7 @@
 #include "page/mcPageOutput.h"
 #include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
+#include "print/mcPrintJob.h"
 #include "print/mcPrinterMargin.h"
 
 namespace mc {
@@ -30,12 +31,13 @@ TBatchDataOpener& Opener() {
 }
 
 const char* const kUsage =
-    "[print] DESIGN (-o OUT.pdf | -o DIR --png [--dpi N] | --dump-pages [-o OUT.json]) "
+    "[print] DESIGN (-o OUT.pdf | -o DIR --png [--dpi N] | --dump-pages [-o OUT.json] | --printer QUEUE [--copies N]) "
     "[--unit labels|sheets|data] [--count N] [--start-row R --start-col C (counted from 1)] "
     "[--data FILE (default: the design's data file)] "
     "[--all | --from N --to M] [--repeat N [--repeat-each]] [--cutting-lines] [--first-page-only] "
     "[--printer-adjust [--profile 1|2]]";
 const char* const kMarginUsage = "--margin-test -o OUT.pdf [--profile 1|2]";
+const char* const kQueuesUsage = "--printer (lists the print queues, the default first)";
 
 // The most labels of a page dump, whose pages all stay in memory (about 3 KB a label).
 constexpr long long kDumpLabelLimit = 200000;
@@ -49,6 +51,9 @@ struct TJob {
   bool png = false;
   int dpi = 300;
   bool dump = false;
+  QString printer;  // a print queue instead of an output file
+  int copies = 1;
+  bool copiesGiven = false;
   QString unit;
   int count = 1;
   bool countGiven = false;
@@ -94,6 +99,12 @@ QString Parse(const QStringList& args, TJob& job) {
       e = number(a, job.dpi, 1, 2400);
     } else if (a == QLatin1String("--dump-pages")) {
       job.dump = true;
+    } else if (a == QLatin1String("--printer")) {
+      e = value(a, job.printer);
+      if (e.isEmpty() && job.printer.isEmpty()) e = QStringLiteral("--printer needs the name of a print queue");
+    } else if (a == QLatin1String("--copies")) {
+      e = number(a, job.copies, 1, 9999);
+      job.copiesGiven = true;
     } else if (a == QLatin1String("--unit")) {
       e = value(a, job.unit);
       if (e.isEmpty() && job.unit != QLatin1String("labels") && job.unit != QLatin1String("sheets") &&
@@ -138,7 +149,11 @@ QString Parse(const QStringList& args, TJob& job) {
     if (!e.isEmpty()) return e;
   }
   if (job.design.isEmpty()) return QStringLiteral("no design given");
-  if (!job.dump && job.output.isEmpty()) return QStringLiteral("-o OUT.pdf, -o DIR --png or --dump-pages is needed");
+  if (!job.printer.isEmpty() && (job.dump || job.png || !job.output.isEmpty()))
+    return QStringLiteral("--printer excludes -o, --png and --dump-pages");
+  if (job.copiesGiven && job.printer.isEmpty()) return QStringLiteral("--copies needs --printer QUEUE");
+  if (job.printer.isEmpty() && !job.dump && job.output.isEmpty())
+    return QStringLiteral("-o OUT.pdf, -o DIR --png, --dump-pages or --printer QUEUE is needed");
   if (job.png && job.dump) return QStringLiteral("--png and --dump-pages exclude each other");
   if (job.all && (job.fromGiven || job.toGiven)) return QStringLiteral("--all excludes --from and --to");
   if (job.repeatEach && job.repeat == 0) return QStringLiteral("--repeat-each needs --repeat N");
@@ -254,7 +269,7 @@ int Run(const TJob& job, QTextStream& err) {
   preview.Footer.Visible = false;
   preview.Margins.Visible = false;
   preview.SetOrientation(designer.Landscape ? mcLandscape : mcPortrait);
-  preview.SetPaperSize(TmcPreview::PaperForSheetCode(designer.SheetInfo.SheetCode));
+  preview.SetSheetPaper(designer.SheetInfo.SheetCode, designer.SheetInfo.SheetWidth, designer.SheetInfo.SheetHeight);
   preview.Title = QStringLiteral("Kalbrix Design File [%1]").arg(QFileInfo(job.design).fileName());
 
   TmcPrintSettings settings;
@@ -277,25 +292,32 @@ int Run(const TJob& job, QTextStream& err) {
   TmcPrintEngine engine(designer, settings);
   // PDF and PNG pages are written as the engine completes them, so memory stays flat
   // however long the run; the page dump keeps every page and so has a limit.
-  std::unique_ptr<TPdfOutput> pdf;
-  std::unique_ptr<TPngOutput> png;
-  if (job.dump) {
+  std::unique_ptr<TPageFileOutput> files;
+  std::unique_ptr<TPrintDocument> printed;
+  if (!job.printer.isEmpty()) {
+    // A print queue is refused before a page is made when it cannot print (missing,
+    // stopped, not accepting jobs, or no paper of the page's size); then the pages go into
+    // its document as the engine completes them.
+    TPrintRequest request;
+    request.Queue = job.printer;
+    request.Copies = job.copies;
+    request.Title = preview.Title;
+    if (const TPrinterChoice kept = LoadPrinterChoice(); kept.Printer == job.printer) request.PreferredMedia = kept.Media;
+    printed = std::make_unique<TPrintDocument>(preview, request);
+    if (!printed->Begin()) {
+      err << printed->Result().Error << Qt::endl;
+      return 1;
+    }
+    preview.BeginStreaming([&printed](int n) { return printed->WritePage(n); });
+  } else if (job.dump) {
     const long long perLabel = static_cast<long long>(designer.Objects().size()) + 1;  // and its guide
     engine.LabelLimit = std::clamp(kDumpPageObjects / perLabel, 1LL, kDumpLabelLimit);
-  } else if (job.png) {
-    png = std::make_unique<TPngOutput>(preview, job.output, job.dpi);
-    if (!png->Begin()) {
-      err << png->Error() << Qt::endl;
-      return 1;
-    }
-    preview.BeginStreaming([&png](int n) { return png->WritePage(n); });
   } else {
-    pdf = std::make_unique<TPdfOutput>(preview, job.output);
-    if (!pdf->Begin()) {
-      err << pdf->Error() << Qt::endl;
+    files = std::make_unique<TPageFileOutput>(preview, job.output, job.png, job.dpi);
+    if (!files->Begin()) {
+      err << files->Error() << Qt::endl;
       return 1;
     }
-    preview.BeginStreaming([&pdf](int n) { return pdf->WritePage(n); });
   }
   try {
     engine.PrintToPreview(preview, job.cuttingLines, job.printerAdjust, job.firstPageOnly);
@@ -304,7 +326,15 @@ int Run(const TJob& job, QTextStream& err) {
     return 1;
   }
 
-  if (job.dump) {
+  if (printed) {
+    const bool streamed = preview.EndStreaming();
+    if (!printed->Finish() || !streamed) {
+      err << printed->Result().Error << Qt::endl;
+      return 1;
+    }
+    err << "Printer: " << job.printer << ", job " << printed->Result().JobId << ", media "
+        << printed->Result().Media.Key << ", copies " << job.copies << Qt::endl;
+  } else if (job.dump) {
     QString error;
     bool ok = true;
     if (job.output.isEmpty()) {
@@ -319,13 +349,9 @@ int Run(const TJob& job, QTextStream& err) {
       err << error << Qt::endl;
       return 1;
     }
-  } else {
-    const bool streamed = preview.EndStreaming();
-    const bool finished = png ? png->Finish() : pdf->Finish();
-    if (!streamed || !finished) {
-      err << (png ? png->Error() : pdf->Error()) << Qt::endl;
-      return 1;
-    }
+  } else if (!files->Finish()) {
+    err << files->Error() << Qt::endl;
+    return 1;
   }
   err << "Pages: " << preview.PageCount() << ", labels: " << engine.LabelsPrinted() << Qt::endl;
   return 0;
@@ -377,6 +403,28 @@ int RunMarginTestBatch(const QStringList& args, QTextStream& err) {
   return 0;
 }
 
+int RunQueueListBatch(const QStringList& args, QTextStream& out, QTextStream& err) {
+  if (args != QStringList{QStringLiteral("--printer")}) return -1;
+  const QStringList queues = PrintQueues();
+  if (queues.isEmpty()) {
+    if (!PrintServerReachable())
+      err << "The print server (" << PrintServerName() << ") cannot be reached." << Qt::endl;
+    else
+      err << "There are no print queues on this computer." << Qt::endl;
+    return 1;
+  }
+  const QString def = DefaultPrintQueue();
+  for (const QString& q : queues) {
+    const TQueueState state = QueueState(q);
+    out << q;
+    if (q == def) out << " (default)";
+    if (state.Stopped) out << " (stopped)";
+    if (!state.Accepting) out << " (not accepting jobs)";
+    out << Qt::endl;
+  }
+  return 0;
+}
+
 void SetBatchDataOpener(TBatchDataOpener opener) { Opener() = std::move(opener); }
 
 int RunPrintBatch(const QStringList& argsIn, QTextStream& err) {
@@ -385,7 +433,8 @@ int RunPrintBatch(const QStringList& argsIn, QTextStream& err) {
   if (args.first() == QLatin1String("print")) {
     args.removeFirst();
   } else if (args.first().startsWith(QLatin1Char('-')) ||
-             !(args.contains(QStringLiteral("-o")) || args.contains(QStringLiteral("--dump-pages")))) {
+             !(args.contains(QStringLiteral("-o")) || args.contains(QStringLiteral("--dump-pages")) ||
+               args.contains(QStringLiteral("--printer")))) {
     return -1;
   }
   TJob job;
@@ -401,6 +450,10 @@ void RegisterPrintBatchCommands() {
   RegisterBatchCommand(QStringLiteral("margin-test"), QString::fromLatin1(kMarginUsage), [](const QStringList& args) {
     QTextStream err(stderr);
     return RunMarginTestBatch(args, err);
+  });
+  RegisterBatchCommand(QStringLiteral("printers"), QString::fromLatin1(kQueuesUsage), [](const QStringList& args) {
+    QTextStream out(stdout), err(stderr);
+    return RunQueueListBatch(args, out, err);
   });
   RegisterBatchCommand(QStringLiteral("print"), QString::fromLatin1(kUsage), [](const QStringList& args) {
     QTextStream err(stderr);

@@ -36,6 +36,8 @@ INSERT INTO TA100 VALUES ('B5', 182, 257, 'MM');
 INSERT INTO TA100 VALUES ('LETTER', 215.9, 279.4, 'INCH');
 INSERT INTO TA100 VALUES ('LEGAL', 215.9, 355.6, 'INCH');
 INSERT INTO TA100 VALUES ('User-defined', 0, 0, 'MM');
+-- Continuous tape of a label printer: the label (and its page) is as long as the design's sheet.
+INSERT INTO TA100 VALUES ('Continuous', 0, 0, 'MM');
 
 INSERT INTO TA110 (COMP_NOXX, COMP_NAME, SORT_ORDR) VALUES (1, 'KalBrix', 1);
 
@@ -133,6 +135,68 @@ INSERT INTO TA130 VALUES (20, 5, 'KB-1089', 'Business cards 3 1/2 x 2 inch (10)'
   19.05, 19.05, 12.7, 12.7, 0, 0, 0, 0,
   0, 0, 0, 0, 0, 0, 0, 0, 0, '0000000000', 88.9, 50.8, 10, 20);
 
+-- Label printers: one label per sheet, the sheet as wide as the label across the print head
+-- and as long as it feeds (published sizes of the rolls; design across with "Landscape").
+INSERT INTO TA110 (COMP_NOXX, COMP_NAME, SORT_ORDR) VALUES (2, 'Brother', 2);
+INSERT INTO TA110 (COMP_NOXX, COMP_NAME, SORT_ORDR) VALUES (3, 'Dymo', 3);
+INSERT INTO TA110 (COMP_NOXX, COMP_NAME, SORT_ORDR) VALUES (4, 'Zebra', 4);
+INSERT INTO TA120 VALUES (6, 2, 'DK Die-cut Labels', 1);
+INSERT INTO TA120 VALUES (7, 2, 'DK Continuous Tape', 2);
+INSERT INTO TA120 VALUES (8, 3, 'LabelWriter Labels', 1);
+INSERT INTO TA120 VALUES (9, 4, 'Direct Thermal Labels', 1);
+INSERT INTO TA130 VALUES (21, 6, 'DK-11201', 'Standard address labels 29 x 90 mm',
+  'User-defined', 29, 90, 16777215, 1, 0, '', 1, 16777215, 1, 1,
+  0, 0, 0, 0, 0, 0, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, '0000000000', 29, 90, 1, 21);
+INSERT INTO TA130 VALUES (22, 6, 'DK-11202', 'Shipping labels 62 x 100 mm',
+  'User-defined', 62, 100, 16777215, 1, 0, '', 1, 16777215, 1, 1,
+  0, 0, 0, 0, 0, 0, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, '0000000000', 62, 100, 1, 22);
+INSERT INTO TA130 VALUES (23, 6, 'DK-11204', 'Multi-purpose labels 17 x 54 mm',
+  'User-defined', 17, 54, 16777215, 1, 0, '', 1, 16777215, 1, 1,
+  0, 0, 0, 0, 0, 0, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, '0000000000', 17, 54, 1, 23);
+INSERT INTO TA130 VALUES (24, 6, 'DK-11208', 'Large address labels 38 x 90 mm',
+  'User-defined', 38, 90, 16777215, 1, 0, '', 1, 16777215, 1, 1,
+  0, 0, 0, 0, 0, 0, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, '0000000000', 38, 90, 1, 24);
+INSERT INTO TA130 VALUES (25, 6, 'DK-11209', 'Small address labels 62 x 29 mm',
+  'User-defined', 62, 29, 16777215, 1, 0, '', 1, 16777215, 1, 1,
+  0, 0, 0, 0, 0, 0, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, '0000000000', 62, 29, 1, 25);
+INSERT INTO TA130 VALUES (26, 7, 'DK-22205', 'Continuous paper tape 62 mm',
+  'Continuous', 62, 100, 16777215, 1, 0, '', 1, 16777215, 1, 1,
+  0, 0, 0, 0, 0, 0, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, '0000000000', 62, 100, 1, 26);
+INSERT INTO TA130 VALUES (27, 7, 'DK-22210', 'Continuous paper tape 29 mm',
+  'Continuous', 29, 100, 16777215, 1, 0, '', 1, 16777215, 1, 1,
+  0, 0, 0, 0, 0, 0, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, '0000000000', 29, 100, 1, 27);
+INSERT INTO TA130 VALUES (28, 8, '99010', 'Standard address labels 28 x 89 mm',
+  'User-defined', 28, 89, 16777215, 1, 0, '', 1, 16777215, 1, 1,
+  0, 0, 0, 0, 0, 0, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, '0000000000', 28, 89, 1, 28);
+INSERT INTO TA130 VALUES (29, 8, '99012', 'Large address labels 36 x 89 mm',
+  'User-defined', 36, 89, 16777215, 1, 0, '', 1, 16777215, 1, 1,
+  0, 0, 0, 0, 0, 0, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, '0000000000', 36, 89, 1, 29);
+INSERT INTO TA130 VALUES (30, 8, '99014', 'Shipping labels 54 x 101 mm',
+  'User-defined', 54, 101, 16777215, 1, 0, '', 1, 16777215, 1, 1,
+  0, 0, 0, 0, 0, 0, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, '0000000000', 54, 101, 1, 30);
+INSERT INTO TA130 VALUES (31, 8, '11354', 'Multi-purpose labels 32 x 57 mm',
+  'User-defined', 32, 57, 16777215, 1, 0, '', 1, 16777215, 1, 1,
+  0, 0, 0, 0, 0, 0, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, '0000000000', 32, 57, 1, 31);
+INSERT INTO TA130 VALUES (32, 9, 'Z-4x6', 'Shipping labels 4 x 6 inch',
+  'User-defined', 101.6, 152.4, 16777215, 1, 0, '', 1, 16777215, 1, 1,
+  0, 0, 0, 0, 0, 0, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, '0000000000', 101.6, 152.4, 1, 32);
+INSERT INTO TA130 VALUES (33, 9, 'Z-2.25x1.25', 'Labels 2 1/4 x 1 1/4 inch',
+  'User-defined', 57.15, 31.75, 16777215, 1, 0, '', 1, 16777215, 1, 1,
+  0, 0, 0, 0, 0, 0, 0, 0,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, '0000000000', 57.15, 31.75, 1, 33);
+
 INSERT INTO About VALUES ('Company', 'Kalbrix');
 INSERT INTO About VALUES ('Product', 'Kalbrix Tessary 6');
 
@@ -164,3 +228,8 @@ INSERT INTO TA220 (TABL_NOXX, FILD_NAME, DATA_TYPE, FILD_SIZE, FILD_REQD, FILD_I
 INSERT INTO TA220 (TABL_NOXX, FILD_NAME, DATA_TYPE, FILD_SIZE, FILD_REQD, FILD_INDX, PINT_NUMB, SORT_ORDR) VALUES (1, '발송우편번호', 'VARCHAR', 10, 0, 0, 0, 24);
 INSERT INTO TA220 (TABL_NOXX, FILD_NAME, DATA_TYPE, FILD_SIZE, FILD_REQD, FILD_INDX, PINT_NUMB, SORT_ORDR) VALUES (1, '발송구분', 'VARCHAR', 10, 0, 0, 0, 25);
 INSERT INTO TA220 (TABL_NOXX, FILD_NAME, DATA_TYPE, FILD_SIZE, FILD_REQD, FILD_INDX, PINT_NUMB, SORT_ORDR) VALUES (1, '존칭', 'VARCHAR', 20, 0, 0, 0, 26);
+-- The ready-made report templates of "Data Print" (files in the template folder, resources/reports).
+INSERT INTO TA340 (TMPL_NAME, TMPL_DESC, TMPL_IMGX, TMPL_FILE, SORT_ORDR) VALUES ('Member list', 'A plain member list on A4: name, mobile phone, e-mail and home address, a dotted line under every member.', 'member-list.png', 'member-list.dgp', 1);
+INSERT INTO TA340 (TMPL_NAME, TMPL_DESC, TMPL_IMGX, TMPL_FILE, SORT_ORDR) VALUES ('Address list with postal codes', 'Names with their postal codes (centred), home addresses and companies, for checking an address book before labels are printed.', 'address-list.png', 'address-list.dgp', 2);
+INSERT INTO TA340 (TMPL_NAME, TMPL_DESC, TMPL_IMGX, TMPL_FILE, SORT_ORDR) VALUES ('Phone list', 'A phone list: name, mobile, home and company phone numbers and the company, in a larger type.', 'phone-list.png', 'phone-list.dgp', 3);
+INSERT INTO TA340 (TMPL_NAME, TMPL_DESC, TMPL_IMGX, TMPL_FILE, SORT_ORDR) VALUES ('Return address sheet', 'The recipients as the address labels print them (name, title, company, department, postal code, address) on landscape A4, to check returned mail against.', 'return-address.png', 'return-address.dgp', 4);

@@ -4,6 +4,7 @@
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QColorDialog>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
@@ -20,6 +21,7 @@
 #include <climits>
 #include <tuple>
 
+#include "base/CodePage.h"
 #include "base/Folders.h"
 #include "base/Settings.h"
 
@@ -264,6 +266,23 @@ void TfrmEnvSet::BuildPathPage() {
     edDesignPath_->setText(QString::fromLatin1(kDefaultDesignPath));
   });
   layout->addWidget(gbPath);
+
+  // The code page of texts that do not say their own: design files, older address books,
+  // dBase, Paradox and Access 97 tables, and text files whose bytes tell nothing.
+  auto* gbCode = new QGroupBox(QStringLiteral("Text Encoding"), page);
+  auto* code = new QGridLayout(gbCode);
+  cbCodePage_ = new QComboBox(gbCode);
+  cbCodePage_->setObjectName(QStringLiteral("cbCodePage"));
+  for (const TmcCodePageChoice& c : KnownCodePages(true)) cbCodePage_->addItem(c.Caption, c.Name);
+  code->addWidget(new QLabel(QStringLiteral("ANSI Code Page :"), gbCode), 0, 0);
+  code->addWidget(cbCodePage_, 0, 1);
+  code->addWidget(Note(QStringLiteral("Texts of design files and of data files that do not name their code page are "
+                                      "read and written in this code page."),
+                       gbCode),
+                  1, 0, 1, 2);
+  code->setColumnStretch(1, 1);
+  layout->addWidget(gbCode);
+  connect(cbCodePage_, &QComboBox::currentIndexChanged, this, &TfrmEnvSet::MarkChanged);
   layout->addStretch();
   pages_->addTab(page, QStringLiteral("File Path"));
 }
@@ -294,6 +313,12 @@ void TfrmEnvSet::Fill() {
   edDesignPath_->setText(env_.DefaultDesignPath);
   TSettings s;
   edBasePath_->setText(s.ReadString(QStringLiteral("BaseDirectory"), QString()));
+  int page = cbCodePage_->findData(AnsiCodePage(), Qt::UserRole, Qt::MatchFixedString);
+  if (page < 0) {
+    cbCodePage_->addItem(AnsiCodePage(), AnsiCodePage());
+    page = cbCodePage_->count() - 1;
+  }
+  cbCodePage_->setCurrentIndex(page);
   filling_ = false;
   changed_ = false;
 }
@@ -361,6 +386,7 @@ void TfrmEnvSet::Confirm() {
     env_.DefaultDesignPath = edDesignPath_->text();
     env_.BaseDirectory = edBasePath_->text();
     env_.SaveOptions();
+    SaveAnsiCodePageSetting(cbCodePage_->currentData().toString());
     saved_ = true;
   }
   accept();

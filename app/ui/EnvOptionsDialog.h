@@ -1,13 +1,14 @@
 #pragma once
 // "Environment Options": undo depths and the default label sheet ("Edit"), clipping,
 // image print mode and label outline ("Print/Preview"), and the default document folders
-// ("File Path"). OK writes the values through TEnvironment, only when something changed.
+// and the ANSI code page of texts ("File Path"). OK writes the values through TEnvironment, only when something changed.
 #include <QtWidgets/QDialog>
 #include <optional>
 
 #include "base/Environment.h"
 
 class QCheckBox;
+class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
@@ -52,6 +53,7 @@ class TfrmEnvSet : public QDialog {
   QLineEdit* DesignPath() const { return edDesignPath_; }
   QLineEdit* AddressPath() const { return edAddressPath_; }
   QPushButton* DefaultPathsButton() const { return btnDefaultPaths_; }
+  QComboBox* CodePage() const { return cbCodePage_; }  // "ANSI Code Page :" (setting "AnsiCodePage")
   QPushButton* OkButton() const { return btnOk_; }
   QPushButton* CancelButton() const { return btnCancel_; }
 
@@ -105,6 +107,7 @@ class TfrmEnvSet : public QDialog {
   QLineEdit* edAddressPath_;
   QLineEdit* edBasePath_;
   QPushButton* btnDefaultPaths_;
+  QComboBox* cbCodePage_;
 
   QPushButton* btnOk_;
   QPushButton* btnCancel_;

@@ -31,6 +31,7 @@ const TCommandRow kRows[] = {
   {"FilePrintRangeCmd", "Set Printing Area...", 0, "", "Chooses the records, labels or sheets to print and the first label", "document-print-direct", R::Design, MENU_FILE},
   {"FilePreviewCmd", "Print Preview(&V)", 0, "", "Shows the printed pages", "document-print-preview", R::Design, MENU_FILE ",BasicToolbar"},
   {"FilePrintCmd", "Print(&P)...", 0, "Ctrl+P", "Prints the labels", "document-print", R::Design, MENU_FILE ",BasicToolbar,PopupDesigner"},
+  {"FilePrintSetupCmd", "Print Setup", 0, "", "Chooses the printer and its paper", "document-print", R::Always, MENU_FILE},
   {"mnAdjustPrinterMargin", "Adjust Printer Margin", 0, "", "Corrects the printer's margins", "", R::Always, MENU_FILE},
   {"LandscapeCmd", "Landscape Paper", 0, "", "Turns the paper", "object-rotate-right", R::Design, MENU_FILE "," MENU_DESIGN, true},
   {"EnvironmentOptionsCmd", "Environment Options", 0, "", "Folders, start-up sheet and screen options", "configure", R::Always, MENU_FILE ",mnTools"},
@@ -40,7 +41,7 @@ const TCommandRow kRows[] = {
 
   // --- Edit -----------------------------------------------------------------------------------
   {"EditUndoCmd", "Undo(&U)", 0, "Ctrl+Z", "Takes back the last change", "edit-undo", R::Undo, MENU_EDIT ",BasicToolbar,PopupDesigner"},
-  {"EditRedoCmd", "Redo(&R)", 0, "Ctrl+Y", "Does again what was taken back", "edit-redo", R::Redo, MENU_EDIT ",BasicToolbar,PopupDesigner"},
+  {"EditRedoCmd", "Redo(&R)", 0, "Ctrl+Y", "Does again what was taken back", "edit-redo", R::Redo, MENU_EDIT ",BasicToolbar,PopupDesigner", false, false, "Ctrl+Shift+Z"},
   {"EditCutCmd", "Cut(&T)", 0, "Ctrl+X", "Moves the selection to the clipboard", "edit-cut", R::Selection, MENU_EDIT ",BasicToolbar,PopupObject"},
   {"EditCopyCmd", "Copy(&C)", 0, "Ctrl+C", "Copies the selection to the clipboard", "edit-copy", R::Selection, MENU_EDIT ",BasicToolbar,PopupObject"},
   {"EditPasteCmd", "Paste(&P)", 0, "Ctrl+V", "Adds the clipboard's objects to the design", "edit-paste", R::Paste, MENU_EDIT ",BasicToolbar,PopupObject,PopupDesigner"},
@@ -144,47 +145,47 @@ const TCommandRow kRows[] = {
   {"DataCompressCmd", "Compression/Recovery...", 0, "", "Compacts and repairs a data file", "", R::Always, MENU_DATA},
 
   // --- Image ----------------------------------------------------------------------------------
-  {"ImageModifyCmd", "Modify(&E)...", 0, "", "Opens the picture editor", "document-edit", R::Never, "mnImage,PopupObject"},
+  {"ImageModifyCmd", "Modify(&E)...", 0, "", "Opens the picture editor", "document-edit", R::PictureEdit, "mnImage,PopupObject"},
   {"ImageSaveCmd", "Save to Image File(&S)...", 0, "", "Saves the picture of the selected image", "document-save-as", R::PictureSave, "mnImage,PopupObject"},
   // The picture editor's operations (each opens the editor on its operation; the editor is still to come).
-  {"ImageCmd1010", "Horizontal Flip", 1010, "", "Opens the picture editor on this operation", "", R::Never, "mnImageFlip"},
-  {"ImageCmd1020", "Vertical Flip", 1020, "", "Opens the picture editor on this operation", "", R::Never, "mnImageFlip"},
-  {"ImageCmd1033", "180 CW", 1033, "", "Opens the picture editor on this operation", "", R::Never, "mnImageRotate"},
-  {"ImageCmd1034", "Angle(&A)...", 1034, "", "Opens the picture editor on this operation", "", R::Never, "mnImageRotate"},
-  {"ImageCmd1040", "Shear(&Shear)...", 1040, "", "Opens the picture editor on this operation", "", R::Never, "mnImage"},
-  {"ImageCmd1050", "Size(Resi&ze)...", 1050, "", "Opens the picture editor on this operation", "", R::Never, "mnImage"},
-  {"ImageCmd1060", "Cut", 1060, "", "Opens the picture editor on this operation", "", R::Never, "mnImage"},
-  {"ImageCmd1071", "Posterize...", 1071, "", "Opens the picture editor on this operation", "", R::Never, "mnImageEffect"},
-  {"ImageCmd1072", "Mosaic...", 1072, "", "Opens the picture editor on this operation", "", R::Never, "mnImageEffect"},
-  {"ImageCmd1073", "Average...", 1073, "", "Opens the picture editor on this operation", "", R::Never, "mnImageEffect"},
-  {"ImageCmd1074", "Median...", 1074, "", "Opens the picture editor on this operation", "", R::Never, "mnImageEffect"},
-  {"ImageCmd1075", "Sharpen...", 1075, "", "Opens the picture editor on this operation", "", R::Never, "mnImageEffect"},
-  {"ImageCmd1076", "Despeckle", 1076, "", "Opens the picture editor on this operation", "", R::Never, "mnImageEffect"},
-  {"ImageCmd1077", "Add Noise...", 1077, "", "Opens the picture editor on this operation", "", R::Never, "mnImageEffect"},
-  {"ImageCmd1078", "Oilify...", 1078, "", "Opens the picture editor on this operation", "", R::Never, "mnImageEffect"},
-  {"ImageCmd1081", "Emboss...", 1081, "", "Opens the picture editor on this operation", "", R::Never, "mnImageFilter"},
-  {"ImageCmd1082", "Radient...", 1082, "", "Opens the picture editor on this operation", "", R::Never, "mnImageFilter"},
-  {"ImageCmd1083", "Laplacian...", 1083, "", "Opens the picture editor on this operation", "", R::Never, "mnImageFilter"},
-  {"ImageCmd1084", "Sobel...", 1084, "", "Opens the picture editor on this operation", "", R::Never, "mnImageFilter"},
-  {"ImageCmd1085", "Prewitt...", 1085, "", "Opens the picture editor on this operation", "", R::Never, "mnImageFilter"},
-  {"ImageCmd1086", "Shift and Difference...", 1086, "", "Opens the picture editor on this operation", "", R::Never, "mnImageFilter"},
-  {"ImageCmd1087", "Line Segment...", 1087, "", "Opens the picture editor on this operation", "", R::Never, "mnImageFilter"},
-  {"ImageCmd2011", "&View...", 2011, "", "Opens the picture editor on this operation", "", R::Never, "mnImageHalftone"},
-  {"ImageCmd2012", "&Print...", 2012, "", "Opens the picture editor on this operation", "", R::Never, "mnImageHalftone"},
-  {"ImageCmd2020", "GrayScale", 2020, "", "Opens the picture editor on this operation", "", R::Never, "mnImageColor"},
-  {"ImageCmd2030", "Color Resolution...", 2030, "", "Opens the picture editor on this operation", "", R::Never, "mnImageColor"},
-  {"ImageCmd2040", "Brightness...", 2040, "", "Opens the picture editor on this operation", "", R::Never, "mnImageColor"},
-  {"ImageCmd2050", "Contrast...", 2050, "", "Opens the picture editor on this operation", "", R::Never, "mnImageColor"},
-  {"ImageCmd2060", "Hue...", 2060, "", "Opens the picture editor on this operation", "", R::Never, "mnImageColor"},
-  {"ImageCmd2070", "Saturation...", 2070, "", "Opens the picture editor on this operation", "", R::Never, "mnImageColor"},
-  {"ImageCmd2080", "Gamma Correct...", 2080, "", "Opens the picture editor on this operation", "", R::Never, "mnImageColor"},
-  {"ImageCmd2091", "E&qualize", 2091, "", "Opens the picture editor on this operation", "", R::Never, "mnImageHistogram"},
-  {"ImageCmd2092", "&Contrast...", 2092, "", "Opens the picture editor on this operation", "", R::Never, "mnImageHistogram"},
-  {"ImageCmd2101", "S&tretch", 2101, "", "Opens the picture editor on this operation", "", R::Never, "mnImageIntensity"},
-  {"ImageCmd2102", "&Detect...", 2102, "", "Opens the picture editor on this operation", "", R::Never, "mnImageIntensity"},
-  {"ImageCmd2110", "Invert", 2110, "", "Opens the picture editor on this operation", "", R::Never, "mnImageColor"},
-  {"ImageCmd2120", "Fill...", 2120, "", "Opens the picture editor on this operation", "", R::Never, "mnImageColor"},
-  {"ImageCmd2130", "Solarize...", 2130, "", "Opens the picture editor on this operation", "", R::Never, "mnImageColor"},
+  {"ImageCmd1010", "Horizontal Flip", 1010, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageFlip"},
+  {"ImageCmd1020", "Vertical Flip", 1020, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageFlip"},
+  {"ImageCmd1033", "180 CW", 1033, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageRotate"},
+  {"ImageCmd1034", "Angle(&A)...", 1034, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageRotate"},
+  {"ImageCmd1040", "Shear(&Shear)...", 1040, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImage"},
+  {"ImageCmd1050", "Size(Resi&ze)...", 1050, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImage"},
+  {"ImageCmd1060", "Cut", 1060, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImage"},
+  {"ImageCmd1071", "Posterize...", 1071, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageEffect"},
+  {"ImageCmd1072", "Mosaic...", 1072, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageEffect"},
+  {"ImageCmd1073", "Average...", 1073, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageEffect"},
+  {"ImageCmd1074", "Median...", 1074, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageEffect"},
+  {"ImageCmd1075", "Sharpen...", 1075, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageEffect"},
+  {"ImageCmd1076", "Despeckle", 1076, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageEffect"},
+  {"ImageCmd1077", "Add Noise...", 1077, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageEffect"},
+  {"ImageCmd1078", "Oilify...", 1078, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageEffect"},
+  {"ImageCmd1081", "Emboss...", 1081, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageFilter"},
+  {"ImageCmd1082", "Radient...", 1082, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageFilter"},
+  {"ImageCmd1083", "Laplacian...", 1083, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageFilter"},
+  {"ImageCmd1084", "Sobel...", 1084, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageFilter"},
+  {"ImageCmd1085", "Prewitt...", 1085, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageFilter"},
+  {"ImageCmd1086", "Shift and Difference...", 1086, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageFilter"},
+  {"ImageCmd1087", "Line Segment...", 1087, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageFilter"},
+  {"ImageCmd2011", "&View...", 2011, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageHalftone"},
+  {"ImageCmd2012", "&Print...", 2012, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageHalftone"},
+  {"ImageCmd2020", "GrayScale", 2020, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageColor"},
+  {"ImageCmd2030", "Color Resolution...", 2030, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageColor"},
+  {"ImageCmd2040", "Brightness...", 2040, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageColor"},
+  {"ImageCmd2050", "Contrast...", 2050, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageColor"},
+  {"ImageCmd2060", "Hue...", 2060, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageColor"},
+  {"ImageCmd2070", "Saturation...", 2070, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageColor"},
+  {"ImageCmd2080", "Gamma Correct...", 2080, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageColor"},
+  {"ImageCmd2091", "E&qualize", 2091, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageHistogram"},
+  {"ImageCmd2092", "&Contrast...", 2092, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageHistogram"},
+  {"ImageCmd2101", "S&tretch", 2101, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageIntensity"},
+  {"ImageCmd2102", "&Detect...", 2102, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageIntensity"},
+  {"ImageCmd2110", "Invert", 2110, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageColor"},
+  {"ImageCmd2120", "Fill...", 2120, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageColor"},
+  {"ImageCmd2130", "Solarize...", 2130, "", "Opens the picture editor on this operation", "", R::PictureEdit, "mnImageColor"},
 
   // --- Help -----------------------------------------------------------------------------------
   {"HelpContentsCmd", "Help Contents", 0, "F1", "The contents of the help pages", "help-contents", R::Help, "mnHelp"},
@@ -192,6 +193,15 @@ const TCommandRow kRows[] = {
   {"HelpRemoteCmd", "1:1원격 고객지원", 0, "", "Remote support", "help-feedback", R::Always, "mnHelp"},
   {"HelpHomePageCmd", "Kalbrix Home Page", 0, "", "The maker's home page", "go-home", R::Always, "mnHelp"},
   {"HelpAboutCmd", "Kalbrix Tessary 6 About...", 0, "", "The program's version", "help-about", R::Always, "mnHelp"},
+};
+
+// The menu entries with captions of their own.
+const TAliasRow kAliases[] = {
+  {"mnFileExit", "FileExitCmd", "Exit(&X)"},
+  {"mnFilePrintRange", "FilePrintRangeCmd", "Set Printing Range"},
+  {"mnObjectLock", "LockCmd", "Object Lock(&L)"},
+  {"pmImageModify", "ImageModifyCmd", "Image Modify..."},
+  {"pmImageSave", "ImageSaveCmd", "Save to Image File"},
 };
 // clang-format on
 
@@ -234,6 +244,7 @@ bool CommandEnabled(TCommandRule rule, const TCommandState& s) {
     case R::FillColor: return object && (IsTextKind(k) || KindIn(k, {otRect, otRoundRect, otEllipse, otTable}));
     case R::LineColor: return object && !IsTextKind(k);
     case R::PictureSave: return s.Surface && s.SinglePicture;
+    case R::PictureEdit: return s.Surface && s.SinglePicture && !s.FirstIsGifPicture;
     case R::DataTool: return s.Design && s.TableOpen;
     case R::DataFirst: return s.Data.First;
     case R::DataNext: return s.Data.Next;
@@ -250,6 +261,14 @@ bool CommandEnabled(TCommandRule rule, const TCommandState& s) {
 }
 
 std::span<const TCommandRow> CommandRows() { return kRows; }
+
+std::span<const TAliasRow> AliasRows() { return kAliases; }
+
+const TAliasRow* FindAliasRow(const QString& name) {
+  for (const TAliasRow& row : kAliases)
+    if (name == QLatin1String(row.Name)) return &row;
+  return nullptr;
+}
 
 const TCommandRow* FindCommandRow(const QString& name) {
   for (const TCommandRow& row : kRows)

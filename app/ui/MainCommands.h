@@ -39,6 +39,7 @@ enum class TCommandRule : std::uint8_t {
   FillColor,     // ... or a rectangle, rounded rectangle, ellipse or table
   LineColor,     // the first object is of any kind but the three text kinds
   PictureSave,   // exactly one image or clip-art object selected
+  PictureEdit,   // ... whose picture is not a GIF picture
   DataTool,      // a design is open and the member table too
   DataFirst,     // the member table is open and not at its beginning
   DataNext,      // ... not at its end
@@ -88,9 +89,20 @@ struct TCommandRow {
   const char* Places;
   bool Checkable = false;
   bool Hidden = false;   // never shown in a menu or toolbar
+  const char* OtherShortcut = "";  // a second key for the same command
+};
+
+// A menu entry with a caption of its own that stands for a command (it triggers the command
+// and follows its enabling), by the entry's object name.
+struct TAliasRow {
+  const char* Name;
+  const char* Command;
+  const char* Caption;
 };
 
 std::span<const TCommandRow> CommandRows();
+std::span<const TAliasRow> AliasRows();
+const TAliasRow* FindAliasRow(const QString& name);
 const TCommandRow* FindCommandRow(const QString& name);
 QStringList CommandPlaces(const TCommandRow& row);
 

@@ -18,6 +18,7 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
+#include <stdexcept>
 
 #include "base/Messages.h"
 #include "app/Startup.h"
@@ -30,6 +31,7 @@
 #include "data/DataCommands.h"
 #include "designer/ui/MCRuler.h"
 #include "designer/ui/PositionWindow.h"
+#include "app/ui/DesignerCommands.h"
 
 namespace mc {
 
@@ -54,30 +56,34 @@ void UseIconTheme() {
     QIcon::setFallbackThemeName(QStringLiteral("breeze"));
 }
 
-QAction* MakeCommand(QObject* owner, const char* name, const QString& caption, const QKeySequence& key) {
-  // The command list gives caption, shortcut, hint, icon, tag and check state; commands of
-  // the window that are not in it keep what the caller gives.
+QAction* MakeCommand(QObject* owner, const char* name) {
+  // Caption, shortcuts, hint, icon, tag and check state come from the command list only.
   const TCommandRow* row = FindCommandRow(QLatin1String(name));
-  auto* a = new QAction(row ? QString::fromUtf8(row->Caption) : caption, owner);
+  if (!row) throw std::logic_error(std::string("no command row ") + name);
+  auto* a = new QAction(QString::fromUtf8(row->Caption), owner);
   a->setObjectName(QLatin1String(name));
-  const QKeySequence shortcut = row && *row->Shortcut ? QKeySequence(QLatin1String(row->Shortcut)) : key;
-  if (!shortcut.isEmpty()) a->setShortcut(shortcut);
-  if (row) {
-    if (*row->Hint) {
-      a->setStatusTip(QString::fromUtf8(row->Hint));
-      a->setToolTip(a->text().remove(QLatin1Char('&')) + QStringLiteral(": ") + QString::fromUtf8(row->Hint));
-    }
-    a->setIcon(CommandIcon(row->Icon));
-    a->setIconVisibleInMenu(true);
-    if (row->Tag != 0) a->setData(row->Tag);
-    if (row->Checkable) a->setCheckable(true);
-    if (row->Hidden) a->setVisible(false);
+  QList<QKeySequence> keys;
+  for (const char* key : {row->Shortcut, row->OtherShortcut})
+    if (key && *key) keys << QKeySequence(QLatin1String(key));
+  if (!keys.isEmpty()) a->setShortcuts(keys);
+  if (*row->Hint) {
+    a->setStatusTip(QString::fromUtf8(row->Hint));
+    a->setToolTip(a->text().remove(QLatin1Char('&')) + QStringLiteral(": ") + QString::fromUtf8(row->Hint));
   }
+  a->setIcon(CommandIcon(row->Icon));
+  a->setIconVisibleInMenu(true);
+  if (row->Tag != 0) a->setData(row->Tag);
+  if (row->Checkable) a->setCheckable(true);
+  if (row->Hidden) a->setVisible(false);
   return a;
 }
 
 QAction* MenuAlias(QObject* owner, QAction* command, const char* name, const QString& caption) {
-  auto* item = new QAction(caption, owner);
+  const TAliasRow* row = caption.isEmpty() ? FindAliasRow(QLatin1String(name)) : nullptr;
+  auto* item = new QAction(row                 ? QString::fromUtf8(row->Caption)
+                           : caption.isEmpty() ? command->text()
+                                               : caption,
+                           owner);
   item->setObjectName(QLatin1String(name));
   item->setProperty("command", command->objectName());
   item->setIcon(command->icon());
@@ -119,37 +125,21 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 void TfmMain::CollectCommands() {
-  for (const TCommandRow& row : CommandRows())
+  // The window's own commands; the designer's are enabled by their owner.
+  for (const TCommandRow& row : CommandRows()) {
+    if (designerCommands_->Command(row.Name)) continue;
     if (auto* a = findChild<QAction*>(QLatin1String(row.Name), Qt::FindDirectChildrenOnly)) commands_.emplace_back(&row, a);
+  }
 }
 
 TCommandState TfmMain::CommandState() const {
-  TCommandState s;
-  s.Surface = designer_->HasDesign();
+  // The designer's own state, then what the window adds: the design's file name, the member
+  // table and the help pages.
+  TCommandState s = designerCommands_->State();
   s.Design = s.Surface && !DesignFileName.isEmpty();
-  s.Modified = designer_->Modified();
-  s.CanUndo = designer_->CanUndo();
-  s.CanRedo = designer_->CanRedo();
-  s.ClipboardFull = designer_->Clipboard && !designer_->Clipboard->Empty();
-  const auto& selection = designer_->Selection();
-  s.Selected = static_cast<int>(selection.size());
-  if (!selection.empty()) {
-    s.FirstIsGroup = selection.front().IsGroup();
-    if (const TMCGraphic* first = selection.front().Object) {
-      s.FirstKind = first->ObjectKind;
-      if (const auto* image = dynamic_cast<const TMCImage*>(first)) {
-        s.FirstIsGifPicture = image->Picture().Kind() == pkGIF;
-        s.SinglePicture = selection.size() == 1;
-      }
-    }
-  }
-  for (const TMCGraphic* o : designer_->SelectedObjects())
-    if (dynamic_cast<const TMCImage*>(o)) s.SelectionHasPicture = true;
   s.TableOpen = dm_->tbActiveMember.Active();
   s.Data = UpdateDataCommands(&dm_->tbActiveMember);
   s.HelpFound = helpFound_;
-  s.ZoomPlus = zoom_.PlusEnabled;
-  s.ZoomMinus = zoom_.MinusEnabled;
   return s;
 }
 
@@ -157,8 +147,7 @@ void TfmMain::ApplyCommandStates() {
   if (commands_.empty()) return;  // still being built
   const TCommandState state = CommandState();
   for (const auto& [row, action] : commands_) action->setEnabled(CommandEnabled(row->Rule, state));
-  // The data fields' tool goes with the open member table.
-  if (mcDataCmd_) mcDataCmd_->setEnabled(CommandEnabled(TCommandRule::DataTool, state));
+  designerCommands_->Apply(state);
   for (QAction* item : popupRecordItems_) item->setVisible(state.TableOpen);
 }
 
@@ -239,7 +228,13 @@ void TfmMain::CreateCentral() {
   splitter->setSizes({600, 86});
   setCentralWidget(splitter);
   positionWindow_ = new TfmPosition(designer_, view_, this);
+  // The editing commands of the designer, enabled with the window's own.
+  designerCommands_ = new TmcDesignerCommands(designer_, view_, this);
+  designerCommands_->Refresh = [this] { ApplyCommandStates(); };
+  designerCommands_->Changed = [this] { UpdateSelectionCommands(); };
 }
+
+QAction* TfmMain::Cmd(const char* name) const { return designerCommands_->Command(name); }
 
 void TfmMain::LoadEnvironment() {
   Env.LoadSettings();
@@ -285,7 +280,6 @@ void TfmMain::RestorePlace() {
 
 void TfmMain::UpdateCommands() {
   const bool open = !DesignFileName.isEmpty() && designer_->HasDesign();
-  UpdateFormatCommands(open);
   UpdateFileCommands(open);
   UpdatePrintCommands(open);
   UpdateEditCommands(open);

@@ -43,6 +43,7 @@ class TmcMemberGrid;
 class TfmSelectSheet;
 class TfmPrintRange;
 class TfmSetMargin;
+class TmcDesignerCommands;
 
 class TfmMain : public QMainWindow {
   Q_OBJECT
@@ -53,6 +54,7 @@ class TfmMain : public QMainWindow {
   TmcDesigner* Designer() const { return designer_; }
   TmcDesignerView* DesignerView() const { return view_; }
   TfmPosition* PositionWindow() const { return positionWindow_; }
+  TmcDesignerCommands* DesignerCommands() const { return designerCommands_; }
   TEnvironment Env;
   QString DesignFileName;
   QString DesignFolder;
@@ -163,7 +165,7 @@ class TfmMain : public QMainWindow {
   void ApplyCommandStates();
   // Zoom: the steps of "Zoom Plus(+30%)" and "Zoom Minus(-30%)", a zoom of the zoom menu,
   // "Fit Label", and a step around a point of the design view (Ctrl+wheel).
-  const TZoomSteps& ZoomState() const { return zoom_; }
+  const TZoomSteps& ZoomState() const;
   void ZoomPlus();
   void ZoomMinus();
   void SetZoom(int zoom);
@@ -173,6 +175,9 @@ class TfmMain : public QMainWindow {
   void ChangeSheet();
   // "90 CW" / "270 CW" on every selected image (tag 1031 or 1032).
   void RotatePictures(int tag);
+  // The picture editor on the single selected image, with a command of its table started
+  // (0: none); an applied result replaces the picture (app/ui/MainWindowImage.cpp).
+  void ModifyPicture(int code);
   // "Save to Image File": the single selected picture into a file of its own kind.
   void SavePictureToFile();
   // The simple data window's fields: a data field for each address column with its place on
@@ -188,7 +193,7 @@ class TfmMain : public QMainWindow {
   std::function<QString(const QString& suffix, const QString& filter)> ChoosePictureSaveFile;
   std::function<bool(const QUrl& url)> OpenUrl;
   // The colours of the three swatches (font, fill, line) as 0x00BBGGRR.
-  TColor SwatchColor(int which) const { return swatch_[which]; }
+  TColor SwatchColor(int which) const;
   // The font shown on the font toolbar.
   TMCFont ToolbarFont() const;
 
@@ -227,7 +232,6 @@ class TfmMain : public QMainWindow {
   // Enabling by menu; open tells whether a named design is open.
   void UpdateFileCommands(bool open);
   void UpdatePrintCommands(bool open);
-  void UpdateFormatCommands(bool open);
   void UpdateEditCommands(bool open);
   // The select tool becomes the drawing tool without asking the designer.
   void SelectObjectTool();
@@ -240,18 +244,13 @@ class TfmMain : public QMainWindow {
   // MainWindowView.cpp: the view toggles, the ruler units, the zoom commands with the zoom
   // menu, the options menu of the ruler corner.
   void CreateZoomCommands();
-  void ApplyViewChecks();
   // MainWindowFormat.cpp: the text, colour and font commands of the font toolbar.
   void CreateFontCommands(QMenu* design);
+  // A font name (tag 1) or size (2) chosen on the font toolbar.
   void ApplyFont(int tag);
-  void ApplyTextAlignment(int what, int value);
-  void ApplyRowDist(int tenths);
-  void ApplyAutoSize(bool on);
-  void ApplyColor(int which);
-  void FontDialog();
-  void UpdateSwatch(int which);
   // MainWindowHelp.cpp: the Image and Help menus and the about window.
   void CreateImageCommands();
+  void ConnectPictureEditor();
   void CreateHelpCommands();
   void ShowAbout();
   // Puts the main menus in their order.
@@ -299,7 +298,6 @@ class TfmMain : public QMainWindow {
   QAction* continuousCmd_ = nullptr;
   // One drawing tool per object kind that has objects, in the kind table's order.
   std::vector<QAction*> kindTools_;
-  QAction* mcDataCmd_ = nullptr;
   // Edit menu and the commands on the selection.
   QAction* editUndoCmd_ = nullptr;
   QAction* editRedoCmd_ = nullptr;
@@ -316,7 +314,6 @@ class TfmMain : public QMainWindow {
   QAction* lockCmd_ = nullptr;
   QAction* fitToLabelCmd_ = nullptr;
   QAction* centerOnLabelCmd_ = nullptr;
-  std::vector<QAction*> alignCmds_;  // the alignment commands; their data is the code
   QMenu* popupObject_ = nullptr;
   QMenu* popupDesigner_ = nullptr;
   // View menu.
@@ -336,6 +333,9 @@ class TfmMain : public QMainWindow {
   QAction* dataStructureCmd_ = nullptr;   // "Modify Structure..."
   QAction* dataCompressCmd_ = nullptr;    // "Compression/Recovery..."
 
+  // The designer's editing commands (DesignerCommands.h) and one of them by name.
+  TmcDesignerCommands* designerCommands_ = nullptr;
+  QAction* Cmd(const char* name) const;
   TmcDesigner* designer_ = nullptr;
   TmcDesignerView* view_ = nullptr;
   TMCRuler* topRuler_ = nullptr;
@@ -354,8 +354,6 @@ class TfmMain : public QMainWindow {
   QComboBox* fontSize_ = nullptr;
   QActionGroup* drawTools_ = nullptr;
   TfmPosition* positionWindow_ = nullptr;
-  // While false, choosing a tool only mirrors the designer (DrawObjectType stays as it is).
-  bool toolChangeHandling_ = true;
   TmcClipboard clipboard_;
   TRecentFiles recentDesigns_{QStringLiteral("DesignFiles"), 9};
   TRecentFiles recentTemplates_{QStringLiteral("TemplateFiles"), 8, 10};
@@ -367,7 +365,6 @@ class TfmMain : public QMainWindow {
   bool shown_ = false;
   TfmSelectSheet* selectSheet_ = nullptr;
   // Zoom, view and format controls.
-  TZoomSteps zoom_;
   QMenu* popupZoom_ = nullptr;
   QMenu* popupOption_ = nullptr;
   QMenu* drawingMenu_ = nullptr;
@@ -378,7 +375,6 @@ class TfmMain : public QMainWindow {
   QAction* imageSaveItem_ = nullptr;
   std::vector<QAction*> popupRecordItems_;  // record moves in the popup menus
   QAction* autoSizeButton_ = nullptr;
-  TColor swatch_[3] = {0x000000, 0xFFFFFF, 0x000000};  // font, fill, line
   bool helpFound_ = false;
   bool showingControls_ = false;  // the font toolbar is being set from an object
 };

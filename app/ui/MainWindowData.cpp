@@ -51,22 +51,22 @@ void SetDesignData(TmcDesigner& designer, const TmcDesignData& data) {
 void TfmMain::CreateDataCommands() {
   QMenu* database = menuBar()->addMenu(QStringLiteral("Database(&D)"));
   database->setObjectName(QStringLiteral("mnDatabase"));
-  dataFirstCmd_ = MakeCommand(this, "DataFirstCmd", QStringLiteral("First Record(&F)"));
-  dataPrevCmd_ = MakeCommand(this, "DataPrevCmd", QStringLiteral("Prev Record(&P)"));
-  dataNextCmd_ = MakeCommand(this, "DataNextCmd", QStringLiteral("Next Record(&N)"));
-  dataLastCmd_ = MakeCommand(this, "DataLastCmd", QStringLiteral("Last Record(&L)"));
+  dataFirstCmd_ = MakeCommand(this, "DataFirstCmd");
+  dataPrevCmd_ = MakeCommand(this, "DataPrevCmd");
+  dataNextCmd_ = MakeCommand(this, "DataNextCmd");
+  dataLastCmd_ = MakeCommand(this, "DataLastCmd");
   connect(dataFirstCmd_, &QAction::triggered, this, [this] { dm_->tbActiveMember.First(); });
   connect(dataPrevCmd_, &QAction::triggered, this, [this] { dm_->tbActiveMember.Prior(); });
   connect(dataNextCmd_, &QAction::triggered, this, [this] { dm_->tbActiveMember.Next(); });
   connect(dataLastCmd_, &QAction::triggered, this, [this] { dm_->tbActiveMember.Last(); });
   for (QAction* a : {dataFirstCmd_, dataPrevCmd_, dataNextCmd_, dataLastCmd_}) database->addAction(a);
 
-  dataRandomCmd_ = MakeCommand(this, "DataRandomCmd", QStringLiteral("Random Record(&S)..."));
-  dataOpenCmd_ = MakeCommand(this, "DataOpenCmd", QStringLiteral("Open(&O)..."));
-  dataNewCmd_ = MakeCommand(this, "DataNewCmd", QStringLiteral("New(&N)..."));
-  dataCloseCmd_ = MakeCommand(this, "DataCloseCmd", QStringLiteral("Close File(&C)"));
-  dataSaveAsCmd_ = MakeCommand(this, "DataSaveAsCmd", QStringLiteral("Save as(&A)..."));
-  dataSaveAsTextCmd_ = MakeCommand(this, "DataSaveAsTextCmd", QStringLiteral("Save As Text(Excel) File(&X)..."));
+  dataRandomCmd_ = MakeCommand(this, "DataRandomCmd");
+  dataOpenCmd_ = MakeCommand(this, "DataOpenCmd");
+  dataNewCmd_ = MakeCommand(this, "DataNewCmd");
+  dataCloseCmd_ = MakeCommand(this, "DataCloseCmd");
+  dataSaveAsCmd_ = MakeCommand(this, "DataSaveAsCmd");
+  dataSaveAsTextCmd_ = MakeCommand(this, "DataSaveAsTextCmd");
   database->addAction(dataRandomCmd_);
   database->addSeparator();
   database->addAction(dataNewCmd_);
@@ -77,9 +77,9 @@ void TfmMain::CreateDataCommands() {
   database->addSeparator();
   database->addAction(dataSaveAsCmd_);
   database->addAction(dataSaveAsTextCmd_);
-  dataCurrentCmd_ = MakeCommand(this, "DataCurrentCmd", QStringLiteral("Current Data(&E)..."));
-  dataStructureCmd_ = MakeCommand(this, "DataModifyStructureCmd", QStringLiteral("Modify Structure..."));
-  dataCompressCmd_ = MakeCommand(this, "DataCompressCmd", QStringLiteral("Compression/Recovery..."));
+  dataCurrentCmd_ = MakeCommand(this, "DataCurrentCmd");
+  dataStructureCmd_ = MakeCommand(this, "DataModifyStructureCmd");
+  dataCompressCmd_ = MakeCommand(this, "DataCompressCmd");
   database->addSeparator();
   database->addAction(dataCurrentCmd_);
   database->addAction(dataStructureCmd_);
@@ -153,9 +153,11 @@ void TfmMain::CreateDataCommands() {
     else
       ReconnectDesignData();
   });
-  ChooseDataFile = [this](const QString&) {
-    return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), Env.DataFolder,
-                                        QStringLiteral("Kalbrix Data File(*.mdb)"));
+  // A design's data file that moved is looked for as its kind is opened: an address book in
+  // the address folder, any other data file as Database > Open finds it.
+  ChooseDataFile = [this](const QString& kind) {
+    if (kind == DM_ADDRESS) return ChooseDataOpenFile(QStringLiteral("Open"), Env.AddressFolder, kMdbFilter);
+    return ChooseDataOpenFile(QStringLiteral("Open"), Env.DataFolder, DataOpenFilter());
   };
 }
 
@@ -206,6 +208,11 @@ void TfmMain::ReconnectDesignData() {
     }
     if (outcome.Action == TmcReopenAction::raOpenDataFile) dm_->OpenDataFile(outcome.FileName);
     if (outcome.Action == TmcReopenAction::raOpenAddressBook) dm_->OpenAddressBook(outcome.FileName);
+    // A file that had to be converted first is now the design's data file.
+    if (dm_->tbActiveMember.Active() && dm_->DataFileName != designer_->DataSettings.DataFileName) {
+      designer_->DataSettings.DataFileName = dm_->DataFileName;
+      designer_->SetModified(true);
+    }
   } catch (const TDatabaseError& e) {
     Messages().Error(e.Text());
   }

@@ -14,6 +14,7 @@
 #include "app/ui/ClipArtPathDialog.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
+#include "app/ui/DesignerCommands.h"
 #include "designer/MCDesigner.h"
 #include "designer/ui/MCDesignerView.h"
 #include "designer/ui/PositionWindow.h"
@@ -25,41 +26,22 @@
 namespace mc {
 
 void TfmMain::CreateEditCommands(QMenu* design) {
-  selectAllCmd_ = MakeCommand(this, "EditSelectAllCmd", QStringLiteral("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A));
-  connect(selectAllCmd_, &QAction::triggered, designer_, &TmcDesigner::SelectAll);
+  selectAllCmd_ = Cmd("EditSelectAllCmd");
   design->addSeparator();
   design->addAction(selectAllCmd_);
   CreateSelectionCommands(design);
 
-  drawTools_ = new QActionGroup(this);
-  drawTools_->setExclusive(true);
-  auto tool = [this](const char* name, const QString& caption, int tag) {
-    QAction* a = MakeCommand(this, name, caption);
-    a->setCheckable(true);
-    a->setData(tag);
-    drawTools_->addAction(a);
-    return a;
+  // The drawing tools are the designer's; the window asks for the clip-art folder.
+  drawTools_ = designerCommands_->DrawTools();
+  selectToolCmd_ = designerCommands_->SelectTool();
+  kindTools_ = designerCommands_->KindTools();
+  continuousCmd_ = Cmd("ContinuousCmd");
+  designerCommands_->EnsureClipArt = [this] {
+    if (!EnsureClipArtFolder(Env, this)) return false;
+    designer_->ClipArtFolder = Env.ClipArtFolder;
+    TMCImage::ClipArtFolder = Env.ClipArtFolder;
+    return true;
   };
-  selectToolCmd_ = tool("MCNoSelectCmd", QStringLiteral("Select Object"), 100);
-  selectToolCmd_->setChecked(true);
-  for (const TMCObjectKind& kind : ObjectKinds()) {
-    if (kind.ToolTag == 0 || !kind.Create) continue;  // kinds whose objects are still to come have no tool
-    QAction* a = tool(kind.ToolName.toLatin1().constData(), kind.ToolCaption, kind.ToolTag);
-    a->setVisible(!kind.ToolHidden);
-    kindTools_.push_back(a);
-    if (kind.Kind == otData) mcDataCmd_ = a;
-  }
-  continuousCmd_ = MakeCommand(this, "ContinuousCmd", QStringLiteral("Continuous"));
-  continuousCmd_->setCheckable(true);
-  connect(continuousCmd_, &QAction::toggled, this, [this](bool on) { designer_->SingleDrawMode = !on; });
-  connect(drawTools_, &QActionGroup::triggered, this, &TfmMain::DrawToolSelected);
-  connect(designer_, &TmcDesigner::AfterDrawObjectTypeChange, this, [this](TObjectType type) {
-    if (type != otNone) return;
-    // Mirror the designer: the select tool is shown as chosen without touching the designer.
-    toolChangeHandling_ = false;
-    DrawToolSelected(selectToolCmd_);
-    toolChangeHandling_ = true;
-  });
 
   // The tools in the Design menu's "Drawing(&D)" (also in the options menu of the ruler corner).
   drawingMenu_ = new QMenu(QStringLiteral("Drawing(&D)"), this);
@@ -81,37 +63,26 @@ void TfmMain::CreateEditCommands(QMenu* design) {
 }
 
 void TfmMain::CreateSelectionCommands(QMenu* design) {
-  InstallObjectStreams();
-  // The keys reach the designer through its key sink; the menus only show them.
-  auto command = [this](const char* name, const QString& caption, const QKeySequence& key = {}) {
-    QAction* a = MakeCommand(this, name, caption, key);
-    a->setShortcutContext(Qt::WidgetShortcut);
-    return a;
-  };
-  editUndoCmd_ = command("EditUndoCmd", QStringLiteral("Undo(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-  editRedoCmd_ = command("EditRedoCmd", QStringLiteral("Redo(&R)"), QKeySequence(Qt::CTRL | Qt::Key_Y));
-  editRedoCmd_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-  editCutCmd_ = command("EditCutCmd", QStringLiteral("Cut(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X));
-  editCopyCmd_ = command("EditCopyCmd", QStringLiteral("Copy(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C));
-  editPasteCmd_ = command("EditPasteCmd", QStringLiteral("Paste(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V));
-  editDeleteCmd_ = command("EditDeleteCmd", QStringLiteral("Delete(&D)"), QKeySequence(Qt::Key_Delete));
-  // A step taken back or done again may change what the font toolbar shows.
-  connect(editUndoCmd_, &QAction::triggered, this, [this] {
-    designer_->Undo();
-    ShowFirstObjectControls();
-  });
-  connect(editRedoCmd_, &QAction::triggered, this, [this] {
-    designer_->Redo();
-    ShowFirstObjectControls();
-  });
-  connect(editCutCmd_, &QAction::triggered, designer_, &TmcDesigner::CutSelection);
-  connect(editCopyCmd_, &QAction::triggered, designer_, &TmcDesigner::CopySelection);
-  connect(editPasteCmd_, &QAction::triggered, this, [this] { designer_->Paste(true); });
-  connect(editDeleteCmd_, &QAction::triggered, designer_, &TmcDesigner::DeleteSelection);
+  editUndoCmd_ = Cmd("EditUndoCmd");
+  editRedoCmd_ = Cmd("EditRedoCmd");
+  editCutCmd_ = Cmd("EditCutCmd");
+  editCopyCmd_ = Cmd("EditCopyCmd");
+  editPasteCmd_ = Cmd("EditPasteCmd");
+  editDeleteCmd_ = Cmd("EditDeleteCmd");
+  editClipToFileCmd_ = Cmd("EditClipToFile");
+  editFileToClipCmd_ = Cmd("EditFileToClip");
+  bringToFrontCmd_ = Cmd("BringToFrontCmd");
+  sendToBackCmd_ = Cmd("SendToBackCmd");
+  bindGroupCmd_ = Cmd("BindGroupCmd");
+  releaseGroupCmd_ = Cmd("ReleaseGroupCmd");
+  lockCmd_ = Cmd("LockCmd");
+  fitToLabelCmd_ = Cmd("FitToLabelCmd");
+  centerOnLabelCmd_ = Cmd("CenterOnLabelCmd");
+  editPropertyCmd_ = Cmd("EditPropertyCmd");
+  editTextCmd_ = Cmd("EditTextCmd");
+  QMenu* alignMenu = designerCommands_->AlignMenu();
 
   // Clip files: the selection's objects in a file of their own, added to any design later.
-  editClipToFileCmd_ = MakeCommand(this, "EditClipToFile", QStringLiteral("Save Clip File..."));
-  editFileToClipCmd_ = MakeCommand(this, "EditFileToClip", QStringLiteral("Open Clip File..."));
   static const QString clipFilter = QStringLiteral("Kalbrix Design Clip File(*.clp)");
   ChooseClipSaveFile = [this] {
     QFileDialog dialog(this, QStringLiteral("Save"), QString(), clipFilter);
@@ -123,87 +94,10 @@ void TfmMain::CreateSelectionCommands(QMenu* design) {
   ChooseClipOpenFile = [this] {
     return QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(), clipFilter);
   };
-  connect(editClipToFileCmd_, &QAction::triggered, this, [this] {
-    const QString file = ChooseClipSaveFile();
-    if (file.isEmpty()) return;
-    QString error;
-    if (!SaveClipFile(*designer_, file, &error)) Messages().Error(error);
-  });
-  connect(editFileToClipCmd_, &QAction::triggered, this, [this] {
-    const QString file = ChooseClipOpenFile();
-    if (file.isEmpty()) return;
-    QString error;
-    bool newer = false;
-    if (!LoadClipFile(*designer_, file, true, &error, false, &newer)) {
-      if (newer && Messages().Question(NewerVersionQuestion(true), QStringLiteral("Question")))
-        LoadClipFile(*designer_, file, true, &error, true);
-      if (!error.isEmpty()) Messages().Error(error);
-    }
-    UpdateCommands();
-  });
-
-  bringToFrontCmd_ = command("BringToFrontCmd", QStringLiteral("Bring to front"));
-  sendToBackCmd_ = command("SendToBackCmd", QStringLiteral("Send to back"));
-  bindGroupCmd_ = command("BindGroupCmd", QStringLiteral("Bind Group"));
-  releaseGroupCmd_ = command("ReleaseGroupCmd", QStringLiteral("Release Group"));
-  lockCmd_ = command("LockCmd", QStringLiteral("Object Lock"));
-  lockCmd_->setCheckable(true);
-  fitToLabelCmd_ = command("FitToLabelCmd", QStringLiteral("Align to label size"));
-  centerOnLabelCmd_ = command("CenterOnLabelCmd", QStringLiteral("Align to label center"));
-  connect(bringToFrontCmd_, &QAction::triggered, designer_, &TmcDesigner::BringToFront);
-  connect(sendToBackCmd_, &QAction::triggered, designer_, &TmcDesigner::SendToBack);
-  connect(bindGroupCmd_, &QAction::triggered, designer_, &TmcDesigner::BindGroup);
-  connect(releaseGroupCmd_, &QAction::triggered, designer_, &TmcDesigner::ReleaseGroup);
-  connect(lockCmd_, &QAction::triggered, this, [this](bool on) { designer_->SetLocked(on); });
-  connect(fitToLabelCmd_, &QAction::triggered, designer_, &TmcDesigner::FitSelectionToLabel);
-  connect(centerOnLabelCmd_, &QAction::triggered, designer_, &TmcDesigner::CenterSelectionOnLabel);
-
-  struct TAlignEntry {
-    const char* Name;
-    const char* Caption;
-    int Code;
-  };
-  static const TAlignEntry kAlign[] = {
-      {"AlignObjHorzLeft", "Horizontal Left", 11},    {"AlignObjHorzCenter", "Horizontal Center", 12},
-      {"AlignObjHorzRight", "Horizontal Right", 13},  {"AlignObjHorzEqual", "Horizontal Equal", 14},
-      {"AlignObjVertTop", "Vertical Top", 21},        {"AlignObjVertCenter", "Vertical Center", 22},
-      {"AlignObjVertBottom", "Vertical Bottom", 23},  {"AlignObjVertEqual", "Vertical Equal", 24},
-      {"AlignObjSameWidth", "Same Width", 31},        {"AlignObjSameHeight", "Same Height", 32},
-      {"AlignObjSameSize", "Same Size", 33},
-  };
-  auto* alignMenu = new QMenu(QStringLiteral("Alignment objet"), this);
-  alignMenu->setObjectName(QStringLiteral("mnAlignment"));
-  for (const TAlignEntry& e : kAlign) {
-    QAction* a = command(e.Name, QLatin1String(e.Caption));
-    a->setData(e.Code);
-    connect(a, &QAction::triggered, this, [this, code = e.Code] { designer_->AlignSelection(code); });
-    alignCmds_.push_back(a);
-    if (e.Code == 21 || e.Code == 31) alignMenu->addSeparator();
-    alignMenu->addAction(a);
-  }
+  designerCommands_->ChooseClipSaveFile = [this] { return ChooseClipSaveFile ? ChooseClipSaveFile() : QString(); };
+  designerCommands_->ChooseClipOpenFile = [this] { return ChooseClipOpenFile ? ChooseClipOpenFile() : QString(); };
   positionWindow_->Align = [this](int code) { designer_->AlignSelection(code); };
   positionWindow_->Undo = [this] { designer_->Undo(); };
-
-  // Property: the first selected object's dialog; every other selected object then takes
-  // its style.
-  editPropertyCmd_ = command("EditPropertyCmd", QStringLiteral("Preperty(&G)..."));
-  connect(editPropertyCmd_, &QAction::triggered, this, [this] {
-    const auto& selection = designer_->Selection();
-    if (selection.empty() || !selection.front().Object) return;
-    TMCGraphic* first = selection.front().Object;
-    if (!first->Edit(emProperties)) return;
-    for (TMCGraphic* o : designer_->SelectedObjects())
-      if (o != first) o->CopyStyle(*first, 0x7FFFFFFF);
-    UpdateSelectionCommands();
-    ShowFirstObjectControls();
-  });
-  // "Modify character string": in-place editing of the one selected text label.
-  editTextCmd_ = command("EditTextCmd", QStringLiteral("Modify character string"));
-  connect(editTextCmd_, &QAction::triggered, this, [this] {
-    const auto& selection = designer_->Selection();
-    if (selection.size() == 1 && selection.front().Object && selection.front().Object->ObjectKind == otLabel)
-      selection.front().Object->Edit(emInPlace);
-  });
 
   QMenu* edit = new QMenu(QStringLiteral("Edit(&E)"), this);
   edit->setObjectName(QStringLiteral("mnEdit"));
@@ -242,7 +136,7 @@ void TfmMain::CreateSelectionCommands(QMenu* design) {
   auto recordItems = [this](QMenu* menu, const char* prefix) {
     for (QAction* move : {dataFirstCmd_, dataPrevCmd_, dataNextCmd_, dataLastCmd_}) {
       const QByteArray name = QByteArray(prefix) + move->objectName().toLatin1();
-      QAction* item = MenuAlias(this, move, name.constData(), move->text());
+      QAction* item = MenuAlias(this, move, name.constData());
       item->setVisible(false);
       popupRecordItems_.push_back(item);
       menu->addAction(item);
@@ -275,7 +169,7 @@ void TfmMain::CreateSelectionCommands(QMenu* design) {
   popupObject_->addAction(editFileToClipCmd_);
   popupObject_->addAction(editClipToFileCmd_);
   popupObject_->addSeparator();
-  QAction* lockItem = MenuAlias(this, lockCmd_, "mnObjectLock", QStringLiteral("Object Lock(&L)"));
+  QAction* lockItem = MenuAlias(this, lockCmd_, "mnObjectLock");
   lockItem->setCheckable(true);
   connect(lockCmd_, &QAction::changed, lockItem, [this, lockItem] { lockItem->setChecked(lockCmd_->isChecked()); });
   popupObject_->addAction(lockItem);
@@ -315,21 +209,11 @@ void TfmMain::CreateSelectionCommands(QMenu* design) {
   // The ruler entry joins once the View menu has made it (CreateZoomCommands).
   if (!view_->PopupObject) view_->PopupObject = popupObject_;
   if (!view_->PopupDesigner) view_->PopupDesigner = popupDesigner_;
-
-  connect(designer_, &TmcDesigner::AfterSelectedChange, this, [this] {
-    UpdateSelectionCommands();
-    ShowFirstObjectControls();
-  });
-  connect(designer_, &TmcDesigner::AfterUndoInfoChange, this, &TfmMain::UpdateSelectionCommands);
-  connect(designer_, &TmcDesigner::ChangeClipboard, this, &TfmMain::UpdateSelectionCommands);
 }
 
 void TfmMain::UpdateSelectionCommands() {
   if (!editUndoCmd_) return;
   ApplyCommandStates();
-  const auto& selection = designer_->Selection();
-  const TMCGraphic* first = designer_->HasDesign() && !selection.empty() ? selection.front().Object : nullptr;
-  lockCmd_->setChecked(first && first->Locked);
 }
 
 void TfmMain::UpdateEditCommands(bool open) {
@@ -337,31 +221,10 @@ void TfmMain::UpdateEditCommands(bool open) {
   if (!open) SelectObjectTool();
 }
 
-void TfmMain::SelectObjectTool() {
-  designer_->DrawObjectType = otNone;
-  selectToolCmd_->setChecked(true);
-}
+void TfmMain::SelectObjectTool() { designerCommands_->SelectObjectTool(); }
 
 TObjectType TfmMain::ToolKind(int tag) { return KindOfToolTag(tag); }
 
-void TfmMain::DrawToolSelected(QAction* tool) {
-  if (!tool) return;
-  tool->setChecked(true);
-  // Mirroring the designer leaves the focus alone: a new text label is being edited in place.
-  if (!toolChangeHandling_) return;
-  view_->setFocus();
-  const TObjectType kind = ToolKind(tool->data().toInt());
-  if (kind == otClipArt) {
-    // The clip-art tool needs its folder; without one the select tool is chosen instead.
-    if (!EnsureClipArtFolder(Env, this)) {
-      designer_->SetDrawObjectType(otNone);
-      SelectObjectTool();
-      return;
-    }
-    designer_->ClipArtFolder = Env.ClipArtFolder;
-    TMCImage::ClipArtFolder = Env.ClipArtFolder;
-  }
-  designer_->SetDrawObjectType(kind);
-}
+void TfmMain::DrawToolSelected(QAction* tool) { designerCommands_->ToolSelected(tool); }
 
 }  // namespace mc

@@ -30,14 +30,14 @@ const QString kTitle = QStringLiteral("Kalbrix Tessary 6");
 }  // namespace
 
 void TfmMain::CreateFileCommands() {
-  fileNewCmd_ = MakeCommand(this, "FileNewCmd", QStringLiteral("New(&N)..."), QKeySequence(Qt::CTRL | Qt::Key_N));
-  fileOpenCmd_ = MakeCommand(this, "FileOpenCmd", QStringLiteral("Open(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O));
-  fileSaveCmd_ = MakeCommand(this, "FileSaveCmd", QStringLiteral("Save(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S));
-  fileSaveAsCmd_ = MakeCommand(this, "FileSaveAsCmd", QStringLiteral("Save as(&A)..."));
-  fileNewWorkCmd_ = MakeCommand(this, "FileNewWorkCmd", QStringLiteral("Wizard(&W)..."));
+  fileNewCmd_ = MakeCommand(this, "FileNewCmd");
+  fileOpenCmd_ = MakeCommand(this, "FileOpenCmd");
+  fileSaveCmd_ = MakeCommand(this, "FileSaveCmd");
+  fileSaveAsCmd_ = MakeCommand(this, "FileSaveAsCmd");
+  fileNewWorkCmd_ = MakeCommand(this, "FileNewWorkCmd");
   fileNewWorkCmd_->setEnabled(false);  // the label wizard is not part of this version yet
-  fileExitCmd_ = MakeCommand(this, "FileExitCmd", QStringLiteral("Close(&X)"), QKeySequence(Qt::ALT | Qt::Key_X));
-  fileCloseCmd_ = MakeCommand(this, "FileCloseCmd", QStringLiteral("Close(&C)"));
+  fileExitCmd_ = MakeCommand(this, "FileExitCmd");
+  fileCloseCmd_ = MakeCommand(this, "FileCloseCmd");
   connect(fileNewCmd_, &QAction::triggered, this, &TfmMain::FileNew);
   connect(fileOpenCmd_, &QAction::triggered, this, &TfmMain::FileOpen);
   connect(fileSaveCmd_, &QAction::triggered, this, [this] { FileSave(); });
@@ -69,7 +69,7 @@ void TfmMain::CreateFileCommands() {
   recentMenu_->setObjectName(QStringLiteral("mnRecentFile"));
   file->addSeparator();
   // The menu names the exit command "Exit(&X)"; toolbars keep the action's caption.
-  QAction* exitItem = MenuAlias(this, fileExitCmd_, "mnFileExit", QStringLiteral("Exit(&X)"));
+  QAction* exitItem = MenuAlias(this, fileExitCmd_, "mnFileExit");
   exitItem->setShortcut(fileExitCmd_->shortcut());
   fileExitCmd_->setShortcut({});
   file->addAction(exitItem);

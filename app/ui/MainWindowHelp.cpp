@@ -58,8 +58,8 @@ const char* const kSupportPage = "https://www.kalbrix.com/support/";
 void TfmMain::CreateImageCommands() {
   QMenu* image = menuBar()->addMenu(QStringLiteral("Image(&M)"));
   image->setObjectName(QStringLiteral("mnImage"));
-  QAction* modify = MakeCommand(this, "ImageModifyCmd", QStringLiteral("Modify(&E)..."));
-  QAction* save = MakeCommand(this, "ImageSaveCmd", QStringLiteral("Save to Image File(&S)..."));
+  QAction* modify = MakeCommand(this, "ImageModifyCmd");
+  QAction* save = MakeCommand(this, "ImageSaveCmd");
   connect(save, &QAction::triggered, this, &TfmMain::SavePictureToFile);
   image->addAction(modify);
   image->addSeparator();
@@ -85,11 +85,12 @@ void TfmMain::CreateImageCommands() {
   menus.value(QStringLiteral("mnImageRotate"))->addAction(findChild<QAction*>(QStringLiteral("RotateCCWCmd")));
   for (const TCommandRow& row : CommandRows()) {
     if (!QByteArray(row.Name).startsWith("ImageCmd")) continue;
-    QAction* a = MakeCommand(this, row.Name, QString());
+    QAction* a = MakeCommand(this, row.Name);
     menus.value(CommandPlaces(row).value(0), image)->addAction(a);
   }
   image->addSeparator();
   image->addAction(save);
+  ConnectPictureEditor();
   // Pictures that are GIF pictures cannot be edited.
   connect(image, &QMenu::aboutToShow, this, [this, modify] {
     const auto& selection = designer_->Selection();
@@ -100,8 +101,8 @@ void TfmMain::CreateImageCommands() {
   });
 
   // The object menu's picture entries, shown for a single image or clip art.
-  imageModifyItem_ = MenuAlias(this, modify, "pmImageModify", QStringLiteral("Image Modify..."));
-  imageSaveItem_ = MenuAlias(this, save, "pmImageSave", QStringLiteral("Save to Image File"));
+  imageModifyItem_ = MenuAlias(this, modify, "pmImageModify");
+  imageSaveItem_ = MenuAlias(this, save, "pmImageSave");
   QAction* before = popupObject_->actions().value(2);
   popupObject_->insertAction(before, imageModifyItem_);
   popupObject_->insertAction(before, imageSaveItem_);
@@ -142,11 +143,11 @@ void TfmMain::CreateHelpCommands() {
   const auto open = [this](const QUrl& url) {
     if (OpenUrl && !OpenUrl(url)) Messages().Error(QStringLiteral("It can not open ") + url.toDisplayString() + QLatin1Char('.'));
   };
-  QAction* contents = MakeCommand(this, "HelpContentsCmd", QStringLiteral("Help Contents"));
-  QAction* index = MakeCommand(this, "HelpIndexCmd", QStringLiteral("도움말 인덱스"));
-  QAction* remote = MakeCommand(this, "HelpRemoteCmd", QStringLiteral("1:1원격 고객지원"));
-  QAction* home = MakeCommand(this, "HelpHomePageCmd", QStringLiteral("Kalbrix Home Page"));
-  QAction* about = MakeCommand(this, "HelpAboutCmd", QStringLiteral("Kalbrix Tessary 6 About..."));
+  QAction* contents = MakeCommand(this, "HelpContentsCmd");
+  QAction* index = MakeCommand(this, "HelpIndexCmd");
+  QAction* remote = MakeCommand(this, "HelpRemoteCmd");
+  QAction* home = MakeCommand(this, "HelpHomePageCmd");
+  QAction* about = MakeCommand(this, "HelpAboutCmd");
   connect(contents, &QAction::triggered, this, [open, page] { open(page(QStringLiteral("index.html"))); });
   connect(index, &QAction::triggered, this, [open, page] { open(page(QStringLiteral("keywords.html"))); });
   connect(remote, &QAction::triggered, this, [open] {

@@ -12,6 +12,7 @@
 #include "print/mcPrintEngine.h"
 #include "print/ui/fmPreview.h"
 #include "print/ui/fmPrintRange.h"
+#include "print/ui/PrintSetup.h"
 #include "print/ui/fmSetMargin.h"
 #include "designer/MCDesigner.h"
 
@@ -20,22 +21,26 @@ namespace mc {
 void TfmMain::CreatePrintCommands(QMenu* file, QToolBar* basic) {
   // One label per record: the engine walks the member table through the data module.
   RegisterDataPrinting();
-  filePrintCmd_ = MakeCommand(this, "FilePrintCmd", QStringLiteral("Print(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P));
-  filePreviewCmd_ = MakeCommand(this, "FilePreviewCmd", QStringLiteral("Print Preview(&V)"));
-  filePrintRangeCmd_ = MakeCommand(this, "FilePrintRangeCmd", QStringLiteral("Set Printing Area..."));
+  filePrintCmd_ = MakeCommand(this, "FilePrintCmd");
+  filePreviewCmd_ = MakeCommand(this, "FilePreviewCmd");
+  filePrintRangeCmd_ = MakeCommand(this, "FilePrintRangeCmd");
   connect(filePreviewCmd_, &QAction::triggered, this, [this] { FilePreview(); });
   connect(filePrintRangeCmd_, &QAction::triggered, this, [this] { FilePrintRange(); });
   // Print: the print range, and on OK the preview, whose print action prints.
   connect(filePrintCmd_, &QAction::triggered, this, [this] {
     if (FilePrintRange()) FilePreview();
   });
-  auto* margin = MakeCommand(this, "mnAdjustPrinterMargin", QStringLiteral("Adjust Printer Margin"));
+  // "Print Setup": the printer and paper every print, preview and test print then use.
+  auto* setup = MakeCommand(this, "FilePrintSetupCmd");
+  connect(setup, &QAction::triggered, this, [this] { RunPrintSetup(this); });
+  auto* margin = MakeCommand(this, "mnAdjustPrinterMargin");
   connect(margin, &QAction::triggered, this, [this] { AdjustPrinterMargin(); });
 
   // The menu names the print range command "Set Printing Range".
-  file->addAction(MenuAlias(this, filePrintRangeCmd_, "mnFilePrintRange", QStringLiteral("Set Printing Range")));
+  file->addAction(MenuAlias(this, filePrintRangeCmd_, "mnFilePrintRange"));
   file->addAction(filePreviewCmd_);
   file->addAction(filePrintCmd_);
+  file->addAction(setup);
   file->addAction(margin);
   basic->addAction(filePreviewCmd_);
   basic->addAction(filePrintCmd_);

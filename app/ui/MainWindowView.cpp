@@ -20,6 +20,7 @@
 #include "objects/MCImage.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowCommands.h"
+#include "app/ui/DesignerCommands.h"
 #include "designer/MCDesigner.h"
 #include "designer/ui/PositionWindow.h"
 
@@ -28,9 +29,9 @@ namespace mc {
 void TfmMain::CreateViewCommands() {
   QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools(&T)"));
   tools->setObjectName(QStringLiteral("mnTools"));
-  QAction* options = MakeCommand(this, "EnvironmentOptionsCmd", QStringLiteral("Environment Options"));
+  QAction* options = MakeCommand(this, "EnvironmentOptionsCmd");
   connect(options, &QAction::triggered, this, &TfmMain::EnvironmentOptions);
-  QAction* clipArtPath = MakeCommand(this, "ClipArtPathCmd", QStringLiteral("Change Clipart Path..."));
+  QAction* clipArtPath = MakeCommand(this, "ClipArtPathCmd");
   connect(clipArtPath, &QAction::triggered, this, [this] {
     if (RunClipArtPathDialog(Env, this)) {
       designer_->ClipArtFolder = Env.ClipArtFolder;
@@ -47,10 +48,7 @@ void TfmMain::CreateViewCommands() {
     file->insertSeparator(before);
   }
 
-  showPositionWindowCmd_ =
-      MakeCommand(this, "ShowPositionWindowCmd", QStringLiteral("Object Position and Aligntment Window"));
-  showPositionWindowCmd_->setCheckable(true);
-  showPositionWindowCmd_->setData(7);
+  showPositionWindowCmd_ = MakeCommand(this, "ShowPositionWindowCmd");
   connect(showPositionWindowCmd_, &QAction::toggled, this, [this](bool on) { positionWindow_->setVisible(on); });
   connect(positionWindow_, &TfmPosition::Closed, this, [this] { showPositionWindowCmd_->setChecked(false); });
   QMenu* view = menuBar()->addMenu(QStringLiteral("View(&V)"));
@@ -58,8 +56,7 @@ void TfmMain::CreateViewCommands() {
 
   // The toggles of the window's parts (tags 1-7); each shows its part's state.
   auto toggle = [this, view](const char* name, auto show) {
-    QAction* a = MakeCommand(this, name, QString());
-    a->setCheckable(true);
+    QAction* a = MakeCommand(this, name);
     connect(a, &QAction::toggled, this, show);
     view->addAction(a);
     return a;
@@ -68,9 +65,7 @@ void TfmMain::CreateViewCommands() {
   toggle("ShowFontToolbarCmd", [this](bool on) { fontToolbar_->setVisible(on); });
   toggle("ShowDrawingToolbarCmd", [this](bool on) { drawingToolbar_->setVisible(on); });
   toggle("ShowStatuslineCmd", [this](bool on) { statusBar()->setVisible(on); });
-  toggle("ShowRulerCmd", [this](bool on) {
-    if (designer_->ShowRuler() != on) designer_->SetShowRuler(on);
-  });
+  view->addAction(Cmd("ShowRulerCmd"));  // the designer's
   toggle("ShowDataWindowCmd", [this](bool on) {
     Env.ShowDataWindow = on;
     dataGrid_->setVisible(on && dm_->tbActiveMember.Active());
@@ -84,42 +79,18 @@ void TfmMain::CreateViewCommands() {
     bar->toggleViewAction()->setVisible(false);
     connect(bar, &QToolBar::visibilityChanged, a, [this, bar, a](bool) { a->setChecked(bar->isVisibleTo(this)); });
   }
-  connect(designer_, &TmcDesigner::RulerChanged, this, [this] {
-    findChild<QAction*>(QStringLiteral("ShowRulerCmd"))->setChecked(designer_->ShowRuler());
-  });
-
   // The ruler unit: radio items here and in the options menu of the ruler corner.
   QMenu* units = view->addMenu(QStringLiteral("눈금자 단위(&U)"));
   units->setObjectName(QStringLiteral("mnRulerUnit"));
-  auto* unitsGroup = new QActionGroup(this);
-  auto* optionGroup = new QActionGroup(this);
-  for (const char* name : {"RulerUnitMMCmd", "RulerUnitInchCmd", "OptionUnitMMCmd", "OptionUnitInchCmd"}) {
-    QAction* a = MakeCommand(this, name, QString());
-    (QByteArray(name).startsWith("Ruler") ? unitsGroup : optionGroup)->addAction(a);
-    if (QByteArray(name).startsWith("Ruler")) units->addAction(a);
-    connect(a, &QAction::triggered, this, [this, a] { designer_->SetRulerUnit(a->data().toInt() == 2 ? ruInch : ruMM); });
-  }
-  connect(designer_, &TmcDesigner::RulerChanged, this, &TfmMain::ApplyViewChecks);
-}
-
-void TfmMain::ApplyViewChecks() {
-  const bool inch = designer_->RulerUnit() == ruInch;
-  for (const char* name : {"RulerUnitMMCmd", "OptionUnitMMCmd"})
-    if (auto* a = findChild<QAction*>(QLatin1String(name))) a->setChecked(!inch);
-  for (const char* name : {"RulerUnitInchCmd", "OptionUnitInchCmd"})
-    if (auto* a = findChild<QAction*>(QLatin1String(name))) a->setChecked(inch);
+  for (const char* name : {"RulerUnitMMCmd", "RulerUnitInchCmd"}) units->addAction(Cmd(name));
 }
 
 void TfmMain::CreateZoomCommands() {
   QMenu* view = menuBar()->findChild<QMenu*>(QStringLiteral("mnView"));
-  QAction* minus = MakeCommand(this, "ZoomMinusCmd", QString());
-  QAction* plus = MakeCommand(this, "ZoomPlusCmd", QString());
-  QAction* real = MakeCommand(this, "ZoomRealCmd", QString());
-  QAction* fit = MakeCommand(this, "ZoomFitCmd", QString());
-  connect(minus, &QAction::triggered, this, &TfmMain::ZoomMinus);
-  connect(plus, &QAction::triggered, this, &TfmMain::ZoomPlus);
-  connect(real, &QAction::triggered, this, [this] { SetZoom(100); });
-  connect(fit, &QAction::triggered, this, &TfmMain::ZoomToFit);
+  QAction* minus = Cmd("ZoomMinusCmd");
+  QAction* plus = Cmd("ZoomPlusCmd");
+  QAction* real = Cmd("ZoomRealCmd");
+  QAction* fit = Cmd("ZoomFitCmd");
   view->addSeparator();
   for (QAction* a : {minus, plus, real, fit}) view->addAction(a);
 
@@ -136,7 +107,7 @@ void TfmMain::CreateZoomCommands() {
     connect(a, &QAction::triggered, this, [this, percent] { SetZoom(percent); });
   }
   connect(popupZoom_, &QMenu::aboutToShow, this, [this] {
-    for (QAction* a : popupZoom_->actions()) a->setChecked(a->data().toInt() == zoom_.Zoom);
+    for (QAction* a : popupZoom_->actions()) a->setChecked(a->data().toInt() == ZoomState().Zoom);
   });
   basicToolbar_->addSeparator();
   basicToolbar_->addAction(minus);
@@ -181,40 +152,12 @@ void TfmMain::CreateZoomCommands() {
   view_->viewport()->installEventFilter(this);
 }
 
-void TfmMain::SetZoom(int zoom) {
-  zoom_.Set(zoom);
-  designer_->SetZoom(zoom_.Zoom);
-  ApplyCommandStates();
-}
-
-void TfmMain::ZoomPlus() {
-  zoom_.Plus();
-  designer_->SetZoom(zoom_.Zoom);
-  ApplyCommandStates();
-}
-
-void TfmMain::ZoomMinus() {
-  zoom_.Minus();
-  designer_->SetZoom(zoom_.Zoom);
-  ApplyCommandStates();
-}
-
-void TfmMain::ZoomToFit() {
-  if (!designer_->HasDesign()) return;
-  const QSize view = view_->viewport()->size();
-  SetZoom(FitZoom(MmToPixels(designer_->Sheet.Width, 100, designer_->PixelsPerInch()),
-                  MmToPixels(designer_->Sheet.Height, 100, designer_->PixelsPerInch()), view.width(), view.height()));
-}
-
-void TfmMain::ZoomAt(bool in, const QPoint& point) {
-  const int from = zoom_.Zoom;
-  if (in ? !zoom_.PlusEnabled : !zoom_.MinusEnabled) return;
-  const int x = view_->horizontalScrollBar()->value(), y = view_->verticalScrollBar()->value();
-  in ? ZoomPlus() : ZoomMinus();
-  // The point of the label under the pointer stays under it.
-  view_->horizontalScrollBar()->setValue(ScrollForZoom(x, point.x(), from, zoom_.Zoom));
-  view_->verticalScrollBar()->setValue(ScrollForZoom(y, point.y(), from, zoom_.Zoom));
-}
+const TZoomSteps& TfmMain::ZoomState() const { return designerCommands_->Zoom(); }
+void TfmMain::SetZoom(int zoom) { designerCommands_->SetZoom(zoom); }
+void TfmMain::ZoomPlus() { designerCommands_->ZoomPlus(); }
+void TfmMain::ZoomMinus() { designerCommands_->ZoomMinus(); }
+void TfmMain::ZoomToFit() { designerCommands_->ZoomToFit(); }
+void TfmMain::ZoomAt(bool in, const QPoint& point) { designerCommands_->ZoomAt(in, point); }
 
 void TfmMain::CreateStatusLine() {
   const int widths[3] = {400, 120, 130};
@@ -266,7 +209,7 @@ void TfmMain::ApplyEnvironment() {
       {"ShowRulerCmd", Env.ShowRuler}, {"ShowDataWindowCmd", Env.ShowDataWindow}};
   for (const auto& [name, on] : checks)
     if (auto* a = findChild<QAction*>(QLatin1String(name))) a->setChecked(on);
-  ApplyViewChecks();
+  designerCommands_->ShowRulerUnit();
 }
 
 void TfmMain::EnvironmentOptions() {

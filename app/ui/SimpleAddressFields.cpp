@@ -1,12 +1,13 @@
 #include "app/ui/SimpleAddressFields.h"
 
+#include "data/MemberColumns.h"
+
 namespace mc {
 
 std::vector<TSimpleFieldPlace> SimpleAddressPlaces(const QStringList& columns, long double w) {
   std::vector<TSimpleFieldPlace> places;
   for (const QString& column : columns) {
-    if (column == QLatin1String("Checked") || column == QLatin1String("Group_No") || column == QLatin1String("Member_No"))
-      continue;
+    if (IsSystemColumn(column)) continue;
     TSimpleFieldPlace p;
     p.Column = column;
     p.Height = 6.88L;

@@ -1,4 +1,5 @@
-// Converting a CSV file and an Excel 2007 workbook of 100,000 rows and 8 columns into the
+// Converting a CSV file, a tab-separated UTF-16 text (Excel's "Unicode Text"), a vCard file,
+// an Excel 2007 workbook and a LibreOffice sheet of 100,000 rows (cards) and 8 columns into the
 // own format (TESSARY_BENCH_ROWS overrides the count): rows per second and the peak resident
 // memory after converting a tenth of the rows and after all of them, which shows whether
 // memory grows with the row count. Goal: at least 50,000 rows/s.
@@ -67,6 +68,82 @@ void WriteXlsx(const QString& path, int rows) {
   mc::test::WriteXlsx(path, {{"Members", sheet}});
 }
 
+// The same rows as tab-separated text in UTF-16 with its byte-order mark.
+void WriteUnicodeText(const QString& path, int rows) {
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  QString text = QStringLiteral("\uFEFFName\tCompany\tAddress\tZip\tPhone\tAge\tJoined\tNote\r\n");
+  for (int i = 0; i < rows; ++i) {
+    text += QStringLiteral("%1\tCompany %2\t%3 Teheran-ro, Gangnam-gu, Seoul\t%4\t010-%5\t%6\t2024-01-%7\tnote %8\r\n")
+                .arg(Name(i))
+                .arg(i % 20)
+                .arg(i)
+                .arg(10000 + i % 90000)
+                .arg(i % 10000, 4, 10, QLatin1Char('0'))
+                .arg(20 + i % 60)
+                .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                .arg(i % 7);
+    if (text.size() > (1 << 20)) {
+      f.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+      text.clear();
+    }
+  }
+  f.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+// One card a member: name parts, organisation, address, two phones, e-mail.
+void WriteVcards(const QString& path, int rows) {
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  QByteArray out;
+  for (int i = 0; i < rows; ++i) {
+    out += QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:%1\r\nN:%1;Given;;;\r\nORG:Company %2;Sales\r\n"
+                          "ADR;TYPE=HOME:;;%3 Teheran-ro\\, Gangnam-gu;Seoul;;%4;Korea\r\nTEL;TYPE=CELL:010-%5\r\n"
+                          "TEL;TYPE=WORK:02-%5\r\nEMAIL:member%3@example.com\r\nEND:VCARD\r\n")
+               .arg(Name(i))
+               .arg(i % 20)
+               .arg(i)
+               .arg(10000 + i % 90000)
+               .arg(i % 10000, 4, 10, QLatin1Char('0'))
+               .toUtf8();
+    if (out.size() > (1 << 20)) {
+      f.write(out);
+      out.clear();
+    }
+  }
+  f.write(out);
+}
+
+// A LibreOffice sheet: text, numbers and dates as Calc writes them.
+void WriteOds(const QString& path, int rows) {
+  auto text = [](const QString& v) {
+    return "<table:table-cell office:value-type=\"string\"><text:p>" + v.toUtf8() + "</text:p></table:table-cell>";
+  };
+  auto number = [](int v) {
+    return "<table:table-cell office:value-type=\"float\" office:value=\"" + QByteArray::number(v) + "\"><text:p>" +
+           QByteArray::number(v) + "</text:p></table:table-cell>";
+  };
+  QByteArray x =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+      "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+      "<table:table table:name=\"Members\"><table:table-row>";
+  for (const char* h : {"Name", "Company", "Address", "Zip", "Phone", "Age", "Joined", "Note"}) x += text(h);
+  x += "</table:table-row>";
+  for (int i = 0; i < rows; ++i) {
+    x += "<table:table-row>" + text(Name(i)) + text(QStringLiteral("Company %1").arg(i % 20)) +
+         text(QStringLiteral("%1 Teheran-ro, Gangnam-gu, Seoul").arg(i)) + number(10000 + i % 90000) +
+         text(QStringLiteral("010-%1").arg(i % 10000, 4, 10, QLatin1Char('0'))) + number(20 + i % 60) +
+         "<table:table-cell office:value-type=\"date\" office:date-value=\"2024-01-" +
+         QByteArray::number(10 + i % 18) + "\"><text:p>x</text:p></table:table-cell>" +
+         text(QStringLiteral("note %1").arg(i % 7)) + "<table:table-cell table:number-columns-repeated=\"1016\"/></table:table-row>";
+  }
+  x += "<table:table-row table:number-rows-repeated=\"1048000\"><table:table-cell table:number-columns-repeated=\"1024\"/>"
+       "</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>";
+  mc::test::WriteZip(path, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", x}});
+}
+
 // Reading alone: opening the file and every row, without writing.
 void ReadOnly(const char* label, const QString& source, mc::TDataReader reader, const QString& type, int rows) {
   QElapsedTimer t;
@@ -123,14 +200,23 @@ int main(int argc, char** argv) {
   for (const int n : {rows / 10, rows}) {
     WriteCsv(dir.path() + QStringLiteral("/m%1.csv").arg(n), n);
     WriteXlsx(dir.path() + QStringLiteral("/m%1.xlsx").arg(n), n);
+    WriteUnicodeText(dir.path() + QStringLiteral("/m%1.txt").arg(n), n);
+    WriteVcards(dir.path() + QStringLiteral("/m%1.vcf").arg(n), n);
+    WriteOds(dir.path() + QStringLiteral("/m%1.ods").arg(n), n);
   }
   malloc_trim(0);  // give back what writing the files took, so that the runs start low
   std::printf("files written, peak RSS %ld KB\n", PeakKb());
   for (const int n : {rows / 10, rows}) {
     Convert("csv", dir.path() + QStringLiteral("/m%1.csv").arg(n), mc::TDataReader::drText, "csv", n);
     Convert("xlsx", dir.path() + QStringLiteral("/m%1.xlsx").arg(n), mc::TDataReader::drExcel, "xls", n);
+    Convert("utf16", dir.path() + QStringLiteral("/m%1.txt").arg(n), mc::TDataReader::drText, "txt", n);
+    Convert("vcard", dir.path() + QStringLiteral("/m%1.vcf").arg(n), mc::TDataReader::drText, "vcf", n);
+    Convert("ods", dir.path() + QStringLiteral("/m%1.ods").arg(n), mc::TDataReader::drExcel, "ods", n);
   }
   ReadOnly("csv", dir.path() + QStringLiteral("/m%1.csv").arg(rows), mc::TDataReader::drText, "csv", rows);
   ReadOnly("xlsx", dir.path() + QStringLiteral("/m%1.xlsx").arg(rows), mc::TDataReader::drExcel, "xls", rows);
+  ReadOnly("utf16", dir.path() + QStringLiteral("/m%1.txt").arg(rows), mc::TDataReader::drText, "txt", rows);
+  ReadOnly("vcard", dir.path() + QStringLiteral("/m%1.vcf").arg(rows), mc::TDataReader::drText, "vcf", rows);
+  ReadOnly("ods", dir.path() + QStringLiteral("/m%1.ods").arg(rows), mc::TDataReader::drExcel, "ods", rows);
   return 0;
 }

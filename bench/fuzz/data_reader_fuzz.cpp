@@ -1,5 +1,8 @@
 // libFuzzer targets of the readers of foreign data files, one per reader kind chosen at
-// build time (TESSARY_FUZZ_KIND): "csv" the CSV reader on the bytes, "dbf" the dBase reader
+// build time (TESSARY_FUZZ_KIND): "csv" the delimited-text reader on the bytes (every encoding:
+// byte-order marks, UTF-16, code pages), "vcard" the vCard reader on the bytes, "ods" the
+// OpenDocument reader (the same zip and XML scanner as .xlsx) on the bytes written to a file,
+// "dbf" the dBase reader
 // (header checks, then shapelib), "xlsx" the Excel 2007 reader (minizip and the XML parts)
 // and "xls" the Excel 97-2003 reader (FreeXL) on the bytes written to a file; "paradox" and
 // "dbfmemo" split the bytes into a table and its memo file (.mb, .dbt) at the offset the first
@@ -51,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   try {
 #if defined(TESSARY_FUZZ_CSV)
     auto file = mc::OpenCsvBytes(bytes, QStringLiteral("fuzz.csv"));
+#elif defined(TESSARY_FUZZ_VCARD)
+    auto file = mc::OpenVcardBytes(bytes, QStringLiteral("fuzz.vcf"));
 #else
     auto write = [](const QString& path, const QByteArray& b) {
       QFile f(path);
@@ -87,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const QString path = env.temp.path() + QStringLiteral("/fuzz.mdb");
 #elif defined(TESSARY_FUZZ_XLS)
     const QString path = env.temp.path() + QStringLiteral("/fuzz.xls");
+#elif defined(TESSARY_FUZZ_ODS)
+    const QString path = env.temp.path() + QStringLiteral("/fuzz.ods");
 #else
     const QString path = env.temp.path() + QStringLiteral("/fuzz.xlsx");
 #endif
@@ -100,6 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     auto file = mc::OpenSqliteForeignFile(path);
 #elif defined(TESSARY_FUZZ_XLS)
     auto file = mc::OpenXlsFile(path);
+#elif defined(TESSARY_FUZZ_ODS)
+    auto file = mc::OpenOdsFile(path);
 #else
     auto file = mc::OpenXlsxFile(path);
 #endif

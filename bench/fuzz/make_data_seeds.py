@@ -87,3 +87,51 @@ out("dbfmemo", "dbase4.bin", memo_pair(memo_table, dbase4))
 out("dbfmemo", "nomemo.bin", struct.pack("<I", 0xFFFFFFFF) + memo_table)
 # Paradox seeds (seeds-paradox/) are tables written by pxlib with a memo field and their
 # .mb files, in the same four-byte-length form.
+
+
+# Delimited text in other encodings and separators (the CSV target reads them all).
+out("csv", "utf16le.txt", "\ufeffName\tCity\r\n김철수\t東京 😀\r\n".encode("utf-16-le"))
+out("csv", "utf16be.csv", "\ufeffName;City\r\nFrançois;Zürich\r\n".encode("utf-16-be"))
+out("csv", "nobom16.csv", "Name,City\r\nKim,Seoul\r\n".encode("utf-16-le"))
+out("csv", "sep.csv", "sep=;\r\nName;City\r\nFrançois;Zürich\r\n".encode("cp1252"))
+out("csv", "pipe.csv", "Name|City\r\n山田|東京\r\n".encode("cp932"))
+
+# vCards: 2.1 with quoted-printable and charsets, 3.0 folded, 4.0, an agent inside a card.
+out("vcard", "v21.vcf", b"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=EA=B9=80;=EC=B2=A0=\r\n=EC=88=98;;;\r\n"
+    b"TEL;CELL;VOICE:010\r\nADR;HOME:;;Street;City;;123;Country\r\nAGENT:\r\nBEGIN:VCARD\r\nFN:A\r\nEND:VCARD\r\nEND:VCARD\r\n")
+out("vcard", "v30.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:François\r\n  Dupont\r\nN:Dupont;François;;;\r\n"
+    "ORG:ACME\\, Inc.;Sales\r\nEMAIL;TYPE=INTERNET,PREF:a@b.c\r\nNOTE:one\\ntwo\r\nEND:VCARD\r\n".encode())
+out("vcard", "v40.vcf", b"BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Kim\r\nTEL;VALUE=uri;TYPE=\"voice,home\":tel:+1-555\r\n"
+    b"ADR;TYPE=work;PREF=1:;;1 Main;Town;;99;Land\r\nPHOTO;ENCODING=b:QUJD\r\nEND:VCARD\r\n")
+out("vcard", "sjis.vcf", b"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=SHIFT_JIS:" + "山田;太郎".encode("cp932") + b"\r\nEND:VCARD\r\n")
+out("vcard", "utf16.vcf", "\ufeffBEGIN:VCARD\r\nFN:김\r\nEND:VCARD\r\n".encode("utf-16-le"))
+
+
+def ods(content):
+    import io
+    b = io.BytesIO()
+    with zipfile.ZipFile(b, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet")
+        z.writestr("content.xml", content)
+    return b.getvalue()
+
+
+NS = ('xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+      'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+      'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"')
+out("ods", "sheets.ods", ods(
+    '<?xml version="1.0" encoding="UTF-8"?><office:document-content ' + NS + '><office:body><office:spreadsheet>'
+    '<table:table table:name="Members"><table:table-column table:number-columns-repeated="4"/>'
+    '<table:table-row><table:table-cell office:value-type="string"><text:p>Name</text:p></table:table-cell>'
+    '<table:table-cell office:value-type="string"><text:p>Age</text:p></table:table-cell>'
+    '<table:table-cell office:value-type="string"><text:p>Born</text:p></table:table-cell>'
+    '<table:table-cell office:value-type="string"><text:p>Ok</text:p></table:table-cell></table:table-row>'
+    '<table:table-row table:number-rows-repeated="2"><table:table-cell office:value-type="string"><text:p>김 &amp; 😀</text:p>'
+    '<text:p>second</text:p></table:table-cell><table:table-cell office:value-type="float" office:value="42.5"/>'
+    '<table:table-cell office:value-type="date" office:date-value="2024-01-05T10:30:00"/>'
+    '<table:table-cell office:value-type="boolean" office:boolean-value="true"/></table:table-row>'
+    '<table:table-row table:number-rows-repeated="1048000"><table:table-cell table:number-columns-repeated="1024"/></table:table-row>'
+    '</table:table><table:table table:name="Second"><table:table-header-rows><table:table-row>'
+    '<table:table-cell office:value-type="string" office:string-value="X"/></table:table-row></table:table-header-rows>'
+    '<table:table-row><table:covered-table-cell/><table:table-cell office:value-type="percentage" office:value="0.5"/></table:table-row>'
+    '</table:table></office:spreadsheet></office:body></office:document-content>'))

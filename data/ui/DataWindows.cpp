@@ -73,11 +73,12 @@ TfmInputData::TfmInputData(TfmDM& dm, const TmcDataWindowRequest& request, QWidg
   FindMemberButton = Button(this, QStringLiteral("Find Member"), "FindMemberButton");
   PrintRangeButton = Button(this, QStringLiteral("Set Printing Range"), "PrintRangeButton");
   SaveExcelButton = Button(this, QStringLiteral("Save as Excel File"), "SaveExcelButton");
+  DataPrintButton = Button(this, QStringLiteral("Data Print"), "DataPrintButton");
   LabelDesignButton = Button(this, QStringLiteral("Label Design"), "LabelDesignButton");
   const QList<QPushButton*> buttons = {AddMemberButton,       DeleteMemberButton,     AddGroupButton,
                                        DeleteGroupButton,     SelectAllMembersButton, SelectAllGroupsButton,
                                        GroupManagementButton, FindMemberButton,       PrintRangeButton,
-                                       SaveExcelButton,       LabelDesignButton};
+                                       SaveExcelButton,       DataPrintButton,        LabelDesignButton};
   for (int i = 0; i < buttons.size(); ++i) toolbar->addWidget(buttons[i], i / 6, i % 6);
   layout->addLayout(toolbar);
 
@@ -141,6 +142,7 @@ TfmInputData::TfmInputData(TfmDM& dm, const TmcDataWindowRequest& request, QWidg
   connect(FindMemberButton, &QPushButton::clicked, this, &TfmInputData::FindMembers);
   connect(PrintRangeButton, &QPushButton::clicked, this, [this] { SetPrintingRange(); });
   connect(SaveExcelButton, &QPushButton::clicked, this, &TfmInputData::SaveAsExcel);
+  connect(DataPrintButton, &QPushButton::clicked, this, &TfmInputData::DataPrint);
   connect(LabelDesignButton, &QPushButton::clicked, this, &TfmInputData::LabelDesign);
   connect(MemberGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     const int field = MemberGrid->GridModel() ? MemberGrid->GridModel()->FieldOfColumn(index.column()) : -1;

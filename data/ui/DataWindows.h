@@ -40,6 +40,7 @@ class TfmInputData : public QDialog {
   QPushButton* FindMemberButton = nullptr;
   QPushButton* PrintRangeButton = nullptr;
   QPushButton* SaveExcelButton = nullptr;
+  QPushButton* DataPrintButton = nullptr;  // "Data Print"
   QPushButton* LabelDesignButton = nullptr;
   QComboBox* Delivery = nullptr;  // "Sort mail:" (address books only)
 
@@ -55,6 +56,8 @@ class TfmInputData : public QDialog {
   void FindMembers();
   bool SetPrintingRange();
   void SaveAsExcel();
+  // "Data Print": the member list report window on this window's members (fmInputDataPrint.cpp).
+  void DataPrint();
   void LabelDesign();
   void ChooseGroup(int number);
   // Opens the groups and members (once; showing the window does it).

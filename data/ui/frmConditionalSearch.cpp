@@ -92,7 +92,10 @@ int TfrmConditionalSearch::Find() {
                                                      : TmcSearchMark::smInvert;
   try {
     const int marked = book_.SearchAndMark(FieldName->currentText(), Keyword->text(), AllGroups->isChecked(), mark);
-    book_.Members().SetIndexFieldNames(QStringLiteral("[Checked]"));
+    // The checked members come first (as Access sorts its true, -1, before false) and the
+    // list shows them from the top.
+    book_.Members().SetIndexFieldNames(QStringLiteral("[Checked] DESC"));
+    book_.Members().First();
     return marked;
   } catch (const TDatabaseError& e) {
     Messages().Error(e.Text());

@@ -36,10 +36,9 @@ void ShowColor(QPushButton* button, mc::TColor color) {
   button->setIcon(QIcon(swatch));
 }
 
-QSpinBox* Spin(QWidget* parent, int min, int max, int value) {
+QSpinBox* Spin(QWidget* parent, int min, int max) {
   auto* s = new QSpinBox(parent);
   s->setRange(min, max);
-  s->setValue(value);
   return s;
 }
 
@@ -75,22 +74,17 @@ TfmBarcodeProperty::TfmBarcodeProperty(TMCBarcode& object, int mode, QWidget* pa
   auto* form = new QFormLayout();
   SymbologyBox = new QComboBox(this);
   for (int i = 0; i < mc::linear::kSymbologyCount; ++i) SymbologyBox->addItem(mc::linear::SymbologyCaption(i));
-  SymbologyBox->setCurrentIndex(shown_.Symbology);
-  TextEdit = new QLineEdit(shown_.BarcodeText, this);
+  TextEdit = new QLineEdit(this);
   form->addRow(QStringLiteral("Barcode :"), SymbologyBox);
   form->addRow(QStringLiteral("Contents :"), TextEdit);
   ShowTextBox = new QCheckBox(this);
-  ShowTextBox->setChecked(shown_.ShowText);
   form->addRow(QStringLiteral("Show contents :"), ShowTextBox);
   TransparentBox = new QCheckBox(this);
-  TransparentBox->setChecked(shown_.BarTransparent);
   form->addRow(QStringLiteral("Transparent :"), TransparentBox);
   AngleBox = new QComboBox(this);
   AngleBox->addItems({QStringLiteral("0"), QStringLiteral("90"), QStringLiteral("180"), QStringLiteral("270")});
-  AngleBox->setCurrentIndex(shown_.BarAngle / 90);
   form->addRow(QStringLiteral("Rotate Barcode :"), AngleBox);
   StartStopBox = new QCheckBox(this);
-  StartStopBox->setChecked(shown_.StartStopLines);
   form->addRow(QStringLiteral("Start End Line Indication :"), StartStopBox);
   BackColorButton = new QPushButton(QStringLiteral("Background..."), this);
   BarColorButton = new QPushButton(QStringLiteral("Bar..."), this);
@@ -108,21 +102,19 @@ TfmBarcodeProperty::TfmBarcodeProperty(TMCBarcode& object, int mode, QWidget* pa
   FieldConnect = new QRadioButton(QStringLiteral("Field Connect"), source);
   SerialNo = new QRadioButton(QStringLiteral("Serial No."), source);
   FieldBox = new QComboBox(source);
-  PrefixEdit = new QLineEdit(shown_.SerialPrefix, source);
-  SuffixEdit = new QLineEdit(shown_.SerialSuffix, source);
-  auto number = [source](long double v) {
+  PrefixEdit = new QLineEdit(source);
+  SuffixEdit = new QLineEdit(source);
+  auto number = [source] {
     auto* e = new QDoubleSpinBox(source);
     e->setRange(-1e12, 1e12);
     e->setDecimals(3);
-    e->setValue(static_cast<double>(v));
     return e;
   };
-  StartEdit = number(shown_.SerialStart);
-  EndEdit = number(shown_.SerialEnd);
-  StepEdit = number(shown_.SerialStep);
-  WidthEdit = Spin(source, 1, 8, shown_.NumberWidth);
+  StartEdit = number();
+  EndEdit = number();
+  StepEdit = number();
+  WidthEdit = Spin(source, 1, 8);
   PaddingBox = new QCheckBox(QStringLiteral("Fill the blanks before figures with '0'"), source);
-  PaddingBox->setChecked(shown_.ZeroPadding);
   grid->addWidget(DirectInput, 0, 0);
   grid->addWidget(FieldConnect, 1, 0);
   grid->addWidget(FieldBox, 1, 1, 1, 3);
@@ -141,6 +133,27 @@ TfmBarcodeProperty::TfmBarcodeProperty(TMCBarcode& object, int mode, QWidget* pa
   grid->addWidget(WidthEdit, 5, 3);
   grid->addWidget(PaddingBox, 6, 0, 1, 4);
   main->addWidget(source);
+
+  // The settings with their controls, shown now and read back by Settings(); the data source
+  // (direct input, a column, a serial number) follows below.
+  using S = TMCBarcodeSettings;
+  fields_.Index(SymbologyBox, &S::Symbology);
+  fields_.Text(TextEdit, &S::BarcodeText);
+  fields_.Check(ShowTextBox, &S::ShowText);
+  fields_.Check(TransparentBox, &S::BarTransparent);
+  fields_.Field([this](const S& t) { AngleBox->setCurrentIndex(t.BarAngle / 90); },
+                [this](S& t) { t.BarAngle = AngleBox->currentIndex() * 90; });
+  fields_.Check(StartStopBox, &S::StartStopLines);
+  fields_.Text(PrefixEdit, &S::SerialPrefix);
+  fields_.Text(SuffixEdit, &S::SerialSuffix);
+  fields_.Real(StartEdit, &S::SerialStart);
+  // The end is never before the start.
+  fields_.Field([this](const S& t) { EndEdit->setValue(static_cast<double>(t.SerialEnd)); },
+                [this](S& t) { t.SerialEnd = std::max(EndEdit->value(), StartEdit->value()); });
+  fields_.Real(StepEdit, &S::SerialStep);
+  fields_.Spin(WidthEdit, &S::NumberWidth);
+  fields_.Check(PaddingBox, &S::ZeroPadding);
+  fields_.Show(shown_);
 
   // Without a data source there is nothing to connect to.
   const bool hasSource = object.DataLink().DataSet() != nullptr;
@@ -237,21 +250,9 @@ void TfmBarcodeProperty::SourceChanged() {
 
 TMCBarcodeSettings TfmBarcodeProperty::Settings() const {
   TMCBarcodeSettings s = shown_;
-  s.Symbology = static_cast<std::uint8_t>(std::max(0, SymbologyBox->currentIndex()));
-  s.BarcodeText = TextEdit->text();
-  s.ShowText = ShowTextBox->isChecked();
-  s.BarTransparent = TransparentBox->isChecked();
-  s.StartStopLines = StartStopBox->isChecked();
-  s.BarAngle = AngleBox->currentIndex() * 90;
+  fields_.Take(s);
   s.DataGubun = FieldConnect->isChecked() ? dgField : SerialNo->isChecked() ? dgSerial : dgFixed;
   if (s.DataGubun == dgField) s.DataField = FieldBox->currentText();
-  s.SerialPrefix = PrefixEdit->text();
-  s.SerialSuffix = SuffixEdit->text();
-  s.SerialStart = StartEdit->value();
-  s.SerialEnd = std::max(EndEdit->value(), StartEdit->value());
-  s.SerialStep = StepEdit->value();
-  s.NumberWidth = WidthEdit->value();
-  s.ZeroPadding = PaddingBox->isChecked();
   return s;
 }
 
@@ -380,26 +381,23 @@ Tfm2DBarcodeProperty::Tfm2DBarcodeProperty(TMC2DBarcode& object, int mode, QWidg
     Content[k]->setPlainText(text);
     forms[k]->addRow(QStringLiteral("내용:"), Content[k]);
     FitSize[k] = new QCheckBox(page);
-    FitSize[k]->setChecked(s.FitSize[k]);
     forms[k]->addRow(QStringLiteral("크기 자동맞춤:"), FitSize[k]);
     Pages->addTab(page, QString::fromLatin1(names[k]));
   }
-  auto modes = [](QWidget* parent, const QStringList& items, int current) {
+  auto modes = [](QWidget* parent, const QStringList& items) {
     auto* b = new QComboBox(parent);
     b->addItems(items);
-    b->setCurrentIndex(std::clamp(current, 0, static_cast<int>(items.size()) - 1));
     return b;
   };
   const QStringList pdfModes = {QStringLiteral("BINARY"), QStringLiteral("TEXT"), QStringLiteral("NUMERIC")};
   QWidget* p0 = Pages->widget(0);
-  PdfMode = modes(p0, pdfModes, s.PDF417.Mode);
-  PdfECLevel = Spin(p0, 0, 8, s.PDF417.ECLevel);
+  PdfMode = modes(p0, pdfModes);
+  PdfECLevel = Spin(p0, 0, 8);
   PdfTruncated = new QCheckBox(p0);
-  PdfTruncated->setChecked(s.PDF417.Truncated);
-  PdfRows = Spin(p0, 0, 90, s.PDF417.Rows);
-  PdfColumns = Spin(p0, 0, 40, s.PDF417.Columns);
-  PdfModuleWidth = Spin(p0, 1, 100, s.PDF417.ModuleWidth);
-  PdfModuleHeight = Spin(p0, 1, 100, s.PDF417.ModuleHeight);
+  PdfRows = Spin(p0, 0, 90);
+  PdfColumns = Spin(p0, 0, 40);
+  PdfModuleWidth = Spin(p0, 1, 100);
+  PdfModuleHeight = Spin(p0, 1, 100);
   forms[0]->addRow(QStringLiteral("Mode:"), PdfMode);
   forms[0]->addRow(QStringLiteral("EC Level:"), PdfECLevel);
   forms[0]->addRow(QStringLiteral("Truncated:"), PdfTruncated);
@@ -409,7 +407,7 @@ Tfm2DBarcodeProperty::Tfm2DBarcodeProperty(TMC2DBarcode& object, int mode, QWidg
   forms[0]->addRow(QStringLiteral("Module height:"), PdfModuleHeight);
 
   QWidget* p1 = Pages->widget(1);
-  MicroMode = modes(p1, pdfModes, s.MicroPDF417.Mode);
+  MicroMode = modes(p1, pdfModes);
   QStringList formats;
   for (int columns : {1, 2, 3, 4}) {
     static const std::vector<std::vector<int>> rows = {{11, 14, 17, 20, 24, 28},
@@ -418,9 +416,9 @@ Tfm2DBarcodeProperty::Tfm2DBarcodeProperty(TMC2DBarcode& object, int mode, QWidg
                                                        {4, 6, 8, 10, 12, 15, 20, 26, 32, 38, 44}};
     for (int r : rows[columns - 1]) formats << QStringLiteral("%1 X %2").arg(columns).arg(r);
   }
-  MicroFormat = modes(p1, formats, s.MicroPDF417.Format);
-  MicroModuleWidth = Spin(p1, 1, 100, s.MicroPDF417.ModuleWidth);
-  MicroModuleHeight = Spin(p1, 1, 100, s.MicroPDF417.ModuleHeight);
+  MicroFormat = modes(p1, formats);
+  MicroModuleWidth = Spin(p1, 1, 100);
+  MicroModuleHeight = Spin(p1, 1, 100);
   forms[1]->addRow(QStringLiteral("Mode:"), MicroMode);
   forms[1]->addRow(QStringLiteral("Format:"), MicroFormat);
   forms[1]->addRow(QStringLiteral("Module width:"), MicroModuleWidth);
@@ -428,16 +426,13 @@ Tfm2DBarcodeProperty::Tfm2DBarcodeProperty(TMC2DBarcode& object, int mode, QWidg
 
   QWidget* p2 = Pages->widget(2);
   DmTilde = new QCheckBox(p2);
-  DmTilde->setChecked(s.Datamatrix.ProcessTilde);
-  DmEncoding = modes(p2,
-                     {QStringLiteral("ASCII"), QStringLiteral("C40"), QStringLiteral("TEXT"), QStringLiteral("BASE256"),
-                      QStringLiteral("NONE"), QStringLiteral("AUTO")},
-                     s.Datamatrix.Encoding);
+  DmEncoding = modes(p2, {QStringLiteral("ASCII"), QStringLiteral("C40"), QStringLiteral("TEXT"),
+                          QStringLiteral("BASE256"), QStringLiteral("NONE"), QStringLiteral("AUTO")});
   QStringList dmFormats = {QStringLiteral("AUTO")};
   for (int f = 1; f <= 30; ++f) dmFormats << TDatamatrix::FormatName(static_cast<TFormat>(f));
-  DmFormat = modes(p2, dmFormats, s.Datamatrix.Format);
-  DmPixelsDot = Spin(p2, 1, 100, s.Datamatrix.PixelsDot);
-  DmMargin = Spin(p2, 0, 1000, s.Datamatrix.Margin);
+  DmFormat = modes(p2, dmFormats);
+  DmPixelsDot = Spin(p2, 1, 100);
+  DmMargin = Spin(p2, 0, 1000);
   forms[2]->addRow(QStringLiteral("Process tilde:"), DmTilde);
   forms[2]->addRow(QStringLiteral("Encoding:"), DmEncoding);
   forms[2]->addRow(QStringLiteral("Format:"), DmFormat);
@@ -445,15 +440,14 @@ Tfm2DBarcodeProperty::Tfm2DBarcodeProperty(TMC2DBarcode& object, int mode, QWidg
   forms[2]->addRow(QStringLiteral("Margin:"), DmMargin);
 
   QWidget* p3 = Pages->widget(3);
-  MaxiMode = Spin(p3, 2, 6, s.Maxicode.Mode);
-  MaxiResolution = Spin(p3, 50, 1200, s.Maxicode.Resolution);
-  MaxiCount = Spin(p3, 1, 8, s.Maxicode.NumberOfCodes);
-  MaxiPosition = Spin(p3, 1, 8, s.Maxicode.PositionOfCode);
-  MaxiCountry = new QLineEdit(s.Maxicode.Country, p3);
-  MaxiZip = new QLineEdit(s.Maxicode.ZipCode, p3);
-  MaxiService = new QLineEdit(s.Maxicode.ServiceClass, p3);
+  MaxiMode = Spin(p3, 2, 6);
+  MaxiResolution = Spin(p3, 50, 1200);
+  MaxiCount = Spin(p3, 1, 8);
+  MaxiPosition = Spin(p3, 1, 8);
+  MaxiCountry = new QLineEdit(p3);
+  MaxiZip = new QLineEdit(p3);
+  MaxiService = new QLineEdit(p3);
   MaxiTilde = new QCheckBox(p3);
-  MaxiTilde->setChecked(s.Maxicode.ProcessTilde);
   forms[3]->addRow(QStringLiteral("Mode:"), MaxiMode);
   forms[3]->addRow(QStringLiteral("Resolution:"), MaxiResolution);
   forms[3]->addRow(QStringLiteral("Number of codes:"), MaxiCount);
@@ -464,6 +458,33 @@ Tfm2DBarcodeProperty::Tfm2DBarcodeProperty(TMC2DBarcode& object, int mode, QWidg
   forms[3]->addRow(QStringLiteral("Process tilde:"), MaxiTilde);
   Pages->setCurrentIndex(std::min<int>(s.Kind, 3));
   main->addWidget(Pages);
+  // Every kind's options with their controls, shown now and read back by Settings().
+  for (int k = 0; k < 4; ++k) fields_.Check(FitSize[k], [k](auto& t) -> auto& { return t.FitSize[k]; });
+  fields_.Index(PdfMode, [](auto& t) -> auto& { return t.PDF417.Mode; });
+  fields_.Spin(PdfECLevel, [](auto& t) -> auto& { return t.PDF417.ECLevel; });
+  fields_.Check(PdfTruncated, [](auto& t) -> auto& { return t.PDF417.Truncated; });
+  fields_.Spin(PdfRows, [](auto& t) -> auto& { return t.PDF417.Rows; });
+  fields_.Spin(PdfColumns, [](auto& t) -> auto& { return t.PDF417.Columns; });
+  fields_.Spin(PdfModuleWidth, [](auto& t) -> auto& { return t.PDF417.ModuleWidth; });
+  fields_.Spin(PdfModuleHeight, [](auto& t) -> auto& { return t.PDF417.ModuleHeight; });
+  fields_.Index(MicroMode, [](auto& t) -> auto& { return t.MicroPDF417.Mode; });
+  fields_.Index(MicroFormat, [](auto& t) -> auto& { return t.MicroPDF417.Format; });
+  fields_.Spin(MicroModuleWidth, [](auto& t) -> auto& { return t.MicroPDF417.ModuleWidth; });
+  fields_.Spin(MicroModuleHeight, [](auto& t) -> auto& { return t.MicroPDF417.ModuleHeight; });
+  fields_.Check(DmTilde, [](auto& t) -> auto& { return t.Datamatrix.ProcessTilde; });
+  fields_.Index(DmEncoding, [](auto& t) -> auto& { return t.Datamatrix.Encoding; });
+  fields_.Index(DmFormat, [](auto& t) -> auto& { return t.Datamatrix.Format; });
+  fields_.Spin(DmPixelsDot, [](auto& t) -> auto& { return t.Datamatrix.PixelsDot; });
+  fields_.Spin(DmMargin, [](auto& t) -> auto& { return t.Datamatrix.Margin; });
+  fields_.Spin(MaxiMode, [](auto& t) -> auto& { return t.Maxicode.Mode; });
+  fields_.Spin(MaxiResolution, [](auto& t) -> auto& { return t.Maxicode.Resolution; });
+  fields_.Spin(MaxiCount, [](auto& t) -> auto& { return t.Maxicode.NumberOfCodes; });
+  fields_.Spin(MaxiPosition, [](auto& t) -> auto& { return t.Maxicode.PositionOfCode; });
+  fields_.Text(MaxiCountry, [](auto& t) -> auto& { return t.Maxicode.Country; });
+  fields_.Text(MaxiZip, [](auto& t) -> auto& { return t.Maxicode.ZipCode; });
+  fields_.Text(MaxiService, [](auto& t) -> auto& { return t.Maxicode.ServiceClass; });
+  fields_.Check(MaxiTilde, [](auto& t) -> auto& { return t.Maxicode.ProcessTilde; });
+  fields_.Show(s);
 
   auto* source = new QGroupBox(this);
   auto* row = new QHBoxLayout(source);
@@ -495,31 +516,7 @@ TMC2DSettings Tfm2DBarcodeProperty::Settings() const {
   s.MicroPDF417.Code = text(1);
   s.Datamatrix.Code = text(2);
   s.Maxicode.Data = text(3);
-  for (int k = 0; k < 4; ++k) s.FitSize[k] = FitSize[k]->isChecked();
-  s.PDF417.Mode = static_cast<std::uint8_t>(PdfMode->currentIndex());
-  s.PDF417.ECLevel = PdfECLevel->value();
-  s.PDF417.Truncated = PdfTruncated->isChecked();
-  s.PDF417.Rows = PdfRows->value();
-  s.PDF417.Columns = PdfColumns->value();
-  s.PDF417.ModuleWidth = PdfModuleWidth->value();
-  s.PDF417.ModuleHeight = PdfModuleHeight->value();
-  s.MicroPDF417.Mode = static_cast<std::uint8_t>(MicroMode->currentIndex());
-  s.MicroPDF417.Format = static_cast<std::uint8_t>(MicroFormat->currentIndex());
-  s.MicroPDF417.ModuleWidth = MicroModuleWidth->value();
-  s.MicroPDF417.ModuleHeight = MicroModuleHeight->value();
-  s.Datamatrix.ProcessTilde = DmTilde->isChecked();
-  s.Datamatrix.Encoding = static_cast<std::uint8_t>(DmEncoding->currentIndex());
-  s.Datamatrix.Format = static_cast<std::uint8_t>(DmFormat->currentIndex());
-  s.Datamatrix.PixelsDot = DmPixelsDot->value();
-  s.Datamatrix.Margin = DmMargin->value();
-  s.Maxicode.Mode = MaxiMode->value();
-  s.Maxicode.Resolution = MaxiResolution->value();
-  s.Maxicode.NumberOfCodes = MaxiCount->value();
-  s.Maxicode.PositionOfCode = MaxiPosition->value();
-  s.Maxicode.Country = MaxiCountry->text();
-  s.Maxicode.ZipCode = MaxiZip->text();
-  s.Maxicode.ServiceClass = MaxiService->text();
-  s.Maxicode.ProcessTilde = MaxiTilde->isChecked();
+  fields_.Take(s);
   s.D2DataGubun = FieldConnect->isChecked() ? dg2DField : dg2DFixed;
   if (s.D2DataGubun == dg2DField) s.DataField = FieldBox->currentText();
   return s;

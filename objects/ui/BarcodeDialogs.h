@@ -5,6 +5,7 @@
 #include <QtWidgets/QDialog>
 
 #include "objects/MCBarcode.h"
+#include "objects/ui/DialogFields.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -63,6 +64,8 @@ class TfmBarcodeProperty : public QDialog {
   void SourceChanged();
   TMCBarcode& object_;
   TMCBarcodeSettings shown_;
+  // The controls of each setting.
+  mc::TDialogFields<TMCBarcodeSettings> fields_;
   QString previewError_;
 };
 
@@ -135,4 +138,6 @@ class Tfm2DBarcodeProperty : public QDialog {
  private:
   TMC2DBarcode& object_;
   TMC2DSettings base_;
+  // The controls of each kind's options.
+  mc::TDialogFields<TMC2DSettings> fields_;
 };

@@ -17,31 +17,47 @@ namespace {
 constexpr TBrushStyle kPatterns[] = {bsSolid, bsHorizontal, bsVertical, bsFDiagonal,
                                      bsBDiagonal, bsCross, bsDiagCross};
 
-QDoubleSpinBox* MmEdit(double maximum, long double value, QWidget* parent) {
+QDoubleSpinBox* MmEdit(double maximum, QWidget* parent) {
   auto* e = new QDoubleSpinBox(parent);
   e->setRange(0, maximum);
   e->setSingleStep(0.1);
   e->setDecimals(1);
   e->setSuffix(QStringLiteral(" mm"));
-  e->setValue(static_cast<double>(value));
-  e->setProperty("shown", e->value());
   return e;
 }
 
-// The edited length, or the stored one when the edit still shows what it was given (the
-// edit keeps one decimal; an untouched value must not be rounded).
-long double MmValue(const QDoubleSpinBox* e, long double stored) {
-  return e->value() == e->property("shown").toDouble() ? stored : static_cast<long double>(e->value());
+// A length in millimetres: the edit keeps one decimal, so the stored value stays when the
+// edit still shows what it was given (an untouched value must not be rounded).
+void MmField(mc::TDialogFields<TMCShapeProperties>& fields, QDoubleSpinBox* e, long double TMCShapeProperties::*field) {
+  fields.Field(
+      [=](const TMCShapeProperties& p) {
+        e->setValue(static_cast<double>(p.*field));
+        e->setProperty("shown", e->value());
+      },
+      [=](TMCShapeProperties& p) {
+        if (e->value() != e->property("shown").toDouble()) p.*field = e->value();
+      });
 }
 
-QComboBox* ArrowList(std::uint8_t style, QWidget* parent) {
+QComboBox* ArrowList(QWidget* parent) {
   auto* list = new QComboBox(parent);
   for (const char* caption : {"None", "Arrow", "Solid Arrow", "Circle"}) list->addItem(QString::fromLatin1(caption));
-  int index = -1;  // a stored style the list does not offer stays as it is
-  for (int i = 0; i < 4; ++i)
-    if (TfmShapeProperty::kArrowStyles[i] == style) index = i;
-  list->setCurrentIndex(index);
   return list;
+}
+
+// A stored style the list does not offer shows no entry and stays as it is.
+void ArrowField(mc::TDialogFields<TMCShapeProperties>& fields, QComboBox* list,
+                std::uint8_t TMCShapeProperties::*field) {
+  fields.Field(
+      [=](const TMCShapeProperties& p) {
+        int index = -1;
+        for (int i = 0; i < 4; ++i)
+          if (TfmShapeProperty::kArrowStyles[i] == p.*field) index = i;
+        list->setCurrentIndex(index);
+      },
+      [=](TMCShapeProperties& p) {
+        if (list->currentIndex() >= 0) p.*field = TfmShapeProperty::kArrowStyles[list->currentIndex()];
+      });
 }
 
 void ShowColor(QPushButton* button, mc::TColor color) {
@@ -58,8 +74,6 @@ TfmShapeProperty::TfmShapeProperty(TMCShape& object, QWidget* parent)
     : QDialog(parent), object_(object), start_(object.ShapeProperties()) {
   setObjectName(QStringLiteral("LineProperty"));
   setWindowTitle(object.PropertyCaption());
-  fillColor_ = start_.Brush.Color;
-  lineColor_ = start_.Pen.Color;
   auto* main = new QVBoxLayout(this);
 
   auto* fillBox = new QGroupBox(QStringLiteral("Fill"), this);
@@ -83,7 +97,7 @@ TfmShapeProperty::TfmShapeProperty(TMCShape& object, QWidget* parent)
   LineType = new QComboBox(lineBox);
   for (const char* caption : {"Solid", "Dash", "Dot", "Dash Dot", "Dash Dot Dot", "Clear", "Inside Frame"})
     LineType->addItem(QString::fromLatin1(caption));
-  LineWidthEdit = MmEdit(10, start_.PenWidth, lineBox);
+  LineWidthEdit = MmEdit(10, lineBox);
   EqualToFillBox = new QCheckBox(QStringLiteral("Equal to Fill Color"), lineBox);
   line->addWidget(new QLabel(QStringLiteral("Color :"), lineBox), 0, 0);
   line->addWidget(LineColorButton, 0, 1);
@@ -96,8 +110,8 @@ TfmShapeProperty::TfmShapeProperty(TMCShape& object, QWidget* parent)
 
   CornerBox = new QGroupBox(QStringLiteral("Round Corner"), this);
   auto* corner = new QGridLayout(CornerBox);
-  RoundWidthEdit = MmEdit(100, start_.RoundWidth, CornerBox);
-  RoundHeightEdit = MmEdit(100, start_.RoundHeight, CornerBox);
+  RoundWidthEdit = MmEdit(100, CornerBox);
+  RoundHeightEdit = MmEdit(100, CornerBox);
   corner->addWidget(new QLabel(QStringLiteral("Width :"), CornerBox), 0, 0);
   corner->addWidget(RoundWidthEdit, 0, 1);
   corner->addWidget(new QLabel(QStringLiteral("Height :"), CornerBox), 1, 0);
@@ -107,10 +121,10 @@ TfmShapeProperty::TfmShapeProperty(TMCShape& object, QWidget* parent)
 
   ArrowBox = new QGroupBox(QStringLiteral("Arrow"), this);
   auto* arrow = new QGridLayout(ArrowBox);
-  StartStyle = ArrowList(start_.StartArrowStyle, ArrowBox);
-  StartSizeEdit = MmEdit(50, start_.StartArrowSize, ArrowBox);
-  EndStyle = ArrowList(start_.EndArrowStyle, ArrowBox);
-  EndSizeEdit = MmEdit(50, start_.EndArrowSize, ArrowBox);
+  StartStyle = ArrowList(ArrowBox);
+  StartSizeEdit = MmEdit(50, ArrowBox);
+  EndStyle = ArrowList(ArrowBox);
+  EndSizeEdit = MmEdit(50, ArrowBox);
   arrow->addWidget(new QLabel(QStringLiteral("Start :"), ArrowBox), 0, 0);
   arrow->addWidget(StartStyle, 0, 1);
   arrow->addWidget(new QLabel(QStringLiteral("Size :"), ArrowBox), 0, 2);
@@ -127,13 +141,34 @@ TfmShapeProperty::TfmShapeProperty(TMCShape& object, QWidget* parent)
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  int pattern = 0;
-  for (int i = 0; i < 7; ++i)
-    if (kPatterns[i] == start_.Brush.Style) pattern = i;
-  FillPattern->setCurrentIndex(pattern);
-  TransparentBox->setChecked(start_.Brush.Style == bsClear);
-  LineType->setCurrentIndex(std::min<int>(start_.Pen.Style, psInsideFrame));
-  EqualToFillBox->setChecked(start_.PenFollowsFill);
+  using P = TMCShapeProperties;
+  fields_.Field([this](const P& p) { fillColor_ = p.Brush.Color; }, [this](P& p) { p.Brush.Color = fillColor_; });
+  // The fill: a clear brush is the "Transparer" box, every other style an entry of the list.
+  fields_.Field(
+      [this](const P& p) {
+        int pattern = 0;
+        for (int i = 0; i < 7; ++i)
+          if (kPatterns[i] == p.Brush.Style) pattern = i;
+        FillPattern->setCurrentIndex(pattern);
+        TransparentBox->setChecked(p.Brush.Style == bsClear);
+      },
+      [this](P& p) {
+        p.Brush.Style = TransparentBox->isChecked() ? bsClear : kPatterns[std::max(0, FillPattern->currentIndex())];
+      });
+  fields_.Check(EqualToFillBox, &P::PenFollowsFill);
+  // The line colour: the fill's while the line follows it.
+  fields_.Field([this](const P& p) { lineColor_ = p.Pen.Color; },
+                [this](P& p) { p.Pen.Color = p.PenFollowsFill ? fillColor_ : lineColor_; });
+  fields_.Field([this](const P& p) { LineType->setCurrentIndex(std::min<int>(p.Pen.Style, psInsideFrame)); },
+                [this](P& p) { p.Pen.Style = static_cast<TPenStyle>(std::max(0, LineType->currentIndex())); });
+  MmField(fields_, LineWidthEdit, &P::PenWidth);
+  MmField(fields_, RoundWidthEdit, &P::RoundWidth);
+  MmField(fields_, RoundHeightEdit, &P::RoundHeight);
+  ArrowField(fields_, StartStyle, &P::StartArrowStyle);
+  MmField(fields_, StartSizeEdit, &P::StartArrowSize);
+  ArrowField(fields_, EndStyle, &P::EndArrowStyle);
+  MmField(fields_, EndSizeEdit, &P::EndArrowSize);
+  fields_.Show(start_);
 
   connect(FillColorButton, &QPushButton::clicked, this, [this] {
     const QColor c = QColorDialog::getColor(mc::ObjectColor(fillColor_), this);
@@ -169,17 +204,6 @@ void TfmShapeProperty::UpdateControls() {
 
 TMCShapeProperties TfmShapeProperty::Properties() const {
   TMCShapeProperties p = start_;
-  p.Brush.Color = fillColor_;
-  p.Brush.Style = TransparentBox->isChecked() ? bsClear : kPatterns[std::max(0, FillPattern->currentIndex())];
-  p.PenFollowsFill = EqualToFillBox->isChecked();
-  p.Pen.Color = p.PenFollowsFill ? fillColor_ : lineColor_;
-  p.Pen.Style = static_cast<TPenStyle>(std::max(0, LineType->currentIndex()));
-  p.PenWidth = MmValue(LineWidthEdit, start_.PenWidth);
-  p.RoundWidth = MmValue(RoundWidthEdit, start_.RoundWidth);
-  p.RoundHeight = MmValue(RoundHeightEdit, start_.RoundHeight);
-  if (StartStyle->currentIndex() >= 0) p.StartArrowStyle = kArrowStyles[StartStyle->currentIndex()];
-  if (EndStyle->currentIndex() >= 0) p.EndArrowStyle = kArrowStyles[EndStyle->currentIndex()];
-  p.StartArrowSize = MmValue(StartSizeEdit, start_.StartArrowSize);
-  p.EndArrowSize = MmValue(EndSizeEdit, start_.EndArrowSize);
+  fields_.Take(p);
   return p;
 }

@@ -5,6 +5,7 @@
 #include <QtWidgets/QDialog>
 
 #include "objects/MCShapes.h"
+#include "objects/ui/DialogFields.h"
 
 class QCheckBox;
 class QComboBox;
@@ -50,6 +51,8 @@ class TfmShapeProperty : public QDialog {
   void UpdateControls();
   TMCShape& object_;
   TMCShapeProperties start_;
+  // The controls of each settings field.
+  mc::TDialogFields<TMCShapeProperties> fields_;
   mc::TColor fillColor_;
   mc::TColor lineColor_;
 };

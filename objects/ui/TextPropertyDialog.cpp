@@ -35,10 +35,6 @@ QGroupBox* RadioGroup(const QString& title, const QStringList& captions, QButton
   return box;
 }
 
-// Alignment radio order: Left, Center, Right.
-int AlignmentIndex(TAlignment a) { return a == taCenter ? 1 : a == taRightJustify ? 2 : 0; }
-TAlignment AlignmentOf(int index) { return index == 1 ? taCenter : index == 2 ? taRightJustify : taLeftJustify; }
-
 }  // namespace
 
 QStringList TfmTextProperty::TokenItems() {
@@ -92,18 +88,22 @@ TfmTextProperty::TfmTextProperty(TMCCustomLabel& object, TKind kind, int mode, Q
     TokenList = new QComboBox(box);
     TokenList->addItems(TokenItems());
     AddButton = new QPushButton(QStringLiteral("Add"), box);
-    TemplateEdit = new QLineEdit(fx ? fx->TokenStr : QString(), box);
+    TemplateEdit = new QLineEdit(box);
     DigitsCaption = new QLabel(QStringLiteral("Figures :"), box);
     DigitsEdit = new QSpinBox(box);
     DigitsEdit->setRange(1, 9);
-    DigitsEdit->setValue(fx ? std::clamp(fx->Digits, 1, 9) : 1);
-    Example = new QLabel(SerialExample(DigitsEdit->value()), box);
     StartEdit = new QSpinBox(box);
     StartEdit->setRange(1, std::numeric_limits<int>::max());
-    StartEdit->setValue(fx ? std::max(1, fx->StartNo) : 1);
     StepEdit = new QSpinBox(box);
     StepEdit->setRange(1, std::numeric_limits<int>::max());
-    StepEdit->setValue(fx ? std::max(1, fx->StepNo) : 1);
+    // The ranges keep what the controls show within 1 to 9 figures and from 1 on.
+    using F = TMCFxProperties;
+    fxFields_.Text(TemplateEdit, &F::TokenStr);
+    fxFields_.Spin(DigitsEdit, &F::Digits);
+    fxFields_.Spin(StartEdit, &F::StartNo);
+    fxFields_.Spin(StepEdit, &F::StepNo);
+    if (fx) fxFields_.Show(fx->FxProperties());
+    Example = new QLabel(SerialExample(DigitsEdit->value()), box);
     g->addWidget(TokenList, 0, 0, 1, 2);
     g->addWidget(AddButton, 0, 2);
     g->addWidget(TemplateEdit, 1, 0, 1, 3);
@@ -156,14 +156,17 @@ TfmTextProperty::TfmTextProperty(TMCCustomLabel& object, TKind kind, int mode, Q
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  const TMCTextProperties p = object.TextProperties();
-  Alignment->button(AlignmentIndex(p.Alignment))->setChecked(true);
-  Layout->button(static_cast<int>(p.Layout))->setChecked(true);
-  WrapKind->button(p.WordWrapGubun ? 1 : 0)->setChecked(true);
-  WrapBase->button(p.WordWrapBase == 2 ? 1 : 0)->setChecked(true);
-  TransparentBox->setChecked(p.Transparent);
-  AutoSizeBox->setChecked(p.AutoSize);
-  RowDistEdit->setValue(static_cast<double>(p.RowDist));
+  using P = TMCTextProperties;
+  fields_.Choice(Alignment, &P::Alignment, {taLeftJustify, taCenter, taRightJustify});
+  fields_.Choice(Layout, &P::Layout, {tlTop, tlCenter, tlBottom});
+  fields_.Choice(WrapKind, &P::WordWrapGubun, {false, true});
+  fields_.Choice(WrapBase, &P::WordWrapBase, {1, 2});
+  fields_.Check(TransparentBox, &P::Transparent);
+  fields_.Check(AutoSizeBox, &P::AutoSize);
+  fields_.Real(RowDistEdit, &P::RowDist);
+  fields_.Kept(font_, &P::Font);
+  fields_.Kept(color_, &P::Color);
+  fields_.Show(object.TextProperties());
 
   connect(Alignment, &QButtonGroup::idClicked, this, [this](int id) {
     if (id != 0) AutoSizeBox->setChecked(false);
@@ -193,27 +196,14 @@ void TfmTextProperty::UpdateDigitsVisibility() {
 
 TMCTextProperties TfmTextProperty::Properties() const {
   TMCTextProperties p;
-  p.Alignment = AlignmentOf(Alignment->checkedId());
-  p.Layout = static_cast<TTextLayout>(std::max(0, Layout->checkedId()));
-  p.Transparent = TransparentBox->isChecked();
-  p.AutoSize = AutoSizeBox->isChecked();
-  p.WordWrapGubun = WrapKind->checkedId() == 1;
-  p.WordWrapBase = WrapBase->checkedId() == 1 ? 2 : 1;
-  p.RowDist = RowDistEdit->value();
-  p.Font = font_;
-  p.Color = color_;
+  fields_.Take(p);
   return p;
 }
 
 TMCFxProperties TfmTextProperty::FxProperties() const {
   TMCFxProperties p;
   p.Text = Properties();
-  if (TemplateEdit) {
-    p.TokenStr = TemplateEdit->text();
-    p.Digits = DigitsEdit->value();
-    p.StartNo = StartEdit->value();
-    p.StepNo = StepEdit->value();
-  }
+  fxFields_.Take(p);
   return p;
 }
 

@@ -6,6 +6,7 @@
 #include <QtWidgets/QDialog>
 
 #include "objects/MCLabel.h"
+#include "objects/ui/DialogFields.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -63,4 +64,7 @@ class TfmTextProperty : public QDialog {
   TKind kind_;
   TMCFont font_;
   mc::TColor color_;
+  // The controls of each settings field (the numbered label's only for its dialog).
+  mc::TDialogFields<TMCTextProperties> fields_;
+  mc::TDialogFields<TMCFxProperties> fxFields_;
 };

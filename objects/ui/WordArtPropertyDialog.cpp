@@ -31,13 +31,11 @@ QButtonGroup* Radios(const QStringList& captions, QBoxLayout* layout, QWidget* p
 }
 
 // A 0-359 slider and spin box kept in step.
-void AngleControls(QSlider*& slider, QSpinBox*& spin, int value, QWidget* parent) {
+void AngleControls(QSlider*& slider, QSpinBox*& spin, QWidget* parent) {
   slider = new QSlider(Qt::Horizontal, parent);
   spin = new QSpinBox(parent);
   slider->setRange(0, 359);
   spin->setRange(0, 359);
-  slider->setValue(value);
-  spin->setValue(value);
   QObject::connect(slider, &QSlider::valueChanged, spin, &QSpinBox::setValue);
   QObject::connect(spin, &QSpinBox::valueChanged, slider, &QSlider::setValue);
 }
@@ -54,12 +52,11 @@ TfmWordArtProperty::TfmWordArtProperty(TMCWordArt& object, QWidget* parent)
       shadow3DColor_(object.Art.Shadow3DColor) {
   setObjectName(QStringLiteral("WordartProperty"));
   setWindowTitle(QStringLiteral("Wordart Property"));
-  const TMCWordArtProperties p = object.WordArtProperties();
   auto* main = new QVBoxLayout(this);
 
   auto* captionRow = new QHBoxLayout();
   captionRow->addWidget(new QLabel(QStringLiteral("Caption :"), this));
-  CaptionEdit = new QLineEdit(p.Caption, this);
+  CaptionEdit = new QLineEdit(this);
   captionRow->addWidget(CaptionEdit);
   auto* fontButton = new QPushButton(QStringLiteral("Font..."), this);
   auto* fontColorButton = new QPushButton(QStringLiteral("Font Color..."), this);
@@ -74,7 +71,7 @@ TfmWordArtProperty::TfmWordArtProperty(TMCWordArt& object, QWidget* parent)
 
   NormalBox = new QGroupBox(QStringLiteral("Normal"), this);
   auto* normal = new QGridLayout(NormalBox);
-  AngleControls(AngleSlider, AngleEdit, Degrees(p.Angle), NormalBox);
+  AngleControls(AngleSlider, AngleEdit, NormalBox);
   normal->addWidget(new QLabel(QStringLiteral("Angle :"), NormalBox), 0, 0);
   normal->addWidget(AngleSlider, 0, 1);
   normal->addWidget(AngleEdit, 0, 2);
@@ -85,7 +82,7 @@ TfmWordArtProperty::TfmWordArtProperty(TMCWordArt& object, QWidget* parent)
 
   CircleBox = new QGroupBox(QStringLiteral("Circle"), this);
   auto* circle = new QGridLayout(CircleBox);
-  AngleControls(RotateSlider, RotateEdit, Degrees(p.RotateAngle), CircleBox);
+  AngleControls(RotateSlider, RotateEdit, CircleBox);
   circle->addWidget(new QLabel(QStringLiteral("Rotation :"), CircleBox), 0, 0);
   circle->addWidget(RotateSlider, 0, 1);
   circle->addWidget(RotateEdit, 0, 2);
@@ -127,15 +124,23 @@ TfmWordArtProperty::TfmWordArtProperty(TMCWordArt& object, QWidget* parent)
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  Style->button(p.WordartType == wtArc ? 1 : 0)->setChecked(true);
-  Alignment->button(p.Alignment == taCenter ? 1 : p.Alignment == taRightJustify ? 2 : 0)->setChecked(true);
-  Direction->button(p.ArcDirection == adCCW ? 1 : 0)->setChecked(true);
-  GuideBox->setChecked(p.ShowGuide);
-  ShadowBox->setChecked(p.ShowShadow);
-  ShadowAngleEdit->setValue(Degrees(p.ShadowAngle));
-  ShadowDistanceEdit->setValue(static_cast<double>(p.ShadowDistance));
-  Shadow3DBox->setChecked(p.Shadow3D);
-  StepsEdit->setValue(p.Total3DStep);
+  using P = TMCWordArtProperties;
+  fields_.Text(CaptionEdit, &P::Caption);
+  fields_.Choice(Style, &P::WordartType, {wtLine, wtArc});
+  fields_.Kept(font_, &P::Font);
+  fields_.Spin(AngleEdit, &P::Angle, Degrees);
+  fields_.Choice(Alignment, &P::Alignment, {taLeftJustify, taCenter, taRightJustify});
+  fields_.Spin(RotateEdit, &P::RotateAngle, Degrees);
+  fields_.Choice(Direction, &P::ArcDirection, {adCW, adCCW});
+  fields_.Check(GuideBox, &P::ShowGuide);
+  fields_.Check(ShadowBox, &P::ShowShadow);
+  fields_.Spin(ShadowAngleEdit, &P::ShadowAngle, Degrees);
+  fields_.Real(ShadowDistanceEdit, &P::ShadowDistance);
+  fields_.Kept(shadowColor_, &P::ShadowColor);
+  fields_.Check(Shadow3DBox, &P::Shadow3D);
+  fields_.Kept(shadow3DColor_, &P::Shadow3DColor);
+  fields_.Spin(StepsEdit, &P::Total3DStep);
+  fields_.Show(object.WordArtProperties());
 
   connect(Style, &QButtonGroup::idClicked, this, [this] { UpdateStyle(); });
   connect(fontButton, &QPushButton::clicked, this, [this] { ChooseObjectFont(font_, this); });
@@ -162,21 +167,6 @@ void TfmWordArtProperty::UpdateStyle() {
 
 TMCWordArtProperties TfmWordArtProperty::Properties() const {
   TMCWordArtProperties p = object_.WordArtProperties();
-  p.Caption = CaptionEdit->text();
-  p.WordartType = Style->checkedId() == 1 ? wtArc : wtLine;
-  p.Font = font_;
-  p.Angle = AngleEdit->value();
-  const int a = Alignment->checkedId();
-  p.Alignment = a == 1 ? taCenter : a == 2 ? taRightJustify : taLeftJustify;
-  p.RotateAngle = RotateEdit->value();
-  p.ArcDirection = Direction->checkedId() == 1 ? adCCW : adCW;
-  p.ShowGuide = GuideBox->isChecked();
-  p.ShowShadow = ShadowBox->isChecked();
-  p.ShadowAngle = ShadowAngleEdit->value();
-  p.ShadowDistance = ShadowDistanceEdit->value();
-  p.ShadowColor = shadowColor_;
-  p.Shadow3D = Shadow3DBox->isChecked();
-  p.Shadow3DColor = shadow3DColor_;
-  p.Total3DStep = StepsEdit->value();
+  fields_.Take(p);
   return p;
 }

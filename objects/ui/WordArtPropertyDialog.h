@@ -4,6 +4,7 @@
 #include <QtWidgets/QDialog>
 
 #include "objects/MCWordArt.h"
+#include "objects/ui/DialogFields.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -44,4 +45,6 @@ class TfmWordArtProperty : public QDialog {
   TMCFont font_;
   mc::TColor shadowColor_;
   mc::TColor shadow3DColor_;
+  // The controls of each settings field.
+  mc::TDialogFields<TMCWordArtProperties> fields_;
 };

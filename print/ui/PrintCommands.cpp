@@ -29,7 +29,7 @@ void SetUpPreviewWindow(TfmPreview& window, const TmcDesigner& designer, const T
   TmcPreview& preview = window.Preview();
   const TmcSheetInfo& sheet = designer.SheetInfo;
   preview.SetOrientation(designer.Landscape ? mcLandscape : mcPortrait);
-  preview.SetPaperSize(TmcPreview::PaperForSheetCode(sheet.SheetCode));
+  preview.SetSheetPaper(sheet.SheetCode, sheet.SheetWidth, sheet.SheetHeight);
   window.NoteText = sheet.LabelName + QStringLiteral(" -") + sheet.SheetCode + QStringLiteral(" ") +
                     (designer.Landscape ? QStringLiteral("Vertical sheet") : QStringLiteral("horizontal sheet"));
   preview.ClippingEnabled = request.ClippingEnabled;

@@ -19,31 +19,9 @@
 #include "base/Messages.h"
 #include "print/ui/mcPreviewView.h"
 
-namespace mc {
-
-int PrintToPrinter(TmcPreview& preview, QPrinter& printer, int fromPage, int toPage) {
-  const std::int32_t w = preview.PaperWidth().Value(), h = preview.PaperHeight().Value();
-  if (w > 0 && h > 0) {
-    const QPageSize size(QSizeF(std::min(w, h) / 100.0, std::max(w, h) / 100.0), QPageSize::Millimeter);
-    printer.setPageSize(size);
-  }
-  printer.setPageOrientation(preview.Orientation() == mcLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-  printer.setDocName(preview.Title);
-  printer.setFullPage(false);
-  QPainter painter;
-  if (!painter.begin(&printer)) return 0;
-  const int ppi = printer.resolution();
-  // The unprintable margins: page coordinates stay measured from the paper edge.
-  const QPoint offset = printer.pageLayout().paintRectPixels(ppi).topLeft();
-  const int sent = preview.PrintPages(printer, painter, ppi, offset, fromPage, toPage);
-  painter.end();
-  return sent;
-}
-
-}  // namespace mc
 
 TfmPreview::TfmPreview(QWidget* parent)
-    : QDialog(parent), preview_(std::make_unique<TmcPreview>()), printer_(std::make_unique<QPrinter>()) {
+    : QDialog(parent), preview_(std::make_unique<TmcPreview>()), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   setObjectName(QStringLiteral("TfmPreview"));
   setWindowTitle(QStringLiteral("Print Preview"));
   setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
@@ -177,13 +155,7 @@ TfmPreview::TfmPreview(QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
   };
   SetupPrinter = [](QPrinter& printer, QWidget* parent) {
-    // The same dialog chooses the printer without printing: its button says so.
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
-    if (auto* box = dialog.findChild<QDialogButtonBox*>())
-      if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
-    return dialog.exec() == QDialog::Accepted;
+    return mc::PrintSetupDialog() && mc::PrintSetupDialog()(printer, parent);
   };
   ChoosePdfFile = [this](QWidget* parent) {
     QFileDialog dialog(parent, QStringLiteral("Save as PDF"), ProposedPdfName, QStringLiteral("PDF files (*.pdf)"));
@@ -191,20 +163,14 @@ TfmPreview::TfmPreview(QWidget* parent)
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
   };
+  mc::ApplyPrinterChoice(*printer_);
   ShowPrinterName();
   UpdateNavigation();
 }
 
 TfmPreview::~TfmPreview() = default;
 
-void TfmPreview::ShowPrinterName() {
-  if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty()) {
-    pnDspPrt->setText(QStringLiteral("PDF file: ") + printer_->outputFileName());
-    return;
-  }
-  const QString name = printer_->printerName();
-  pnDspPrt->setText(name.isEmpty() ? QStringLiteral("(no printer)") : name);
-}
+void TfmPreview::ShowPrinterName() { pnDspPrt->setText(mc::PrinterCaption(*printer_)); }
 
 QString TfmPreview::StatusText() const {
   QString text = QStringLiteral("Page: %1 of %2").arg(preview_->PageNumber()).arg(preview_->PageCount());
@@ -228,6 +194,11 @@ void TfmPreview::UpdateNavigation() {
 void TfmPreview::FitHeight() {
   fitting_ = true;
   mcPreview->ZoomToHeight();
+  // A label wider than high (a roll's label laid across) fits by its width instead, so that
+  // the whole page stays in view.
+  const int byHeight = mcPreview->Zoom();
+  mcPreview->ZoomToWidth();
+  if (mcPreview->Zoom() > byHeight) mcPreview->SetZoom(byHeight);
   fitting_ = false;
 }
 
@@ -250,7 +221,9 @@ void TfmPreview::SetPrintCuttingLine(bool on) {
 }
 
 void TfmPreview::PrinterSetup() {
-  if (SetupPrinter && SetupPrinter(*printer_, this)) ShowPrinterName();
+  if (!SetupPrinter || !SetupPrinter(*printer_, this)) return;
+  mc::KeepPrinterChoice(*printer_);
+  ShowPrinterName();
 }
 
 bool TfmPreview::PrintPages() {
@@ -258,6 +231,9 @@ bool TfmPreview::PrintPages() {
                                                                       : QPageLayout::Portrait);
   printer_->setDocName(preview_->Title);
   if (!ChoosePrinter || !ChoosePrinter(*printer_, this)) return false;
+  // The printer chosen here is the next print's too.
+  mc::KeepPrinterChoice(*printer_);
+  ShowPrinterName();
   hide();
   preview_->ClippingEnabled = ClippingEnabledSetting;
   if (Regenerate && !Regenerate(*preview_, true)) {
@@ -265,9 +241,8 @@ bool TfmPreview::PrintPages() {
     return false;
   }
   if (parentWidget()) parentWidget()->window()->raise();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const int sent = mc::PrintToPrinter(*preview_, *printer_, 1, preview_->PageCount());
-  QApplication::restoreOverrideCursor();
+  QWidget* progressParent = parentWidget() ? parentWidget()->window() : static_cast<QWidget*>(this);
+  const int sent = mc::PrintToPrinter(*preview_, *printer_, 1, preview_->PageCount(), progressParent);
   close();
   return sent > 0;
 }

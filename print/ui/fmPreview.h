@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "page/mcPreview.h"
+#include "print/ui/PrintSetup.h"
 
 class QAction;
 class QLabel;
@@ -90,8 +91,3 @@ class TfmPreview : public QDialog {
   bool fitting_ = false;
 };
 
-namespace mc {
-// Sends pages from .. to of a preview to a printer (orientation, paper and job title
-// from the preview; coordinates measured from the paper edge). Answers the pages sent.
-int PrintToPrinter(TmcPreview& preview, QPrinter& printer, int fromPage, int toPage);
-}  // namespace mc

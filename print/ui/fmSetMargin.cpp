@@ -1,4 +1,5 @@
 #include "print/ui/fmSetMargin.h"
+#include "print/ui/PrintSetup.h"
 
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
@@ -50,8 +51,10 @@ void Paint(QWidget* w, bool on) {
 }  // namespace
 
 TfmSetMargin::TfmSetMargin(QWidget* parent)
-    : QDialog(parent), preview_(std::make_unique<TmcPreview>()), printer_(std::make_unique<QPrinter>()) {
+    : QDialog(parent), preview_(std::make_unique<TmcPreview>()), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   setObjectName(QStringLiteral("fmSetMargin"));
+  // "Test Print" goes to the printer kept from "Print Setup".
+  ApplyPrinterChoice(*printer_);
   setWindowTitle(QStringLiteral("Adjust Printer Margin"));
 
   auto* profiles = new QGridLayout;
@@ -229,10 +232,12 @@ int TfmSetMargin::TestPrint() {
     page.Title = QStringLiteral("Adjust Printer Margin");
     RecordMarginTestPage(page, p.ActiveLeft(), p.ActiveTop(), LineWidth);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    sent = PrintToPrinter(page, *printer_, 1, 1);
+    sent = PrintToPrinter(page, *printer_, 1, 1, this);
     QApplication::restoreOverrideCursor();
   }
-  Messages().Information(
+  // A failed print has shown its error: it is not reported as printed.
+  if (sent > 0)
+    Messages().Information(
       QStringLiteral("Test document has been printed. Adjust the margins with reference to the printed document."));
   return sent;
 }

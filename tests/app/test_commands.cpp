@@ -29,6 +29,7 @@
 #include "objects/MCLabel.h"
 #include "objects/MCShapes.h"
 #include "support/TestSupport.h"
+#include "MainWindowStart.h"
 
 using namespace mc;
 using mc::test::FindAction;
@@ -168,16 +169,7 @@ TEST(CommandList, PropertyCaptionNamesTheKind) {
 class CommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallShippedDatabases(test::BuildFolder());
-    ASSERT_TRUE(QFile::exists(CatalogFileName()));
-    TSettings s;
-    s.WriteString("DefaultSheetComp", "KalBrix");
-    s.WriteString("DefaultSheetType", "Address Labels");
-    s.WriteString("DefaultSheetCode", "KB-1438");
-    w = std::make_unique<TfmMain>();
-    w->resize(900, 650);
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w = test::StartMainWindowOnDefaultSheet();
     d = w->Designer();
     ASSERT_TRUE(d->HasDesign());
   }
@@ -268,6 +260,19 @@ TEST_F(CommandsTest, EveryCommandHasItsCaptionShortcutAndPlaces) {
   EXPECT_EQ(w->DesignerView()->PopupDesigner.data(), w->findChild<QMenu*>("PopupDesigner"));
 }
 
+TEST_F(CommandsTest, MenuEntriesWithTheirOwnCaptionsComeFromTheAliasRows) {
+  for (const TAliasRow& row : AliasRows()) {
+    SCOPED_TRACE(row.Name);
+    QAction* entry = Command(row.Name);
+    EXPECT_EQ(entry->text(), QString::fromUtf8(row.Caption));
+    EXPECT_EQ(entry->property("command").toString(), QLatin1String(row.Command));
+    ASSERT_NE(FindCommandRow(QLatin1String(row.Command)), nullptr);
+    EXPECT_EQ(entry->isEnabled(), Command(row.Command)->isEnabled());
+  }
+  EXPECT_EQ(FindAliasRow(QStringLiteral("mnObjectLock"))->Caption, std::string("Object Lock(&L)"));
+  EXPECT_EQ(FindAliasRow(QStringLiteral("LockCmd")), nullptr);
+}
+
 // The selections the enabling rules are checked on.
 enum Scene { Empty, OneText, OneImage, OneGroup, GroupAndImage, Mixed, SceneCount };
 
@@ -322,7 +327,8 @@ TEST_F(CommandsTest, EnablingFollowsTheSelection) {
       {"RotateCWCmd", {0, 0, 1, 0, 1, 1}},
       {"RotateCCWCmd", {0, 0, 1, 0, 1, 1}},
       {"ImageSaveCmd", {0, 0, 1, 0, 0, 0}},
-      {"ImageModifyCmd", {0, 0, 0, 0, 0, 0}},  // no picture editor yet
+      {"ImageModifyCmd", {0, 0, 1, 0, 0, 0}},
+      {"ImageCmd1050", {0, 0, 1, 0, 0, 0}},
       {"EditSelectAllCmd", {1, 1, 1, 1, 1, 1}},
       {"ChangeSheetCmd", {1, 1, 1, 1, 1, 1}},
       {"EditPasteCmd", {0, 0, 0, 0, 0, 0}},    // nothing copied yet
@@ -738,6 +744,10 @@ TEST(SimpleAddressFields, PlacesFollowTheLabelWidth) {
     EXPECT_EQ(places[i].Alignment, expected[i].alignment);
   }
   EXPECT_TRUE(SimpleAddressPlaces({"Phone", "Name"}, 90).empty());
+  // The system columns are left out whatever their case, as everywhere else.
+  const auto lower = SimpleAddressPlaces({"checked", "MEMBER_NO", "group_no", "Name"}, 90);
+  ASSERT_EQ(lower.size(), 1u);
+  EXPECT_EQ(lower[0].Column, "Name");
 }
 
 TEST_F(CommandsTest, SimpleAddressFieldsBecomeDataFields) {

@@ -17,6 +17,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTabWidget>
 
+#include "base/CodePage.h"
 #include "base/Environment.h"
 #include "app/FirstRunSetup.h"
 #include "base/Folders.h"
@@ -417,4 +418,33 @@ TEST_F(DialogTest, ClipArtToolWithAMissingFolder) {
       EXPECT_EQ(boxes_.boxes[0].text, c.message);
     }
   }
+}
+
+// The ANSI code page (setting "AnsiCodePage") is shown on the "File Path" page; choosing
+// another writes it and reading and writing texts use it at once.
+TEST_F(DialogTest, TheAnsiCodePageIsShownAndChosen) {
+  EXPECT_EQ(Raw("AnsiCodePage").toString(), "CP949");  // written with its default at start
+  TfrmEnvSet dlg(env_);
+  dlg.show();
+  dlg.Pages()->setCurrentIndex(2);
+  ASSERT_TRUE(dlg.CodePage()->isVisible());
+  EXPECT_EQ(dlg.CodePage()->currentText(), "Korean (CP949)");
+  EXPECT_EQ(dlg.CodePage()->findData("UTF-16LE"), -1);  // no ANSI text is in UTF-16
+  dlg.CodePage()->setFocus();
+  const int wanted = dlg.CodePage()->findData("WINDOWS-1252");
+  ASSERT_GE(wanted, 0);
+  while (dlg.CodePage()->currentIndex() < wanted) QTest::keyClick(dlg.CodePage(), Qt::Key_Down);
+  Click(dlg.OkButton());
+  EXPECT_TRUE(dlg.Saved());
+  EXPECT_EQ(Raw("AnsiCodePage").toString(), "WINDOWS-1252");
+  EXPECT_EQ(AnsiCodePage(), "WINDOWS-1252");
+  EXPECT_EQ(ToAnsi(QStringLiteral("é")), QByteArray("\xE9"));
+  // The next start reads it; a name iconv does not know keeps the default.
+  SetAnsiCodePage(QString());
+  env_.LoadSettings();
+  EXPECT_EQ(AnsiCodePage(), "WINDOWS-1252");
+  TSettings().WriteString("AnsiCodePage", "NO-SUCH-PAGE");
+  env_.LoadSettings();
+  EXPECT_EQ(AnsiCodePage(), "CP949");
+  SetAnsiCodePage(QString());
 }

@@ -5,9 +5,12 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QMap>
+#include <QtCore/QRect>
 #include <QtCore/QSettings>
 #include <QtCore/QtEndian>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "base/Environment.h"
@@ -87,7 +90,7 @@ TEST_F(EnvironmentTest, FirstStartWritesEveryDefault) {
       {"ClippingEnabled", 1}, {"ClippingInner", 1}, {"ClippingOuter", 1}, {"ClippingScreenEnabled", 1},
       {"ImagePrintMode", 1}, {"LabelOutline_Width", RealBytes(0.1)}, {"LabelOutline_Color", 12632256},
       {"MaxUndoLevel", 100}, {"MaxImageUndoLevel", 50}, {"ShowTextBorder", 1}, {"TextBorderColor", 15263976},
-      {"TextBorderLength", 4},
+      {"TextBorderLength", 4}, {"AnsiCodePage", QStringLiteral("CP949")},
       {"DefaultSheetComp", QString()}, {"DefaultSheetType", QString()}, {"DefaultSheetCode", QString()},
       {"DefaultAddressPath", QStringLiteral("My Documents\\Kalbrix\\AppData\\Address")},
       {"DefaultDataPath", QStringLiteral("My Documents\\Kalbrix\\AppData\\Data")},
@@ -210,6 +213,171 @@ TEST_F(EnvironmentTest, PositionWindowPlaceIsWrittenOnlyWhileItsMenuEntryIsVisib
   EXPECT_EQ(Raw("ShowPositionWindow").toInt(), 0);
   EXPECT_EQ(Raw("PositionWindowLeft").toInt(), 10);
   EXPECT_EQ(Raw("PositionWindowTop").toInt(), 20);
+}
+
+// Each writer saves its own values, under their names and in their kinds, and nothing else;
+// a restart reads them back.
+TEST_F(EnvironmentTest, EachWriterSavesItsValuesAndARestartReadsThemBack) {
+  const QString clip = Docs() + "Clip/";
+  const QString data = Docs() + "MyData";
+  struct Case {
+    const char* writer;
+    std::function<void(TEnvironment&)> save;
+    std::vector<std::pair<const char*, QVariant>> values;  // QByteArray for reals
+    std::function<void(const TEnvironment&)> back;
+  };
+  const Case cases[] = {
+      {"SaveViewSettings",
+       [](TEnvironment& e) {
+         e.ShowBasicToolbar = e.ShowFontToolbar = e.ShowDrawingToolbar = false;
+         e.ShowStatusline = e.ShowRuler = e.ShowDataWindow = e.ShowPositionWindow = false;
+         e.PositionWindowLeft = 11;
+         e.PositionWindowTop = 12;
+         e.MainWindowPlace = QRect(30, 40, 800, 600);
+         e.MainWindowMaximized = true;
+         e.SaveViewSettings(true);
+       },
+       {{"ShowBasicToolbar", 0},
+        {"ShowFontToolbar", 0},
+        {"ShowDrawingToolbar", 0},
+        {"ShowStatusline", 0},
+        {"ShowRuler", 0},
+        {"ShowDataWindow", 0},
+        {"ShowPositionWindow", 0},
+        {"PositionWindowLeft", 11},
+        {"PositionWindowTop", 12},
+        {"MainWindowLeft", 30},
+        {"MainWindowTop", 40},
+        {"MainWindowWidth", 800},
+        {"MainWindowHeight", 600},
+        {"MainWindowMaximized", 1}},
+       [](const TEnvironment& e) {
+         EXPECT_FALSE(e.ShowBasicToolbar || e.ShowFontToolbar || e.ShowDrawingToolbar || e.ShowStatusline ||
+                      e.ShowRuler || e.ShowDataWindow || e.ShowPositionWindow);
+         EXPECT_EQ(e.PositionWindowLeft, 11);
+         EXPECT_EQ(e.PositionWindowTop, 12);
+         EXPECT_EQ(e.MainWindowPlace, QRect(30, 40, 800, 600));
+         EXPECT_TRUE(e.MainWindowMaximized);
+       }},
+      {"SavePrinterProfiles",
+       [](TEnvironment& e) {
+         e.ActivePrinter = "Printer2";
+         e.Printer1 = "Front desk";
+         e.Printer2 = "Label printer";
+         e.Printer1_LeftMargin = 0.25;
+         e.Printer1_TopMargin = -0.5;
+         e.Printer2_LeftMargin = 1.125;
+         e.Printer2_TopMargin = 2.0625;
+         e.SavePrinterProfiles();
+       },
+       {{"ActivePrinter", QStringLiteral("Printer2")},
+        {"Printer1", QStringLiteral("Front desk")},
+        {"Printer2", QStringLiteral("Label printer")},
+        {"Printer1_LeftMargin", RealBytes(0.25)},
+        {"Printer1_TopMargin", RealBytes(-0.5)},
+        {"Printer2_LeftMargin", RealBytes(1.125)},
+        {"Printer2_TopMargin", RealBytes(2.0625)}},
+       [](const TEnvironment& e) {
+         EXPECT_EQ(e.ActivePrinter, "Printer2");
+         EXPECT_EQ(e.Printer1, "Front desk");
+         EXPECT_EQ(e.Printer2, "Label printer");
+         EXPECT_EQ(e.Printer1_LeftMargin, 0.25);
+         EXPECT_EQ(e.Printer1_TopMargin, -0.5);
+         EXPECT_EQ(e.Printer2_LeftMargin, 1.125);
+         EXPECT_EQ(e.Printer2_TopMargin, 2.0625);
+       }},
+      {"SaveShowWizard",
+       [](TEnvironment& e) {
+         e.ShowWizard = false;
+         e.SaveShowWizard();
+       },
+       {{"ShowWizard", 0}},
+       [](const TEnvironment& e) { EXPECT_FALSE(e.ShowWizard); }},
+      {"SaveClipArt",
+       [&clip](TEnvironment& e) { e.SaveClipArt(caFolder, clip); },
+       {{"ClipArtDirGubun", 3}, {"ClipArtDir", clip}},
+       [&clip](const TEnvironment& e) {
+         EXPECT_EQ(e.ClipArtDirGubun, caFolder);
+         EXPECT_EQ(e.ClipArtDir, clip);
+         EXPECT_EQ(e.ClipArtFolder, clip);
+       }},
+      {"SaveOptions",
+       [&data](TEnvironment& e) {
+         e.ClippingEnabled = e.ClippingInner = e.ClippingOuter = e.ClippingScreenEnabled = false;
+         e.ImagePrintMode = 0;
+         e.LabelOutline_Width = 0.3;
+         e.LabelOutline_Color = 255;
+         e.MaxUndoLevel = 20;
+         e.MaxImageUndoLevel = 5;
+         e.ShowTextBorder = false;
+         e.TextBorderColor = 65280;
+         e.TextBorderLength = 9;
+         e.SetDefaultSheet({"KalBrix", "Address Labels", "KB-1438"});
+         e.DefaultDataPath = data;
+         e.BaseDirectory = "/nowhere/";
+         e.SaveOptions();
+       },
+       {{"ClippingEnabled", 0},
+        {"ClippingInner", 0},
+        {"ClippingOuter", 0},
+        {"ClippingScreenEnabled", 0},
+        {"ImagePrintMode", 0},
+        {"LabelOutline_Width", RealBytes(0.3)},
+        {"LabelOutline_Color", 255},
+        {"MaxUndoLevel", 20},
+        {"MaxImageUndoLevel", 5},
+        {"ShowTextBorder", 0},
+        {"TextBorderColor", 65280},
+        {"TextBorderLength", 9},
+        {"DefaultSheetComp", QStringLiteral("KalBrix")},
+        {"DefaultSheetType", QStringLiteral("Address Labels")},
+        {"DefaultSheetCode", QStringLiteral("KB-1438")},
+        {"DefaultDataPath", data},
+        {"BaseDirectory", QStringLiteral("/nowhere/")}},
+       [&data](const TEnvironment& e) {
+         EXPECT_FALSE(e.ClippingEnabled || e.ClippingInner || e.ClippingOuter || e.ClippingScreenEnabled);
+         EXPECT_EQ(e.ImagePrintMode, 0);
+         EXPECT_EQ(e.LabelOutline_Width, 0.3);
+         EXPECT_EQ(e.LabelOutline_Color, 255);
+         EXPECT_EQ(e.MaxUndoLevel, 20);
+         EXPECT_EQ(e.MaxImageUndoLevel, 5);
+         EXPECT_FALSE(e.ShowTextBorder);
+         EXPECT_EQ(e.TextBorderColor, 65280);
+         EXPECT_EQ(e.TextBorderLength, 9);
+         EXPECT_EQ(e.DefaultSheet(), (TSheetNames{"KalBrix", "Address Labels", "KB-1438"}));
+         EXPECT_EQ(e.DataFolder, data + "/");
+         EXPECT_EQ(e.BaseDirectory, "/nowhere/");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writer);
+    TEnvironment env;
+    env.LoadSettings();
+    TSettings s;
+    QMap<QString, QVariant> before;
+    for (const QString& name : s.ValueNames()) before[name] = Raw(name);
+    c.save(env);
+    QStringList written;
+    for (const auto& [name, value] : c.values) {
+      written << QLatin1String(name);
+      const QVariant v = Raw(QLatin1String(name));
+      if (value.typeId() == QMetaType::QByteArray)
+        EXPECT_EQ(v.toByteArray(), value.toByteArray()) << name;
+      else if (value.typeId() == QMetaType::Int)
+        EXPECT_EQ(v.toInt(), value.toInt()) << name;
+      else
+        EXPECT_EQ(v.toString(), value.toString()) << name;
+    }
+    // Every other value is as it was, and no value is added.
+    EXPECT_EQ(TSettings().ValueNames().size(), before.size());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+      if (!written.contains(it.key())) {
+        EXPECT_EQ(Raw(it.key()), it.value()) << it.key().toStdString();
+      }
+    TEnvironment back;
+    back.LoadSettings();
+    c.back(back);
+  }
 }
 
 TEST_F(EnvironmentTest, DefaultSheetOnlyWhenAllThreeNamesAreSet) {

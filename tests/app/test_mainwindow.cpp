@@ -12,7 +12,18 @@
 #include "app/Startup.h"
 #include "app/ui/MainWindow.h"
 #include "designer/MCDesigner.h"
+#include "data/Conversion.h"
+#include "data/DataFiles.h"
 #include "files/DesignFile.h"
+#include "designer/ui/MCDesignerView.h"
+#include "objects/MCLabel.h"
+#include "objects/ui/MCMemoBox.h"
+#include "objects/ui/ObjectEditors.h"
+#include "page/mcPageObjects.h"
+#include "page/mcPreview.h"
+#include "print/ui/fmPreview.h"
+
+#include "foreign/ForeignData.h"
 #include "support/TestSupport.h"
 
 using namespace mc;
@@ -511,6 +522,88 @@ TEST_F(MainWindowTest, TheWindowComesBackWhereItWas) {
   EXPECT_EQ(again.geometry(), QRect(50, 60, 700, 500));
 }
 
+// ---------------------------------------------------------------------------
+// The screen shows what prints.
+
+namespace {
+
+// The dark pixels of an image part, cut to their bounds.
+QImage DarkMask(const QImage& img, const QRect& part) {
+  const QImage piece = img.copy(part);
+  QRect ink;
+  for (int y = 0; y < piece.height(); ++y)
+    for (int x = 0; x < piece.width(); ++x)
+      if (qGray(piece.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  QImage mask(ink.size(), QImage::Format_Mono);
+  mask.fill(0);
+  for (int y = 0; y < ink.height(); ++y)
+    for (int x = 0; x < ink.width(); ++x)
+      if (qGray(piece.pixel(ink.x() + x, ink.y() + y)) < 128) mask.setPixel(x, y, 1);
+  return mask;
+}
+
+// The bands of rows holding dark pixels.
+int InkBands(const QImage& mask) {
+  int bands = 0;
+  bool in = false;
+  for (int y = 0; y < mask.height(); ++y) {
+    bool any = false;
+    for (int x = 0; x < mask.width() && !any; ++x) any = mask.pixelIndex(x, y) != 0;
+    if (any && !in) ++bands;
+    in = any;
+  }
+  return bands;
+}
+
+}  // namespace
+
+// A user draws a text label, types two lines parted by "|", zooms to 200 % and previews: the
+// screen shows the two lines exactly as the printed page draws them (it used to show the "|").
+TEST_F(MainWindowTest, ADrawnTextLabelShowsOnScreenAsItPrints) {
+  RegisterObjectEditors();  // as the program does at start-up
+  auto w = Start();
+  TmcDesigner& d = *w->Designer();
+  d.SetTextGuides(false, 4, 0xE8E8E8);
+  QWidget* surface = w->DesignerView()->Surface();
+  FindAction(*w, "MCLabelCmd")->trigger();
+  QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseMove(surface, QPoint(220, 80));
+  QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(220, 80));
+  auto* box = surface->findChild<TmcMemoBox*>();
+  ASSERT_NE(box, nullptr);
+  QTest::keyClicks(box, QStringLiteral("FIRST|SECOND"));
+  QFocusEvent out(QEvent::FocusOut);
+  QApplication::sendEvent(box, &out);
+  ASSERT_EQ(d.ObjectCount(), 1);
+  auto* label = dynamic_cast<TMCLabel*>(d.Objects()[0]);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->Caption(), QStringLiteral("FIRST|SECOND"));
+  FindAction(*w, "pmZoom200")->trigger();
+  ASSERT_EQ(d.Zoom(), 200);
+  d.ClearSelection();
+  QApplication::processEvents();
+  const QImage screen = surface->grab().toImage();
+  const QImage shown = DarkMask(screen, label->BoundsRect());
+  EXPECT_EQ(InkBands(shown), 2);
+
+  QImage printed;
+  w->ShowPreviewWindow = [&](TfmPreview& preview) {
+    const TmcPreview& p = preview.Preview();
+    const TmcTextBoxObject* text = nullptr;
+    for (const auto& o : p.Page(1).Objects)
+      if (!text) text = dynamic_cast<const TmcTextBoxObject*>(o.get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text, QStringLiteral("FIRST|SECOND"));
+    const QImage page = p.PageImage(1, 192);
+    printed = DarkMask(page, QRect(QPoint(mc::PageToDevice(text->X1, 192), mc::PageToDevice(text->Y1, 192)),
+                                   QPoint(mc::PageToDevice(text->X2, 192) - 1, mc::PageToDevice(text->Y2, 192) - 1)));
+  };
+  ASSERT_TRUE(w->FilePreview());
+  ASSERT_FALSE(printed.isNull());
+  EXPECT_EQ(shown.size(), printed.size());
+  EXPECT_EQ(shown, printed);
+}
+
 // A design of the older format opens unnamed, as a new design: every command stays usable
 // and Save asks for a name, so the older file is never written over.
 TEST_F(MainWindowTest, AnOlderFormatDesignOpensUnnamedWithEveryCommand) {
@@ -586,4 +679,53 @@ TEST_F(MainWindowTest, ANewerClipFileAsksBeforeReading) {
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(w->Designer()->ObjectCount(), 1);
   EXPECT_TRUE(w->Designer()->Modified());
+}
+
+// A design whose data file is a foreign file (here a CSV text; an Access database of its own
+// goes the same way) opens it through the open command, which converts it first; the
+// converted file becomes the design's data file. A moved address book is looked for in the
+// address folder.
+TEST_F(MainWindowTest, ADesignOnAForeignDataFileConvertsItOnOpening) {
+  auto w = Start();
+  test::TTempFolder dir;
+  const QString csv = dir.File("people.csv");
+  WriteBytes(csv, "Name,City\r\nKim,Seoul\r\nLee,Busan\r\n");
+  w->Designer()->DataSettings.DataKind = "OWN";
+  w->Designer()->DataSettings.DataFileName = csv;
+  const QString design = dir.File("csv.dgn");
+  ASSERT_TRUE(mc::SaveToFile(*w->Designer(), design));
+  const TmcDataFileUi saved = DataFileUi();
+  DataFileUi().ChooseTarget = [](const QString&, const QString& proposed, auto&&...) { return proposed; };
+  DataFileUi().ChooseTable = [](TmcConnection& source, const QString& type, QString& table, TmcFieldList& fields) {
+    table = ConvertibleTables(source.Reader(), type).value(0);
+    FillConversionFields(source.Reader().Fields(table), fields);
+    return true;
+  };
+  DataFileUi().ShowDataWindow = [](TfmDM&, const TmcDataWindowRequest& request) {
+    TmcDataWindowResult result;
+    result.RangeKind = request.RangeKind;
+    result.IndexFields = request.IndexFields;
+    return result;
+  };
+  boxes.AnswerYes();  // convert it
+  w->OpenDesign(design, false);
+  DataFileUi() = saved;
+  ASSERT_TRUE(w->DataModule().tbActiveMember.Active());
+  EXPECT_EQ(w->DataModule().tbActiveMember.RecordCount(), 2);
+  EXPECT_EQ(w->Designer()->DataSettings.DataFileName, dir.File("people.mdb"));
+  EXPECT_TRUE(w->Designer()->Modified());
+
+  // The look-up of a moved file follows the data kind.
+  QString folder, filter;
+  w->ChooseDataOpenFile = [&](const QString&, const QString& start, const QString& f) {
+    folder = start;
+    filter = f;
+    return QString();
+  };
+  w->ChooseDataFile(DM_ADDRESS);
+  EXPECT_EQ(folder, w->Env.AddressFolder);
+  EXPECT_EQ(filter, "Microsoft Access Data Files(*.mdb)|*.mdb");
+  w->ChooseDataFile("OWN");
+  EXPECT_EQ(folder, w->Env.DataFolder);
+  EXPECT_TRUE(filter.startsWith("All Supported Files")) << filter.toStdString();
 }

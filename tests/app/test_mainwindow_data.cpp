@@ -14,7 +14,10 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTableWidget>
 
 #include "base/Folders.h"
 #include "base/Messages.h"
@@ -29,6 +32,7 @@
 #include "print/mcPageDump.h"
 #include "print/mcPrintEngine.h"
 #include "print/ui/fmPreview.h"
+#include "print/ui/fmPrintRange.h"
 #include "support/TestSupport.h"
 
 using namespace mc;
@@ -89,7 +93,8 @@ TEST_F(MainWindowData, OpenConvertsACsvFileAndOpensItsMembers) {
   };
   boxes.AnswerYes();
   FindAction(*w, "DataOpenCmd")->trigger();
-  EXPECT_TRUE(filter.startsWith("All Supported Files (*.mdb;*.xls;*.dbf ...)|*.mdb;*.xls;*.db;*.dbf;*.csv|"));
+  EXPECT_TRUE(filter.startsWith("All Supported Files (*.mdb;*.xls;*.dbf ...)|*.mdb;*.accdb;*.xls;*.xlsx;*.ods;*.db;*.dbf;"
+                                "*.csv;*.tsv;*.txt;*.vcf|"));
   ASSERT_TRUE(w->DataModule().tbActiveMember.Active());
   EXPECT_EQ(w->DataModule().DataFileName, temp.File("people.mdb"));
   EXPECT_EQ(w->StatusText(1), "Current Data: 1 / 3");
@@ -173,6 +178,67 @@ TEST_F(MainWindowData, NewKeepsACopyOfTheFileItReplaces) {
   EXPECT_TRUE(TfmDM::IsOwnFormatFile(path));
   EXPECT_TRUE(w->DataModule().tbActiveMember.Active());
   EXPECT_EQ(w->RecentDataFiles().Files().value(0), path);
+}
+
+// An export in a Western code page through Database → Open: the table chooser shows the
+// encoding the bytes suggest, the user picks ISO-8859-15 with the keyboard (whose byte A4 is
+// "€", not "¤"), converts through the real conversion window, and the labels print the
+// names and prices as the file meant them.
+TEST_F(MainWindowData, ATextFileIsReadInTheEncodingChosenConvertedAndPrinted) {
+  auto w = Start();
+  const QString csv = Write("prices.txt", "sep=;\r\nName;Price\r\nFran\xE7ois;10 \xA4\r\nJos\xE9;20 \xA4\r\n");
+  w->ChooseDataOpenFile = [&](auto&&...) { return csv; };
+  bool chosen = false;
+  DataFileUi().ChooseTable = [&](TmcConnection& source, const QString& type, QString& table, TmcFieldList& fields) {
+    TfrmSelectConverted chooser(source, type, w.get());
+    chooser.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    EXPECT_TRUE(chooser.EncodingList->isVisible());
+    EXPECT_EQ(chooser.EncodingList->currentText(), "Western European (Windows-1252) (detected)");
+    EXPECT_EQ(chooser.Grid->item(0, 0)->text(), "François");
+    EXPECT_EQ(chooser.Grid->item(0, 1)->text(), "10 ¤");
+    chooser.EncodingList->setFocus();
+    const int wanted = chooser.EncodingList->findData("ISO-8859-15");
+    for (int i = 0; i < 40 && chooser.EncodingList->currentIndex() < wanted; ++i)
+      QTest::keyClick(chooser.EncodingList, Qt::Key_Down);
+    EXPECT_EQ(chooser.EncodingList->currentText(), "Western European (ISO-8859-15)");
+    EXPECT_EQ(chooser.Grid->item(0, 1)->text(), "10 €");
+    EXPECT_EQ(chooser.Grid->item(1, 0)->text(), "José");
+    EXPECT_EQ(chooser.FieldList->count(), 2);
+    QTest::mouseClick(chooser.ConversionButton, Qt::LeftButton);
+    EXPECT_EQ(chooser.result(), QDialog::Accepted);
+    table = chooser.Table();
+    for (int i = 0; i < chooser.Fields().Count(); ++i) fields.Add(*chooser.Fields().Items(i));
+    chosen = true;
+    return true;
+  };
+  boxes.AnswerYes();
+  FindAction(*w, "DataOpenCmd")->trigger();
+  ASSERT_TRUE(chosen);
+  ASSERT_TRUE(w->DataModule().tbActiveMember.Active());
+  EXPECT_EQ(w->DataModule().DataFileName, temp.File("prices.mdb"));
+  EXPECT_EQ(boxes.boxes.back().text, "It successfully completed data conversion.");
+
+  // Two data fields on the label, one label per record.
+  TmcDesigner* d = w->Designer();
+  for (const char* column : {"Name", "Price"}) {
+    auto* field = static_cast<TMCData*>(d->CreateObject(otData));
+    field->SetObjectBounds(2, column == QLatin1String("Name") ? 2 : 12, 60, 8);
+    field->SetDataField(QString::fromLatin1(column));
+    field->Show();
+  }
+  w->ShowPrintRangeWindow = [](TfmPrintRange& range) {
+    range.rbData->click();
+    return true;
+  };
+  ASSERT_TRUE(w->FilePrintRange());
+  QStringList texts;
+  w->ShowPreviewWindow = [&](TfmPreview& p) {
+    for (const auto& o : PageToJson(p.Preview().Page(1))["objects"].toArray())
+      if (!o.toObject()["text"].toString().isEmpty()) texts << o.toObject()["text"].toString();
+  };
+  ASSERT_TRUE(w->FilePreview());
+  EXPECT_EQ(texts, (QStringList{"François", "10 €", "José", "20 €"}));
 }
 
 // Opening a data file makes the design print one label per record and names the file in

@@ -57,3 +57,47 @@ TEST(CatalogPrinting, Avery5160PrintsAtTheTemplatePositions) {
   db = QSqlDatabase();
   QSqlDatabase::removeDatabase(QStringLiteral("print-catalog"));
 }
+
+// The label-printer products of the catalog: one label a sheet, printed on a page of the
+// label's own size with the sizes their makers publish; continuous tape is as long as its sheet.
+TEST(CatalogPrinting, LabelPrinterProductsPrintOneLabelPerPageOfTheirSize) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("print-catalog-rolls"));
+  db.setDatabaseName(test::BuildFolder() + "Kalbrix.mdb");
+  db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+  ASSERT_TRUE(db.open());
+  {
+    const struct {
+      const char *company, *product, *code;
+      double width, height;
+    } cases[] = {
+        {"Brother", "DK Die-cut Labels", "DK-11201", 29, 90},  {"Brother", "DK Die-cut Labels", "DK-11202", 62, 100},
+        {"Brother", "DK Die-cut Labels", "DK-11204", 17, 54},  {"Brother", "DK Die-cut Labels", "DK-11208", 38, 90},
+        {"Brother", "DK Die-cut Labels", "DK-11209", 62, 29},  {"Brother", "DK Continuous Tape", "DK-22205", 62, 100},
+        {"Brother", "DK Continuous Tape", "DK-22210", 29, 100}, {"Dymo", "LabelWriter Labels", "99010", 28, 89},
+        {"Dymo", "LabelWriter Labels", "99012", 36, 89},       {"Dymo", "LabelWriter Labels", "99014", 54, 101},
+        {"Dymo", "LabelWriter Labels", "11354", 32, 57},       {"Zebra", "Direct Thermal Labels", "Z-4x6", 101.6, 152.4},
+        {"Zebra", "Direct Thermal Labels", "Z-2.25x1.25", 57.15, 31.75},
+    };
+    TSheetSelection s(db);
+    ASSERT_TRUE(s.Open());
+    for (const auto& c : cases) {
+      ASSERT_TRUE(s.FindSheetByNames(c.company, c.product, c.code)) << c.code;
+      TmcDesigner designer;
+      s.ApplySheetTo(designer, false);
+      ASSERT_TRUE(designer.HasDesign()) << c.code;
+      EXPECT_EQ(designer.SheetInfo.LabelRows * designer.SheetInfo.LabelCols, 1) << c.code;
+      TmcPrintSettings settings;
+      settings.PrintUnit = 1;
+      settings.LabelCount = 3;
+      TmcPreview preview;
+      preview.SetSheetPaper(designer.SheetInfo.SheetCode, designer.SheetInfo.SheetWidth, designer.SheetInfo.SheetHeight);
+      TmcPrintEngine(designer, settings).PrintToPreview(preview, true, false, false);
+      EXPECT_EQ(preview.PageCount(), 3) << c.code;
+      EXPECT_NEAR(preview.PaperWidth().Value(), c.width * 100, 1) << c.code;
+      EXPECT_NEAR(preview.PaperHeight().Value(), c.height * 100, 1) << c.code;
+    }
+  }
+  db.close();
+  db = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("print-catalog-rolls"));
+}

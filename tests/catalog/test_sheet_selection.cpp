@@ -75,7 +75,11 @@ TEST_F(SelectionTest, HomeCompanyByPrefixElseTheFirst) {
 TEST_F(SelectionTest, CompanyWithoutProductsShowsTheResetRecord) {
   Exec("insert into TA110 (COMP_NAME, SORT_ORDR) values ('Empty Co', 9)");
   TSheetSelection s = Opened();
-  s.SetCompanyIndex(1);
+  int empty = -1;
+  for (size_t i = 0; i < s.Companies().size(); ++i)
+    if (s.Companies()[i]->Name == "Empty Co") empty = static_cast<int>(i);
+  ASSERT_GE(empty, 0);
+  s.SetCompanyIndex(empty);
   EXPECT_EQ(s.CurrentCompany()->Name, "Empty Co");
   EXPECT_TRUE(s.Products().empty());
   EXPECT_TRUE(s.Codes().empty());
@@ -157,7 +161,7 @@ TEST_F(SelectionTest, FindingByNamesLeavesTheListsOnAMiss) {
 TEST_F(SelectionTest, FilterNarrowsEveryList) {
   TSheetSelection s = Opened();
   const int all = s.MatchCount();
-  EXPECT_EQ(all, 20);
+  EXPECT_EQ(all, 33);
   s.SetFilter("kb-2434");
   EXPECT_EQ(s.MatchCount(), 1);
   ASSERT_EQ(s.Companies().size(), 1u);

@@ -83,7 +83,8 @@ TEST_F(SheetWindowTest, SelectionWindowFollowsTheLists) {
 TEST_F(SheetWindowTest, CompanyWithoutProductsAndTheLabelEditingButton) {
   Exec("insert into TA110 (COMP_NAME, SORT_ORDR) values ('Empty Co', 9)");
   TfmSelectSheet w(db, "/img/");
-  w.CompanyList()->setCurrentIndex(1);
+  w.CompanyList()->setCurrentIndex(w.CompanyList()->findText("Empty Co"));
+  ASSERT_EQ(w.CompanyList()->currentText(), "Empty Co");
   EXPECT_EQ(w.ProductList()->count(), 0);
   EXPECT_EQ(w.CodeList()->count(), 0);
   EXPECT_EQ(w.StatusLine()->text(), "");
@@ -191,7 +192,7 @@ TEST_F(SheetWindowTest, EditLabelSavesTheRow) {
   EXPECT_EQ(Value("select LABL_COLS from TA130 where LABL_NAME = 'KB-2438'").toInt(), 7);
   EXPECT_NEAR(Value("select LABL_HIGT from TA130 where LABL_NAME = 'KB-2438'").toDouble(), 296.0 / 7, 1e-9);
   EXPECT_EQ(Value("select LABL_NUMS from TA130 where LABL_NAME = 'KB-2438'").toInt(), 21);
-  EXPECT_EQ(Value("select count(*) from TA130").toInt(), 20);
+  EXPECT_EQ(Value("select count(*) from TA130").toInt(), 33);
   // An empty description is stored as null.
   w.DescriptionEdit()->clear();
   Q_EMIT w.DescriptionEdit()->textEdited(QString());

@@ -218,6 +218,9 @@ TEST(TemplateImport, BadTemplatesAreSkippedWithTheirReason) {
       {R"(<Template brand="X" part="16" size="Other" width="1e9mm" height="10mm"><Label-round id="0" radius="5mm">
             <Layout nx="1" ny="1"/></Label-round></Template>)",
        "zero, negative or absurd paper size"},
+      {R"(<Template brand="X" part="18" size="roll" width="62mm"><Label-rectangle id="0" width="62mm" height="10mm">
+            <Layout nx="1" ny="1"/></Label-rectangle></Template>)",
+       "roll of labels without a size"},
       {R"(<Template brand="Two Words" part="4" size="A4"><Label-rectangle id="0" width="0mm" height="10mm">
             <Layout nx="1" ny="1"/></Label-rectangle></Template><Template brand="Two Words" part="17" equiv="4"/>)",
        "same as 4, which was skipped: zero, negative or absurd label size"},
@@ -233,6 +236,26 @@ TEST(TemplateImport, BadTemplatesAreSkippedWithTheirReason) {
     for (const TTemplateSkip& k : scan.Skipped) found |= k.Reason == QString::fromUtf8(c.reason);
     EXPECT_TRUE(found) << c.reason << " / got " << (scan.Skipped.empty() ? "nothing" : scan.Skipped.back().Reason.toStdString());
   }
+}
+
+// A roll template whose size is given prints one label a page: the sheet is the label.
+TEST(TemplateImport, RollTemplatesWithTheirSizeBecomeOneLabelSheets) {
+  TTemplateReader reader;
+  TTemplateScan scan;
+  reader.ReadFile("brother.xml", Templates(R"(
+    <Template brand="Brother" part="DK-11209" size="roll" width="62mm" height="29mm" _description="Small address">
+      <Label-rectangle id="0" width="62mm" height="29mm" round="1.5mm">
+        <Layout nx="1" ny="1" x0="0" y0="0" dx="0" dy="0"/>
+      </Label-rectangle>
+    </Template>)"), scan);
+  reader.Finish(scan);
+  ASSERT_EQ(scan.Sheets.size(), 1u) << (scan.Skipped.empty() ? "" : scan.Skipped.front().Reason.toStdString());
+  const TTemplateSheet& s = scan.Sheets.front();
+  EXPECT_NEAR(s.Paper.Width, 62, 1e-9);
+  EXPECT_NEAR(s.Paper.Height, 29, 1e-9);
+  EXPECT_EQ(s.Across * s.Down, 1);
+  EXPECT_NEAR(s.LabelWidth, 62, 1e-9);
+  EXPECT_NEAR(s.LabelHeight, 29, 1e-9);
 }
 
 TEST(TemplateImport, FilesThatAreNotTemplatesAreSkippedWhole) {

@@ -30,6 +30,7 @@
 #include "objects/MCLabel.h"
 #include "page/mcPreview.h"
 #include "print/mcPrintEngine.h"
+#include "support/DataDialogScript.h"
 #include "support/DataSupport.h"
 #include "support/PrintSupport.h"
 
@@ -37,31 +38,7 @@ using namespace mc;
 
 namespace {
 
-// Answers the modal dialogs of the data windows with scripted steps, by object name.
-class TScriptedDialogs {
- public:
-  using TStep = std::function<int(QDialog&)>;
-  TScriptedDialogs() : saved_(DataDialogExec()) {
-    DataDialogExec() = [this](QDialog& d) {
-      seen.push_back(d.objectName());
-      auto& queue = steps_[d.objectName()];
-      if (queue.empty()) {
-        ADD_FAILURE() << "unexpected dialog " << d.objectName().toStdString();
-        return int(QDialog::Rejected);
-      }
-      TStep step = queue.front();
-      queue.pop_front();
-      return step(d);
-    };
-  }
-  ~TScriptedDialogs() { DataDialogExec() = saved_; }
-  void On(const QString& name, TStep step) { steps_[name].push_back(std::move(step)); }
-  std::vector<QString> seen;
-
- private:
-  std::function<int(QDialog&)> saved_;
-  std::map<QString, std::deque<TStep>> steps_;
-};
+using TScriptedDialogs = test::TDataDialogScript;
 
 int AddGroupNamed(QDialog& d, const QString& name) {
   auto& dialog = static_cast<TfrmAddGroup&>(d);
@@ -347,6 +324,10 @@ TEST(DataManagementEndToEnd, NewFileToPrintedLabels) {
       });
       window.FindMemberButton->click();
       EXPECT_EQ(window.Book().CheckedCount(), 12);
+      // The members found are in sight: first in the list, which shows them from the top.
+      EXPECT_EQ(window.Book().Members().RecNo(), 1);
+      EXPECT_TRUE(window.Book().Members().Value("Checked").toBool());
+      EXPECT_EQ(window.MemberGrid->currentIndex().row(), 0);
       dialogs.On("frmPrintRange", [](QDialog& rd) {
         auto& range = static_cast<TfrmPrintRange&>(rd);
         range.Selected->setChecked(true);

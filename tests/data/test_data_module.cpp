@@ -67,7 +67,12 @@ TEST_F(DataModule, ConnectionStringByExtension) {
       {File("d.dbf"), "dbf", TDataReader::drDBase, folder, "dBase 5.0"},
       {File("people.csv"), "csv", TDataReader::drText, folder, "Text"},
       {File("t.html"), "htm", TDataReader::drHtml, folder, "HTML Import"},
-      {File("x.txt"), "txt", TDataReader::drNone, "", ""},
+      {File("x.txt"), "txt", TDataReader::drText, folder, "Text"},
+      {File("x.tsv"), "tsv", TDataReader::drText, folder, "Text"},
+      {File("cards.vcf"), "vcf", TDataReader::drText, folder, "Text"},
+      {File("b.ods"), "ods", TDataReader::drExcel, File("b.ods"), "Excel 8.0"},
+      {File("e.accdb"), "acc", TDataReader::drAccess, File("e.accdb"), "\"\""},
+      {File("x.doc"), "doc", TDataReader::drNone, "", ""},
       {File("noext"), "", TDataReader::drNone, "", ""},
   };
   for (const auto& r : rows) {
@@ -81,7 +86,7 @@ TEST_F(DataModule, ConnectionStringByExtension) {
             "Provider=SQLite;Data Source=" + File("a.mdb") + ";Extended Properties=\"\"");
   EXPECT_EQ(TfmDM::BuildConnectionString(File("c.db")).Text(),
             "Provider=Paradox;Data Source=" + folder + ";Extended Properties=Paradox 7.x");
-  EXPECT_EQ(TfmDM::BuildConnectionString(File("x.txt")).Text(), "Provider=;");
+  EXPECT_EQ(TfmDM::BuildConnectionString(File("x.doc")).Text(), "Provider=;");
   // A Jet (Access) database is read by the Access reader.
   QFile jet(File("old.mdb"));
   ASSERT_TRUE(jet.open(QIODevice::WriteOnly));

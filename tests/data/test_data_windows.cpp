@@ -19,6 +19,7 @@
 #include "data/DataFiles.h"
 #include "foreign/ForeignData.h"
 #include "data/ui/DataFileWindows.h"
+#include "support/DataFixtures.h"
 #include "support/DataSupport.h"
 
 using namespace mc;
@@ -52,7 +53,8 @@ TEST(DataFileHelpers, BackupNameFieldLinesAndFilters) {
   EXPECT_EQ(QtFileFilter("Microsoft Access Data Files(*.mdb)|*.mdb"),
             "Microsoft Access Data Files(*.mdb) (*.mdb)");
   EXPECT_TRUE(QtFileFilter(DataOpenFilter()).startsWith(
-      "All Supported Files (*.mdb;*.xls;*.dbf ...) (*.mdb *.xls *.db *.dbf *.csv *.xlsx);;"));
+      "All Supported Files (*.mdb;*.xls;*.dbf ...) (*.mdb *.accdb *.xls *.xlsx *.ods *.db *.dbf *.csv *.tsv *.txt "
+      "*.vcf);;"));
 }
 
 TEST_F(DataWindows, TableChooserListsFieldsAndRefusesBadRenames) {
@@ -178,4 +180,35 @@ TEST_F(DataWindows, SearchFindsTheFirstRecordBeginningWithTheKeyword) {
   search.Keyword->setText("Zed");
   EXPECT_FALSE(search.Find());
   EXPECT_EQ(dm.tbActiveMember.DisplayText("Name"), "Lee");  // the position stays
+}
+
+// The chooser's encoding: offered for text files only, the guess marked; an encoding the text
+// cannot be read in is refused with its message and the previous one stays, fields and grid
+// as they were.
+TEST_F(DataWindows, TableChooserOffersTheEncodingOfTextFilesOnly) {
+  const QString path = Csv("wide.csv", QByteArray("\xFF\xFEN\0a\0m\0e\0\r\0\n\0K\0i\0m\0\xD8\0\r\0\n\0", 26));
+  TmcConnection source("source");
+  source.Open(TfmDM::BuildConnectionString(path));
+  TfrmSelectConverted chooser(source, "csv");
+  chooser.show();
+  ASSERT_TRUE(chooser.EncodingList->isVisible());
+  EXPECT_EQ(chooser.EncodingList->currentText(), "Unicode (UTF-16 little-endian) (detected)");
+  EXPECT_EQ(chooser.Grid->item(0, 0)->text(), "KimØ");
+  // Read as UTF-16 big-endian "Ø" (D8 00) is a lone surrogate: refused, nothing changes.
+  chooser.ChooseEncoding(chooser.EncodingList->findData("UTF-16BE"));
+  EXPECT_EQ(source.Reader().TextEncoding(), "UTF-16LE");
+  EXPECT_EQ(chooser.EncodingList->currentData().toString(), "UTF-16LE");
+  EXPECT_EQ(chooser.Grid->item(0, 0)->text(), "KimØ");
+  EXPECT_EQ(chooser.FieldList->item(0)->text(), "Name");
+  ASSERT_FALSE(boxes.boxes.empty());
+  EXPECT_TRUE(boxes.boxes.back().text.contains("not valid UTF-16")) << boxes.boxes.back().text.toStdString();
+
+  // A workbook has no encoding to choose.
+  const QString book = Csv("book.xlsx", QByteArray());
+  ASSERT_TRUE(test::WriteXlsx(book, {{"Sheet1", {{"s:Name"}, {"s:Kim"}}}}));
+  TmcConnection workbook("workbook");
+  workbook.Open(TfmDM::BuildConnectionString(book));
+  TfrmSelectConverted other(workbook, "xls");
+  other.show();
+  EXPECT_FALSE(other.EncodingList->isVisible());
 }

@@ -118,7 +118,7 @@ TEST(CsvReader, DamageIsRefusedNamingFileAndRow) {
       {"", "bad.csv: the file holds no header row"},
       {"\r\n\r\n", "bad.csv: the file holds no header row"},
       {manyFields + "\n", "bad.csv, row 1: the header names 300 fields"},
-      {"\xFF\xFEN\0a\0", "bad.csv: the file is in UTF-16"},
+      {"\xFF\xFEN", "bad.csv, line 1: the file ends inside a character"},  // UTF-16 of an odd byte count
   };
   for (const TCase& c : cases) {
     const QString error = ReadError([&] { return OpenCsvBytes(c.bytes, "/some/where/bad.csv"); });
@@ -804,6 +804,8 @@ TEST(ForeignReaders, FuzzFindingsAndSeedsAreReadOrRefused) {
       {"xls", "finding.xls", nullptr, [](const QString& p) { return OpenXlsFile(p); }},
       {"dbfmemo", "memo.dbf", "memo.dbt", [](const QString& p) { return OpenDbfFile(p); }},
       {"paradox", "memo.db", "memo.mb", [](const QString& p) { return OpenParadoxFile(p); }},
+      {"vcard", "finding.vcf", nullptr, [](const QString& p) { return OpenVcardFile(p); }},
+      {"ods", "finding.ods", nullptr, [](const QString& p) { return OpenOdsFile(p); }},
   };
   for (const TKind& kind : kinds) {
     QStringList paths;

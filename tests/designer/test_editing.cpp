@@ -262,11 +262,11 @@ TEST_F(Editing, AClickSelectsAndADragMovesWithAFrameUntilTheRelease) {
   EXPECT_TRUE(designer.Editing().Moving);
   mouse.Move(QPoint(170, 150));
   EXPECT_EQ(o->BoundsRect(), QRect(100, 100, 120, 30));  // only the frame moves
-  ASSERT_EQ(o->DragFrames().size(), 1u);
-  EXPECT_EQ(o->DragFrames()[0], QRect(120, 140, 120, 30));
+  ASSERT_EQ(designer.Editing().Track(*o).Frames().size(), 1u);
+  EXPECT_EQ(designer.Editing().Track(*o).Frames()[0], QRect(120, 140, 120, 30));
   mouse.Release(QPoint(170, 150));
   EXPECT_EQ(o->BoundsRect(), QRect(120, 140, 120, 30));
-  EXPECT_TRUE(o->DragFrames().empty());
+  EXPECT_TRUE(designer.Editing().Track(*o).Frames().empty());
   EXPECT_FALSE(designer.Editing().Moving);
   EXPECT_TRUE(designer.Modified());
   // The handles went with the object.
@@ -299,7 +299,7 @@ TEST_F(Editing, ShiftClickTogglesAndCtrlClickSelectsWithoutMoving) {
   mouse.Move(QPoint(200, 100), Qt::ControlModifier);
   mouse.Release(QPoint(200, 100), Qt::ControlModifier);
   EXPECT_EQ(a->BoundsRect(), QRect(50, 50, 100, 20));
-  EXPECT_TRUE(a->DragFrames().empty());
+  EXPECT_TRUE(designer.Editing().Track(*a).Frames().empty());
 }
 
 TEST_F(Editing, AClickOnEmptySpaceClearsTheSelectionUnlessCtrlIsHeld) {
@@ -343,11 +343,11 @@ TEST_F(Editing, AMoveDragsTheWholeSelectionAndEscCancelsIt) {
   designer.Select(b);
   mouse.Press(QPoint(60, 155));
   mouse.Move(QPoint(90, 175));
-  EXPECT_EQ(a->DragFrames().size(), 1u);
-  EXPECT_EQ(b->DragFrames().size(), 1u);
+  EXPECT_EQ(designer.Editing().Track(*a).Frames().size(), 1u);
+  EXPECT_EQ(designer.Editing().Track(*b).Frames().size(), 1u);
   Key(Qt::Key_Escape);
   EXPECT_FALSE(designer.Editing().Moving);
-  EXPECT_TRUE(a->DragFrames().empty());
+  EXPECT_TRUE(designer.Editing().Track(*a).Frames().empty());
   EXPECT_EQ(CursorShape(), Qt::ArrowCursor);
   mouse.Move(QPoint(120, 190));
   mouse.Release(QPoint(120, 190));
@@ -397,13 +397,13 @@ TEST_P(HandleDrag, ResizesTheSelectedObject) {
   EXPECT_TRUE(designer.Selection().size() == 1u);  // a press on a handle keeps the selection
   mouse.Move(at + c.travel / 2);
   mouse.Move(at + c.travel);
-  ASSERT_EQ(o->DragFrames().size(), 1u);
-  EXPECT_EQ(o->DragFrames()[0], c.result);
+  ASSERT_EQ(designer.Editing().Track(*o).Frames().size(), 1u);
+  EXPECT_EQ(designer.Editing().Track(*o).Frames()[0], c.result);
   EXPECT_EQ(o->BoundsRect(), QRect(100, 100, 120, 40));
   mouse.Release(at + c.travel);
   EXPECT_FALSE(designer.Editing().Resizing);
   EXPECT_EQ(o->BoundsRect(), c.result);
-  EXPECT_TRUE(o->DragFrames().empty());
+  EXPECT_TRUE(designer.Editing().Track(*o).Frames().empty());
   EXPECT_TRUE(designer.Modified());
   EXPECT_EQ(designer.HandleAt(RectRight(c.result), RectBottom(c.result)).Position, 8);
 }
@@ -477,7 +477,7 @@ TEST_F(Editing, AClickOnAHandleChangesNothingAndEscCancelsAResize) {
   mouse.Move(corner + QPoint(50, 50));
   Key(Qt::Key_Escape);
   EXPECT_FALSE(designer.Editing().Resizing);
-  EXPECT_TRUE(o->DragFrames().empty());
+  EXPECT_TRUE(designer.Editing().Track(*o).Frames().empty());
   mouse.Release(corner + QPoint(50, 50));
   ExpectGeometry(o, {26.1L, 26.3L, 31.7L, 10.1L});
   EXPECT_EQ(designer.Selection().size(), 1u);
@@ -549,7 +549,7 @@ TEST_F(Editing, DoubleClickOpensThePropertyDialogWithoutAMove) {
   EXPECT_FALSE(designer.Editing().SkipNextMouseDown);
   mouse.Move(QPoint(200, 200));
   ExpectGeometry(o, {26.1L, 26.3L, 31.7L, 8.1L});
-  EXPECT_TRUE(o->DragFrames().empty());
+  EXPECT_TRUE(designer.Editing().Track(*o).Frames().empty());
   mouse.Release(QPoint(200, 200));
   ExpectGeometry(o, {26.1L, 26.3L, 31.7L, 8.1L});
   // The next drag moves as usual.

@@ -265,18 +265,18 @@ TEST_F(ImageObjects, DraggingACornerInProportionModeKeepsTheProportions) {
   auto* image = NewImage(Bmp(40, 20, Qt::red), smProportion, QRect(10, 10, 100, 50));
   ASSERT_EQ(image->BoundsRect(), QRect(10, 10, 100, 50));
   // Handle 8 (bottom-right) dragged 50 to the right and anywhere up or down.
-  image->BeginResize(110, 60, 8);
-  image->ResizeTrack(140, 20);
-  image->EndResize(160, 200);
+  designer.Editing().Track(*image).BeginResize(110, 60, 8);
+  designer.Editing().Track(*image).ResizeTrack(140, 20);
+  designer.Editing().Track(*image).EndResize(160, 200);
   EXPECT_EQ(image->BoundsRect(), QRect(10, 10, 150, 75));
   // A side handle does nothing in this mode.
-  image->BeginResize(160, 40, 5);
-  image->EndResize(200, 40);
+  designer.Editing().Track(*image).BeginResize(160, 40, 5);
+  designer.Editing().Track(*image).EndResize(200, 40);
   EXPECT_EQ(image->BoundsRect(), QRect(10, 10, 150, 75));
   // Original size: no resizing at all.
   image->SetSizeMode(smOriginal);
-  image->BeginResize(160, 85, 8);
-  image->EndResize(200, 120);
+  designer.Editing().Track(*image).BeginResize(160, 85, 8);
+  designer.Editing().Track(*image).EndResize(200, 120);
   EXPECT_EQ(image->BoundsRect(), QRect(10, 10, 150, 75));
 }
 
@@ -296,7 +296,7 @@ TEST_F(ImageObjects, PaintsThePictureOverItsBounds) {
   QImage canvas = printtest::WhiteImage(200, 200);
   {
     QPainter p(&canvas);
-    image->Paint(p);
+    designer.PaintObject(p, *image);
   }
   EXPECT_EQ(test::InkBounds(canvas), QRect(20, 30, 40, 50));
   EXPECT_EQ(canvas.pixel(40, 55) & 0xFFFFFF, 0x0000FFu);

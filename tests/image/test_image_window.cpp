@@ -8,6 +8,7 @@
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
 
+#include "ImageWindowSupport.h"
 #include "PictureFixtures.h"
 #include "base/Environment.h"
 #include "base/Folders.h"
@@ -26,13 +27,7 @@ namespace {
 
 class ImageWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InstallShippedDatabases(test::BuildFolder());
-    TSettings s;
-    s.WriteString("DefaultSheetComp", "KalBrix");
-    s.WriteString("DefaultSheetType", "Address Labels");
-    s.WriteString("DefaultSheetCode", "KB-1438");
-  }
+  void SetUp() override { picturetest::StartOnTheAddressSheet(); }
   QString Write(const QString& name, const QByteArray& bytes) {
     QFile f(tmp.File(name));
     f.open(QIODevice::WriteOnly);

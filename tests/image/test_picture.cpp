@@ -12,6 +12,7 @@
 #include <QtGui/QPdfWriter>
 
 #include "PictureFixtures.h"
+#include "base/MCUtils.h"
 #include "image/MCPicture.h"
 
 using namespace picturetest;
@@ -62,6 +63,10 @@ TEST_P(PictureKinds, ReadKeepsTheBytesAndDrawsTheColour) {
   }
   EXPECT_GT(p.Width(), 0);
   EXPECT_GT(p.Height(), 0);
+  // Only a JPEG's pixels are marked as lossy, for printed pages to store them so.
+  if (!p.IsMetafile()) {
+    EXPECT_EQ(p.Image().text(QLatin1String(mc::kLossyImageKey)).isEmpty(), c.kind != pkJPEG) << c.format;
+  }
   // Read again as the stored kind.
   EXPECT_TRUE(TMCPicture::FromData(c.bytes, c.kind).Ok());
   EXPECT_FALSE(TMCPicture::FromData(c.bytes, c.kind == pkGIF ? pkJPEG : pkGIF).Ok());
@@ -100,6 +105,20 @@ TEST(Picture, SelfDelimitedLengthFindsTheEndOfEachKind) {
     EXPECT_EQ(TMCPicture::SelfDelimitedLength(stream, 2, kind), bytes.size());
     EXPECT_EQ(TMCPicture::SelfDelimitedLength(stream.left(2 + bytes.size() - 1), 2, kind), -1);
   }
+}
+
+TEST(Picture, ABitmapHeaderWithoutSizesAndHugeDimensionsHasNoLength) {
+  // A header that leaves both sizes out and claims 2^31 x 2^31 pixels of 65535 bits: the
+  // length it implies is no length at all (and must not overflow on the way).
+  QByteArray bmp = Bmp(7, 5, Qt::red);
+  auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, bmp.data() + at); };
+  put32(2, 0);    // file size
+  put32(34, 0);   // image size
+  put32(18, 0x7FFFFFFF);
+  put32(22, 0x80000000u);
+  qToLittleEndian<quint16>(0xFFFF, bmp.data() + 28);
+  EXPECT_EQ(TMCPicture::SelfDelimitedLength(bmp, 0, pkBitmap), -1);
+  EXPECT_FALSE(TMCPicture::FromData(bmp).Ok());
 }
 
 TEST(Picture, JpegOptionsScaleGreyPaletteAndProgressive) {

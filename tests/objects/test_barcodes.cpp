@@ -22,6 +22,7 @@
 #include "objects/ui/BarcodeDialogs.h"
 #include "page/mcPageObjects.h"
 #include "page/mcPreview.h"
+#include "page/mcRecording.h"
 #include "support/DesignerSupport.h"
 
 using objtest::Create;
@@ -82,9 +83,9 @@ TEST_F(Barcodes, PostalBarcodeCannotBeResizedAndCentresOnFit) {
   EXPECT_EQ(z->FHeight, TMCZipBarcode::kHeight);
   EXPECT_FALSE(z->ResizeBy(10, 10));
   const QRect before = z->BoundsRect();
-  z->BeginResize(before.right(), before.bottom(), 8);
-  z->ResizeTrack(before.right() + 40, before.bottom() + 40);
-  z->EndResize(before.right() + 40, before.bottom() + 40);
+  designer.Editing().Track(*z).BeginResize(before.right(), before.bottom(), 8);
+  designer.Editing().Track(*z).ResizeTrack(before.right() + 40, before.bottom() + 40);
+  designer.Editing().Track(*z).EndResize(before.right() + 40, before.bottom() + 40);
   EXPECT_EQ(z->BoundsRect(), before);
   z->FitToLabel();
   EXPECT_DOUBLE_EQ(static_cast<double>(z->FLeft), static_cast<double>((90 - TMCZipBarcode::kWidth) / 2));
@@ -177,7 +178,7 @@ TEST_F(Barcodes, TextTheSymbologyCannotEncodeShowsTheErrorStateAndPrintsNothing)
   img.fill(Qt::white);
   {
     QPainter p(&img);
-    b->Paint(p);
+    designer.PaintObject(p, *b);
   }
   int red = 0;
   for (int y = 0; y < img.height(); ++y)
@@ -197,6 +198,56 @@ TEST_F(Barcodes, TextTheSymbologyCannotEncodeShowsTheErrorStateAndPrintsNothing)
   const auto* g = dynamic_cast<const TmcGraphicObject*>(preview.Page(1).Objects[0].get());
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->IsBitmap, 0);  // a vector picture
+}
+
+// The screen and the printed labels share one symbol, made again only for a new text.
+TEST_F(Barcodes, TheScreenAndThePrintShareOneSymbolPerText) {
+  OpenData();
+  auto* b = Create<TMCBarcode>(designer, otBarcode);
+  TMCBarcodeSettings s;
+  s.Symbology = mc::linear::bcCode128;
+  s.DataGubun = dgField;
+  s.DataField = QStringLiteral("Code");
+  b->ApplySettings(s);
+  b->SetObjectBounds(5, 5, 40, 15);
+  b->Show();
+  auto artOf = [](const TmcPreview& p) {
+    return dynamic_cast<const TmcGraphicObject&>(*p.Page(1).Objects.back()).Art.get();
+  };
+  TmcPreview first, second;
+  b->Print(first.Canvas(), 0, 0, 0, 0);
+  b->Print(second.Canvas(), 0, 0, 0, 0);
+  ASSERT_NE(artOf(first), nullptr);
+  EXPECT_EQ(artOf(first), artOf(second));  // the same text: the same drawing
+  const TmcRecording& shown = designer.ViewRecording(*b);
+  EXPECT_EQ(dynamic_cast<const TmcGraphicObject&>(*shown.Page().Objects.back()).Art.get(), artOf(first));
+  data.Next();
+  TmcPreview third;
+  b->Print(third.Canvas(), 0, 0, 0, 0);
+  EXPECT_NE(artOf(third), artOf(first));  // the next record's text
+}
+
+// A 2D symbol that keeps its module size (not "Fit size") is made for the object's size: after
+// a resize it is made again, on screen and in print.
+TEST_F(Barcodes, AFixedSize2DSymbolFollowsAResize) {
+  auto* d = Create<TMC2DBarcode>(designer, ot2DBarcode);
+  TMC2DSettings s;
+  s.Kind = 2;
+  s.Datamatrix.Code = QStringLiteral("Tessary");
+  s.FitSize[2] = false;
+  d->ApplySettings(s);
+  d->SetObjectBounds(5, 5, 20, 20);
+  d->Show();
+  auto printedSize = [&] {
+    TmcPreview preview;
+    d->Print(preview.Canvas(), 0, 0, 0, 0);
+    return dynamic_cast<const TmcGraphicObject&>(*preview.Page(1).Objects.back()).Art->Size();
+  };
+  EXPECT_EQ(printedSize(), QSizeF(mc::MmToDevice(20, 96), mc::MmToDevice(20, 96)));
+  EXPECT_EQ(d->Picture().boundingRect().size(), QSize(mc::MmToDevice(20, 96), mc::MmToDevice(20, 96)));
+  d->SetObjectBounds(5, 5, 30, 25);
+  EXPECT_EQ(printedSize(), QSizeF(mc::MmToDevice(30, 96), mc::MmToDevice(25, 96)));
+  EXPECT_EQ(d->Picture().boundingRect().size(), QSize(mc::MmToDevice(30, 96), mc::MmToDevice(25, 96)));
 }
 
 TEST_F(Barcodes, CopyStyleTakesTheTextFontPartsOfAnotherLinearBarcode) {

@@ -19,7 +19,7 @@ class ObjectBase : public objtest::DesignerTest {
     return o;
   }
   void TearDown() override {
-    TMCGraphic::ShiftPressed = [] { return false; };
+    TDragTrack::ShiftPressed = [] { return false; };
   }
 };
 
@@ -150,49 +150,49 @@ TEST_F(ObjectBase, NewObjectsTakeTheDesignersRulerUnit) {
 
 TEST_F(ObjectBase, MoveDrawsOneReversibleFrameAndEndsAtTheTravel) {
   auto* o = Placed();
-  o->BeginMove(110, 110);
-  EXPECT_TRUE(o->DragFrames().empty());
-  o->MoveTrack(120, 115);
-  ASSERT_EQ(o->DragFrames().size(), 1u);
-  EXPECT_EQ(o->DragFrames()[0], QRect(110, 105, 50, 30));
-  o->MoveTrack(130, 115);
-  ASSERT_EQ(o->DragFrames().size(), 1u);
-  EXPECT_EQ(o->DragFrames()[0], QRect(120, 105, 50, 30));
-  o->MoveTrack(130, 115);  // same point: nothing changes
-  EXPECT_EQ(o->DragFrames().size(), 1u);
-  o->EndMove(130, 115);
-  EXPECT_TRUE(o->DragFrames().empty());
+  designer.Editing().Track(*o).BeginMove(110, 110);
+  EXPECT_TRUE(designer.Editing().Track(*o).Frames().empty());
+  designer.Editing().Track(*o).MoveTrack(120, 115);
+  ASSERT_EQ(designer.Editing().Track(*o).Frames().size(), 1u);
+  EXPECT_EQ(designer.Editing().Track(*o).Frames()[0], QRect(110, 105, 50, 30));
+  designer.Editing().Track(*o).MoveTrack(130, 115);
+  ASSERT_EQ(designer.Editing().Track(*o).Frames().size(), 1u);
+  EXPECT_EQ(designer.Editing().Track(*o).Frames()[0], QRect(120, 105, 50, 30));
+  designer.Editing().Track(*o).MoveTrack(130, 115);  // same point: nothing changes
+  EXPECT_EQ(designer.Editing().Track(*o).Frames().size(), 1u);
+  designer.Editing().Track(*o).EndMove(130, 115);
+  EXPECT_TRUE(designer.Editing().Track(*o).Frames().empty());
   EXPECT_EQ(o->BoundsRect(), QRect(120, 105, 50, 30));
 }
 
 TEST_F(ObjectBase, EndMoveWithoutTrackLeavesNoFrame) {
   auto* o = Placed();
-  o->BeginMove(110, 110);
-  o->EndMove(115, 110);
-  EXPECT_TRUE(o->DragFrames().empty());
+  designer.Editing().Track(*o).BeginMove(110, 110);
+  designer.Editing().Track(*o).EndMove(115, 110);
+  EXPECT_TRUE(designer.Editing().Track(*o).Frames().empty());
   EXPECT_EQ(o->BoundsRect(), QRect(105, 100, 50, 30));
 }
 
 TEST_F(ObjectBase, CancelMoveErasesTheFrameAndKeepsTheGeometry) {
   auto* o = Placed();
   const long double left = o->FLeft;
-  o->BeginMove(110, 110);
-  o->MoveTrack(150, 150);
-  o->CancelMove();
-  EXPECT_TRUE(o->DragFrames().empty());
+  designer.Editing().Track(*o).BeginMove(110, 110);
+  designer.Editing().Track(*o).MoveTrack(150, 150);
+  designer.Editing().Track(*o).CancelMove();
+  EXPECT_TRUE(designer.Editing().Track(*o).Frames().empty());
   EXPECT_EQ(o->FLeft, left);
-  o->EndMove(150, 150);  // no move under way any more
+  designer.Editing().Track(*o).EndMove(150, 150);  // no move under way any more
   EXPECT_EQ(o->FLeft, left);
 }
 
 TEST_F(ObjectBase, DrawDragFrameTwiceErases) {
   auto* o = Placed();
-  o->DrawDragFrame(QRect(1, 2, 3, 4));
-  o->DrawDragFrame(QRect(5, 6, 7, 8));
-  EXPECT_EQ(o->DragFrames().size(), 2u);
-  o->DrawDragFrame(QRect(1, 2, 3, 4));
-  ASSERT_EQ(o->DragFrames().size(), 1u);
-  EXPECT_EQ(o->DragFrames()[0], QRect(5, 6, 7, 8));
+  designer.Editing().Track(*o).DrawDragFrame(QRect(1, 2, 3, 4));
+  designer.Editing().Track(*o).DrawDragFrame(QRect(5, 6, 7, 8));
+  EXPECT_EQ(designer.Editing().Track(*o).Frames().size(), 2u);
+  designer.Editing().Track(*o).DrawDragFrame(QRect(1, 2, 3, 4));
+  ASSERT_EQ(designer.Editing().Track(*o).Frames().size(), 1u);
+  EXPECT_EQ(designer.Editing().Track(*o).Frames()[0], QRect(5, 6, 7, 8));
 }
 
 TEST_F(ObjectBase, LockedObjectsIgnoreEveryMoveAndResize) {
@@ -200,15 +200,15 @@ TEST_F(ObjectBase, LockedObjectsIgnoreEveryMoveAndResize) {
   o->Locked = true;
   const QRect before = o->BoundsRect();
   const long double l = o->FLeft, t = o->FTop, w = o->FWidth, h = o->FHeight;
-  o->BeginMove(110, 110);
-  o->MoveTrack(150, 150);
-  o->EndMove(150, 150);
-  o->BeginResize(150, 130, 8);
-  o->ResizeTrack(170, 170);
-  o->EndResize(170, 170);
+  designer.Editing().Track(*o).BeginMove(110, 110);
+  designer.Editing().Track(*o).MoveTrack(150, 150);
+  designer.Editing().Track(*o).EndMove(150, 150);
+  designer.Editing().Track(*o).BeginResize(150, 130, 8);
+  designer.Editing().Track(*o).ResizeTrack(170, 170);
+  designer.Editing().Track(*o).EndResize(170, 170);
   o->MoveBy(5, 5);
   EXPECT_FALSE(o->ResizeBy(5, 5));
-  EXPECT_TRUE(o->DragFrames().empty());
+  EXPECT_TRUE(designer.Editing().Track(*o).Frames().empty());
   EXPECT_EQ(o->BoundsRect(), before);
   EXPECT_EQ(o->FLeft, l);
   EXPECT_EQ(o->FTop, t);
@@ -227,16 +227,16 @@ class ResizeTable : public ObjectBase, public ::testing::WithParamInterface<Resi
 TEST_P(ResizeTable, HandlesMoveTheirEdges) {
   const ResizeCase c = GetParam();
   auto* o = Placed();
-  o->BeginResize(200, 200, c.handle);
-  EXPECT_EQ(o->ResizeFactorLeft(), c.fl);
-  EXPECT_EQ(o->ResizeFactorTop(), c.ft);
-  EXPECT_EQ(o->ResizeFactorRight(), c.fr);
-  EXPECT_EQ(o->ResizeFactorBottom(), c.fb);
-  o->ResizeTrack(210, 206);
-  ASSERT_EQ(o->DragFrames().size(), 1u);
-  EXPECT_EQ(o->DragFrames()[0], c.result);
-  o->EndResize(210, 206);
-  EXPECT_TRUE(o->DragFrames().empty());
+  designer.Editing().Track(*o).BeginResize(200, 200, c.handle);
+  EXPECT_EQ(designer.Editing().Track(*o).ResizeFactorLeft(), c.fl);
+  EXPECT_EQ(designer.Editing().Track(*o).ResizeFactorTop(), c.ft);
+  EXPECT_EQ(designer.Editing().Track(*o).ResizeFactorRight(), c.fr);
+  EXPECT_EQ(designer.Editing().Track(*o).ResizeFactorBottom(), c.fb);
+  designer.Editing().Track(*o).ResizeTrack(210, 206);
+  ASSERT_EQ(designer.Editing().Track(*o).Frames().size(), 1u);
+  EXPECT_EQ(designer.Editing().Track(*o).Frames()[0], c.result);
+  designer.Editing().Track(*o).EndResize(210, 206);
+  EXPECT_TRUE(designer.Editing().Track(*o).Frames().empty());
   EXPECT_EQ(o->BoundsRect(), c.result);
 }
 
@@ -252,19 +252,20 @@ INSTANTIATE_TEST_SUITE_P(Handles, ResizeTable,
 
 TEST_F(ObjectBase, ResizingPastTheOppositeEdgeNormalises) {
   auto* o = Placed();
-  o->BeginResize(150, 130, 8);
-  o->EndResize(90, 130);  // right edge dragged 10 pixels left of the left edge
+  designer.Editing().Track(*o).BeginResize(150, 130, 8);
+  designer.Editing().Track(*o).EndResize(90, 130);  // right edge dragged 10 pixels left of the left edge
   EXPECT_EQ(o->BoundsRect(), QRect(90, 100, 10, 30));
 }
 
 TEST_F(ObjectBase, ShiftMakesCornerTravelEqual) {
-  TMCGraphic::ShiftPressed = [] { return true; };
+  TDragTrack::ShiftPressed = [] { return true; };
   auto* o = Placed();
-  o->BeginResize(150, 130, 8);
-  EXPECT_EQ(o->ResizeFrame(180, 140), RectLTRB(100, 100, 160, 140));
-  EXPECT_EQ(o->ResizeFrame(120, 140), RectLTRB(100, 100, 140, 140));  // (-30, +10) -> (-10, +10)
-  o->BeginResize(150, 130, 7);  // edge handles ignore Shift
-  EXPECT_EQ(o->ResizeFrame(180, 140), RectLTRB(100, 100, 150, 140));
+  designer.Editing().Track(*o).BeginResize(150, 130, 8);
+  EXPECT_EQ(designer.Editing().Track(*o).ResizeFrame(180, 140), RectLTRB(100, 100, 160, 140));
+  EXPECT_EQ(designer.Editing().Track(*o).ResizeFrame(120, 140),
+            RectLTRB(100, 100, 140, 140));                // (-30, +10) -> (-10, +10)
+  designer.Editing().Track(*o).BeginResize(150, 130, 7);  // edge handles ignore Shift
+  EXPECT_EQ(designer.Editing().Track(*o).ResizeFrame(180, 140), RectLTRB(100, 100, 150, 140));
 }
 
 TEST_F(ObjectBase, GroupMembersScaleTheGroupAsAWhole) {
@@ -272,25 +273,25 @@ TEST_F(ObjectBase, GroupMembersScaleTheGroupAsAWhole) {
   auto* b = Placed(QRect(100, 0, 100, 100));
   for (auto* o : {a, b}) {
     o->GroupId = 1;
-    o->GroupRect = QRect(0, 0, 200, 100);
+    designer.Editing().Track(*o).GroupRect = QRect(0, 0, 200, 100);
   }
-  a->BeginResize(200, 50, 5);
-  b->BeginResize(200, 50, 5);
-  EXPECT_EQ(a->ResizeFactorLeft(), 0);
-  EXPECT_EQ(a->ResizeFactorRight(), 0.5L);
-  EXPECT_EQ(b->ResizeFactorLeft(), 0.5L);
-  EXPECT_EQ(b->ResizeFactorRight(), 1);
-  a->EndResize(300, 50);
-  b->EndResize(300, 50);
+  designer.Editing().Track(*a).BeginResize(200, 50, 5);
+  designer.Editing().Track(*b).BeginResize(200, 50, 5);
+  EXPECT_EQ(designer.Editing().Track(*a).ResizeFactorLeft(), 0);
+  EXPECT_EQ(designer.Editing().Track(*a).ResizeFactorRight(), 0.5L);
+  EXPECT_EQ(designer.Editing().Track(*b).ResizeFactorLeft(), 0.5L);
+  EXPECT_EQ(designer.Editing().Track(*b).ResizeFactorRight(), 1);
+  designer.Editing().Track(*a).EndResize(300, 50);
+  designer.Editing().Track(*b).EndResize(300, 50);
   EXPECT_EQ(a->BoundsRect(), RectLTRB(0, 0, 150, 100));
   EXPECT_EQ(b->BoundsRect(), RectLTRB(150, 0, 300, 100));
 
   // Left handle: the group grows to the left.
-  a->GroupRect = b->GroupRect = RectLTRB(0, 0, 300, 100);
-  a->BeginResize(0, 50, 4);
-  b->BeginResize(0, 50, 4);
-  a->EndResize(-150, 50);
-  b->EndResize(-150, 50);
+  designer.Editing().Track(*a).GroupRect = designer.Editing().Track(*b).GroupRect = RectLTRB(0, 0, 300, 100);
+  designer.Editing().Track(*a).BeginResize(0, 50, 4);
+  designer.Editing().Track(*b).BeginResize(0, 50, 4);
+  designer.Editing().Track(*a).EndResize(-150, 50);
+  designer.Editing().Track(*b).EndResize(-150, 50);
   EXPECT_EQ(a->BoundsRect(), RectLTRB(-150, 0, 75, 100));
   EXPECT_EQ(b->BoundsRect(), RectLTRB(75, 0, 300, 100));
 }
@@ -298,19 +299,19 @@ TEST_F(ObjectBase, GroupMembersScaleTheGroupAsAWhole) {
 TEST_F(ObjectBase, GroupOffsetsRoundHalfToEven) {
   auto* b = Placed(QRect(100, 0, 100, 100));
   b->GroupId = 1;
-  b->GroupRect = QRect(0, 0, 200, 100);
-  b->BeginResize(200, 50, 5);  // fL = 0.5
-  EXPECT_EQ(b->ResizeFrame(205, 50).x(), 102);  // 2.5 -> 2
-  EXPECT_EQ(b->ResizeFrame(207, 50).x(), 104);  // 3.5 -> 4
-  EXPECT_EQ(b->ResizeFrame(203, 50).x(), 102);  // 1.5 -> 2
+  designer.Editing().Track(*b).GroupRect = QRect(0, 0, 200, 100);
+  designer.Editing().Track(*b).BeginResize(200, 50, 5);                   // fL = 0.5
+  EXPECT_EQ(designer.Editing().Track(*b).ResizeFrame(205, 50).x(), 102);  // 2.5 -> 2
+  EXPECT_EQ(designer.Editing().Track(*b).ResizeFrame(207, 50).x(), 104);  // 3.5 -> 4
+  EXPECT_EQ(designer.Editing().Track(*b).ResizeFrame(203, 50).x(), 102);  // 1.5 -> 2
 }
 
 TEST_F(ObjectBase, CancelResizeErasesTheFrame) {
   auto* o = Placed();
-  o->BeginResize(150, 130, 8);
-  o->ResizeTrack(170, 150);
-  o->CancelResize();
-  EXPECT_TRUE(o->DragFrames().empty());
+  designer.Editing().Track(*o).BeginResize(150, 130, 8);
+  designer.Editing().Track(*o).ResizeTrack(170, 150);
+  designer.Editing().Track(*o).CancelResize();
+  EXPECT_TRUE(designer.Editing().Track(*o).Frames().empty());
   EXPECT_EQ(o->BoundsRect(), QRect(100, 100, 50, 30));
 }
 

@@ -2,8 +2,17 @@
 // lies), not against stored pictures.
 #include <QtGui/QPainter>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <tuple>
 
+#include "objects/MCBarcode.h"
+#include "objects/MCShapes.h"
+#include "page/mcPageObjects.h"
+#include "page/mcPreview.h"
+#include "page/mcRecording.h"
 #include "support/DesignerSupport.h"
+#include "support/PrintSupport.h"
 
 using objtest::Create;
 using objtest::InkBounds;
@@ -162,7 +171,7 @@ TEST_F(Painting, RotatedLineWordArtStandsUpright) {
 TEST_F(Painting, DragFramesArePaintedOverTheObjectsAndErasedByRedrawing) {
   auto* l = Label(QRect(20, 20, 100, 40), QString());
   const QImage before = Render(true);
-  l->DrawDragFrame(QRect(50, 50, 60, 30));
+  designer.Editing().Track(*l).DrawDragFrame(QRect(50, 50, 60, 30));
   const QImage framed = Render(true);
   EXPECT_NE(framed.pixel(50, 50), before.pixel(50, 50));
   int changed = 0;
@@ -170,7 +179,7 @@ TEST_F(Painting, DragFramesArePaintedOverTheObjectsAndErasedByRedrawing) {
   EXPECT_GE(changed, 15);  // dotted
   EXPECT_LT(changed, 60);
   EXPECT_EQ(framed.pixel(80, 65), before.pixel(80, 65));
-  l->DrawDragFrame(QRect(50, 50, 60, 30));
+  designer.Editing().Track(*l).DrawDragFrame(QRect(50, 50, 60, 30));
   EXPECT_EQ(Render(true), before);
 }
 
@@ -180,7 +189,7 @@ TEST_F(Painting, WordArtDragFramesShowTheTextShape) {
   arc->SetCaption(QString(QStringLiteral("FULL CIRCLE ")).repeated(10));  // round the whole ring
   arc->SetBoundsRect(QRect(20, 10, 200, 200));
   const QImage before = Render(true);
-  arc->DrawDragFrame(QRect(20, 10, 200, 200));
+  designer.Editing().Track(*arc).DrawDragFrame(QRect(20, 10, 200, 200));
   const QImage framed = Render(true);
   auto changedNear = [&](QPoint p) {
     for (int dy = -1; dy <= 1; ++dy)
@@ -193,14 +202,14 @@ TEST_F(Painting, WordArtDragFramesShowTheTextShape) {
   EXPECT_TRUE(changedNear(QPoint(120, 209 - ht)));  // bottom of the inner circle
   EXPECT_TRUE(changedNear(QPoint(221 - 2, 110)) || changedNear(QPoint(219, 112)));  // the rectangle's right edge
   EXPECT_FALSE(changedNear(QPoint(120, 110)));      // nothing at the centre
-  arc->DrawDragFrame(QRect(20, 10, 200, 200));
+  designer.Editing().Track(*arc).DrawDragFrame(QRect(20, 10, 200, 200));
   EXPECT_EQ(Render(true), before);
 
   arc->Art.WordartType = wtLine;  // a line shows its rotated text box
   arc->Art.Angle = 0;
   arc->SetCaption(QStringLiteral("Line"));
   const QImage beforeLine = Render(true);
-  arc->DrawDragFrame(QRect(20, 10, 200, 200));
+  designer.Editing().Track(*arc).DrawDragFrame(QRect(20, 10, 200, 200));
   const QImage lineFrame = Render(true);
   const QFontMetrics fm(arc->ScreenFont());
   const int top = 10 + (200 - fm.height()) / 2;
@@ -320,6 +329,227 @@ TEST_F(Painting, DesignWithEveryTextKind) {
   EXPECT_EQ(fx->Caption(), QStringLiteral("No. 0012"));
   EXPECT_EQ(data->Caption(), QStringLiteral("[Name]"));
   EXPECT_EQ(img.pixel(12, 80) & 0xFFFFFF, 0xE0FFE0u);  // the numbered label's background
+}
+
+// --- the screen shows what prints ---------------------------------------------------------
+
+// One object of each kind, set up on the designer (mm geometry).
+struct TScreenCase {
+  const char* Name;
+  std::function<TMCGraphic*(TmcDesigner&)> Make;
+};
+
+TMCGraphic* Place(TMCGraphic* o, long double l, long double t, long double w, long double h) {
+  o->SetObjectBounds(l, t, w, h);
+  o->Show();
+  return o;
+}
+
+const TScreenCase kScreenCases[] = {
+    {"TextWithLineBreakBar",
+     [](TmcDesigner& d) {
+       auto* l = Create<TMCLabel>(d, otLabel);
+       l->SetCaption(QStringLiteral("first|second line|third"));
+       return Place(l, 3, 4, 50, 30);
+     }},
+    {"TextLongerThanItsBox",  // lines starting near the bottom or below are not drawn
+     [](TmcDesigner& d) {
+       auto* l = Create<TMCLabel>(d, otLabel);
+       l->SetCaption(QStringLiteral("one two three four five six seven eight nine ten eleven twelve thirteen"));
+       return Place(l, 3, 4, 30, 9);
+     }},
+    {"OpaqueCentredText",
+     [](TmcDesigner& d) {
+       auto* l = Create<TMCLabel>(d, otLabel);
+       l->SetCaption(QStringLiteral("centre\r\nof it"));
+       l->SetTransparent(false);
+       l->SetColor(0xC0FFFF);
+       l->SetAlignment(taCenter);
+       l->SetLayout(tlCenter);
+       return Place(l, 5, 5, 60, 25);
+     }},
+    {"Table",
+     [](TmcDesigner& d) {
+       auto* t = Create<TMCTable>(d, otTable);
+       t->Table.Row(0).Fixed = true;
+       t->Table.Row(0).Size = 4;
+       t->Table.Col(1).Transparent = false;
+       t->Table.Col(1).Color = 0x80FF80;
+       t->FPenWidth = 0.5L;
+       return Place(t, 4, 4, 60, 30);
+     }},
+    {"RoundRectangle",
+     [](TmcDesigner& d) {
+       auto* r = Create<TMCRect>(d, otRoundRect);
+       r->Brush = TMCBrush{0xFF8080, bsDiagCross};
+       r->FPenWidth = 0.8L;
+       return Place(r, 6, 6, 40, 20);
+     }},
+    {"Ellipse", [](TmcDesigner& d) { return Place(Create<TMCEllipse>(d, otEllipse), 10, 8, 50, 30); }},
+    {"Arrow",
+     [](TmcDesigner& d) {
+       auto* l = Create<TMCLine>(d, otArrow);
+       l->LineDirection = ldLBRT;
+       return Place(l, 2, 2, 50, 30);
+     }},
+    {"GradientRectangle",
+     [](TmcDesigner& d) {
+       auto* g = Create<TMCGradRect>(d, otGradRect);
+       g->SetShowFrame(true);
+       return Place(g, 5, 5, 40, 20);
+     }},
+    {"ArcWordArt",
+     [](TmcDesigner& d) {
+       auto* w = Create<TMCWordArt>(d, otWordArt);
+       w->Art.WordartType = wtArc;
+       w->Art.ShowShadow = true;
+       w->SetCaption(QStringLiteral("AROUND THE DISC"));
+       return Place(w, 10, 2, 50, 50);
+     }},
+    {"Code128",
+     [](TmcDesigner& d) {
+       auto* b = Create<TMCBarcode>(d, otBarcode);
+       TMCBarcodeSettings s = b->Settings;
+       s.Symbology = mc::linear::bcCode128;
+       s.BarcodeText = QStringLiteral("TESSARY-42");
+       b->ApplySettings(s);
+       return Place(b, 5, 5, 60, 20);
+     }},
+    {"DataMatrix",
+     [](TmcDesigner& d) {
+       auto* b = Create<TMC2DBarcode>(d, ot2DBarcode);
+       TMC2DSettings s = b->Settings;
+       s.Kind = 2;
+       s.Datamatrix.Code = QStringLiteral("Tessary");
+       b->ApplySettings(s);
+       return Place(b, 5, 5, 30, 30);
+     }},
+    {"PostalBarcode", [](TmcDesigner& d) { return Place(Create<TMCZipBarcode>(d, otZipBarcode), 5, 5, 0, 0); }},
+};
+
+class ScreenAsPrinted : public ::testing::TestWithParam<std::tuple<TScreenCase, int>> {
+ protected:
+  void SetUp() override {
+    objtest::SetUpDesigner(designer);
+    designer.ShowTextGuides = false;
+  }
+  TmcDesigner designer;
+};
+
+// What the view shows of an object is, pixel for pixel, the object's printed page object drawn
+// at the view's resolution: zoom 100 at 96 pixels per inch is the page at 96 ppi, zoom 200 at
+// 192 ppi.
+TEST_P(ScreenAsPrinted, TheViewDrawsThePrintedPageObject) {
+  const auto& [c, zoom] = GetParam();
+  designer.SetZoom(zoom);
+  TMCGraphic* o = c.Make(designer);
+  const QSize size = designer.SurfaceSize();
+  QImage screen = printtest::WhiteImage(size.width(), size.height());
+  {
+    QPainter p(&screen);
+    designer.PaintObject(p, *o);
+  }
+  TmcPreview preview;
+  preview.ClippingEnabled = false;
+  preview.Header.Visible = preview.Footer.Visible = false;
+  o->Print(preview.Canvas(), 0, 0, 0, 0);
+  ASSERT_EQ(preview.Page(1).Count(), 1);
+  const QImage page = printtest::DrawPageImage(preview, 1, 96 * zoom / 100).copy(screen.rect());
+  EXPECT_GT(printtest::Ink(screen, screen.rect()), 50);
+  int differing = 0;
+  for (int y = 0; y < screen.height(); ++y)
+    for (int x = 0; x < screen.width(); ++x)
+      differing += (screen.pixel(x, y) & 0xFFFFFF) != (page.pixel(x, y) & 0xFFFFFF);
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ScreenAsPrinted,
+                         ::testing::Combine(::testing::ValuesIn(kScreenCases), ::testing::Values(100, 200)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).Name) + "At" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+TEST_F(Painting, TheLineBreakBarAndTheLineLimitShowAsTheyPrint) {
+  // "|" breaks the line on screen too (the screen used to show it as a character), and the
+  // lines that start in the last 5 pixels of the box are not drawn.
+  auto* l = Label(QRect(20, 20, 300, 200), QStringLiteral("AAAA|AAAA"));
+  const QRect twoLines = DarkBounds(Render());
+  EXPECT_GT(twoLines.height(), l->TextHeightM());
+  EXPECT_LT(twoLines.width(), 160);
+  l->SetBoundsRect(QRect(20, 20, 300, l->TextHeightM() + 4));
+  const QRect oneLine = DarkBounds(Render());
+  EXPECT_LT(oneLine.height(), l->TextHeightM());
+}
+
+TEST_F(Painting, TheRecordingIsKeptUntilTheObjectChanges) {
+  auto* l = Label(QRect(20, 20, 200, 80), QStringLiteral("Hello"));
+  Render();
+  const TmcRecording& recording = designer.ViewRecording(*l);
+  ASSERT_EQ(recording.Page().Count(), 1);
+  const TmcBaseObject* first = recording.Page().Objects[0].get();
+  Render();
+  designer.SetZoom(200);  // the recording is in millimetres: a new zoom draws it again
+  Render();
+  EXPECT_EQ(designer.ViewRecording(*l).Page().Objects[0].get(), first);
+  l->SetCaption(QStringLiteral("Changed"));
+  Render();
+  const auto* text = dynamic_cast<const TmcTextBoxObject*>(designer.ViewRecording(*l).Page().Objects[0].get());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Text, QStringLiteral("Changed"));
+  // A change of the geometry that told nobody still shows.
+  l->FLeft += 10;
+  Render();
+  EXPECT_EQ(dynamic_cast<const TmcTextBoxObject&>(*designer.ViewRecording(*l).Page().Objects[0]).X1,
+            mc::ToHundredths(l->FLeft, ucMillimeters));
+}
+
+TEST_F(Painting, ShowingAdvancesNoCounterAndShowsWhatThePrintDoesNot) {
+  auto* fx = Create<TMCFxLabel>(designer, otFxLabel);
+  TMCFxProperties p = fx->FxProperties();
+  p.TokenStr = QStringLiteral("No. {SERIALNO}");
+  p.StartNo = 7;
+  fx->ApplyFxProperties(p);
+  fx->ResetCounter();
+  Place(fx, 2, 2, 40, 8);
+  auto* serial = Create<TMCBarcode>(designer, otBarcode);
+  TMCBarcodeSettings s = serial->Settings;
+  s.Symbology = mc::linear::bcCode128;
+  s.DataGubun = dgSerial;
+  s.SerialStart = 5;
+  serial->ApplySettings(s);
+  Place(serial, 2, 12, 40, 15);
+  auto* memo = Create<TMCMemo>(designer, otMemo);
+  memo->SetCaption(QStringLiteral("a note"));
+  Place(memo, 2, 30, 40, 8);
+  for (int i = 0; i < 3; ++i) Render();
+  EXPECT_EQ(fx->CurrentNo, 7);
+  EXPECT_EQ(serial->CurrentSerial, 5);
+  // The memo shows on screen and prints nothing.
+  EXPECT_EQ(designer.ViewRecording(*memo).Page().Count(), 1);
+  TmcPreview preview;
+  memo->Print(preview.Canvas(), 0, 0, 0, 0);
+  EXPECT_EQ(preview.Page(1).Count(), 0);
+  EXPECT_FALSE(DarkBounds(Render().copy(memo->BoundsRect())).isEmpty());
+}
+
+TEST_F(Painting, ObjectsLieUnderTheirBoundsAtEveryZoom) {
+  // Zooms whose resolution is not whole (120 % of 96 ppi is 115.2) draw scaled.
+  for (int zoom : {40, 70, 100, 120, 250, 400}) {
+    designer.DeleteAllObjects();
+    designer.SetZoom(zoom);
+    auto* r = Create<TMCRect>(designer, otRect);
+    r->Brush = TMCBrush{0x000000, bsSolid};
+    r->Pen.Style = psClear;
+    Place(r, 10, 8, 30, 20);
+    const QImage img = Render(false, designer.SurfaceSize());
+    const QRect ink = DarkBounds(img);
+    const QRect b = r->BoundsRect();
+    EXPECT_LE(std::abs(ink.left() - b.left()), 1) << zoom;
+    EXPECT_LE(std::abs(ink.top() - b.top()), 1) << zoom;
+    EXPECT_LE(std::abs(ink.right() - b.right()), 1) << zoom;
+    EXPECT_LE(std::abs(ink.bottom() - b.bottom()), 1) << zoom;
+  }
 }
 
 }  // namespace

@@ -480,7 +480,7 @@ TEST_P(WordArtPrint, PageObjectDrawsTheScreenLayout) {
   QImage onScreen = printtest::WhiteImage(bounds.right() + 1, bounds.bottom() + 1);
   {
     QPainter p(&onScreen);
-    w->Paint(p);
+    designer.PaintObject(p, *w);
   }
   const QImage onPage = printtest::DrawPageImage(preview, 1, 96);
   const QRect pageBox = bounds.translated(96, 96);  // the label origin is one inch in

@@ -41,7 +41,7 @@ QImage PaintObjects(TmcDesigner& designer, QSize size = QSize(400, 300)) {
   QImage img(size, QImage::Format_RGB32);
   img.fill(Qt::white);
   QPainter p(&img);
-  for (TMCGraphic* o : designer.Objects()) o->Paint(p);
+  for (TMCGraphic* o : designer.Objects()) designer.PaintObject(p, *o);
   p.end();
   return img;
 }
@@ -166,7 +166,10 @@ TEST_F(Shapes, RoundCornersAndEllipsesAreMissedOutsideTheirFigure) {
   EXPECT_TRUE(ellipse->IntersectsRect(QRect(190, 30, 200, 200), false));
 }
 
-TEST_F(Shapes, PaintingInsetsTheFigureByHalfThePen) {
+// The screen draws a rectangle as it prints (the page drawing at the screen's resolution): the
+// outline, p pixels wide, is centred on the object's edges, half of it outside, as on the page.
+// (The screen used to inset the figure by half the pen, which the printed page never did.)
+TEST_F(Shapes, PaintingDrawsTheOutlineAsItPrints) {
   const struct {
     long double penMm;
     int pixels;
@@ -177,12 +180,15 @@ TEST_F(Shapes, PaintingInsetsTheFigureByHalfThePen) {
     r->FPenWidth = c.penMm;
     ASSERT_EQ(r->OutlinePixels(), c.pixels);
     const QImage img = PaintObjects(designer);
-    // The outline covers the control's outer pixels, p wide, and nothing outside.
-    EXPECT_EQ(objtest::InkBounds(img, 0xFFFFFF), QRect(20, 20, 60, 40)) << c.pixels;
-    EXPECT_TRUE(Ink(img, 20 + c.pixels - 1, 50)) << c.pixels;
-    EXPECT_FALSE(Ink(img, 20 + c.pixels, 50)) << c.pixels;
-    EXPECT_TRUE(Ink(img, 79 - c.pixels + 1, 50)) << c.pixels;
-    EXPECT_FALSE(Ink(img, 79 - c.pixels, 50)) << c.pixels;
+    TmcPreview preview;
+    preview.ClippingEnabled = false;
+    preview.Header.Visible = preview.Footer.Visible = false;
+    r->Print(preview.Canvas(), 0, 0, 0, 0);
+    const QImage page = printtest::DrawPageImage(preview, 1, 96).copy(img.rect());
+    EXPECT_EQ(img.convertToFormat(QImage::Format_RGB32), page.convertToFormat(QImage::Format_RGB32)) << c.pixels;
+    // The pen's pixels before the left edge: none for a hairline, half of a wider pen.
+    EXPECT_EQ(objtest::InkBounds(img, 0xFFFFFF).left(), 20 - c.pixels / 2) << c.pixels;
+    EXPECT_TRUE(Ink(img, 20, 50)) << c.pixels;
     EXPECT_FALSE(Ink(img, 50, 40)) << c.pixels;  // clear fill
   }
   designer.DeleteAllObjects();
@@ -192,7 +198,7 @@ TEST_F(Shapes, PaintingInsetsTheFigureByHalfThePen) {
   const QImage img = PaintObjects(designer);
   EXPECT_EQ(img.pixel(50, 40) & 0xFFFFFF, 0xFF0000u);  // red fill (0x00BBGGRR)
   EXPECT_FALSE(Ink(img, 20, 20));                      // rounded corner
-  EXPECT_EQ(objtest::InkBounds(img, 0xFFFFFF), QRect(20, 20, 60, 40));
+  EXPECT_EQ(objtest::InkBounds(img, 0xFFFFFF).topLeft(), QPoint(20, 20));
 }
 
 TEST_F(Shapes, RectanglesAndEllipsesRecordTheirFigure) {
@@ -296,18 +302,18 @@ TEST_F(Shapes, RoundRectangleDragFrameHasItsCorners) {
   auto* round = Place<TMCRect>(otRoundRect, QRect(20, 20, 100, 60));
   round->RoundWidth = round->RoundHeight = 5;
   round->Hide();
-  round->BeginMove(30, 30);
-  round->MoveTrack(40, 40);
-  ASSERT_EQ(round->DragFrames().size(), 1u);
+  designer.Editing().Track(*round).BeginMove(30, 30);
+  designer.Editing().Track(*round).MoveTrack(40, 40);
+  ASSERT_EQ(designer.Editing().Track(*round).Frames().size(), 1u);
   QImage img(200, 150, QImage::Format_RGB32);
   img.fill(Qt::white);
   QPainter p(&img);
-  round->PaintDragFrames(p);
+  designer.PaintDragFrames(p, designer.Editing().Track(*round));
   p.end();
   EXPECT_EQ(objtest::InkBounds(img, 0xFFFFFF), QRect(30, 30, 100, 60));
   EXPECT_FALSE(Ink(img, 30, 30));  // the corner is rounded off
-  round->CancelMove();
-  EXPECT_TRUE(round->DragFrames().empty());
+  designer.Editing().Track(*round).CancelMove();
+  EXPECT_TRUE(designer.Editing().Track(*round).Frames().empty());
 }
 
 // --- lines ------------------------------------------------------------------------------
@@ -366,42 +372,42 @@ TEST_F(Shapes, LineHitTestingFollowsTheSegment) {
 TEST_F(Shapes, MovingKeepsTheSizeAndResizingTurnsTheDirection) {
   auto* line = Place<TMCLine>(otLine, RectLTRB(100, 100, 200, 150));
   const long double width = line->FWidth, height = line->FHeight;
-  line->BeginMove(150, 125);
-  line->MoveTrack(160, 135);
-  line->EndMove(170, 145);
+  designer.Editing().Track(*line).BeginMove(150, 125);
+  designer.Editing().Track(*line).MoveTrack(160, 135);
+  designer.Editing().Track(*line).EndMove(170, 145);
   EXPECT_EQ(line->FWidth, width);
   EXPECT_EQ(line->FHeight, height);
   EXPECT_EQ(line->GetBoundsRect().topLeft(), QPoint(120, 120));
-  EXPECT_TRUE(line->DragFrames().empty());
+  EXPECT_TRUE(designer.Editing().Track(*line).Frames().empty());
 
   // Dragging the end (bottom-right handle) past the start to its upper left.
-  line->BeginResize(220, 170, 8);
-  line->EndResize(60, 70);
+  designer.Editing().Track(*line).BeginResize(220, 170, 8);
+  designer.Editing().Track(*line).EndResize(60, 70);
   EXPECT_EQ(line->LineDirection, ldRBLT);
   const auto ends = line->EndsPixels();
   EXPECT_EQ(ends[0], QPoint(120, 120));  // the start stays
   EXPECT_EQ(ends[1], QPoint(60, 70));
 
   line->Locked = true;
-  line->BeginResize(60, 70, 1);
-  line->EndResize(0, 0);
+  designer.Editing().Track(*line).BeginResize(60, 70, 1);
+  designer.Editing().Track(*line).EndResize(0, 0);
   EXPECT_EQ(line->EndsPixels()[1], QPoint(60, 70));
   EXPECT_EQ(line->LineDirection, ldRBLT);
 }
 
 TEST_F(Shapes, ShiftKeepsALineHorizontalOrVertical) {
   auto* line = Place<TMCLine>(otLine, RectLTRB(100, 100, 200, 150));
-  const auto saved = TMCGraphic::ShiftPressed;
-  TMCGraphic::ShiftPressed = [] { return true; };
-  line->BeginMove(100, 100);
+  const auto saved = TDragTrack::ShiftPressed;
+  TDragTrack::ShiftPressed = [] { return true; };
+  designer.Editing().Track(*line).BeginMove(100, 100);
   int x = 130, y = 110;
-  line->ConstrainToShift(x, y);
+  designer.Editing().Track(*line).ConstrainToShift(x, y);
   EXPECT_EQ(QPoint(x, y), QPoint(130, 100));
   x = 105, y = 160;
-  line->ConstrainToShift(x, y);
+  designer.Editing().Track(*line).ConstrainToShift(x, y);
   EXPECT_EQ(QPoint(x, y), QPoint(100, 160));
-  line->CancelMove();
-  TMCGraphic::ShiftPressed = saved;
+  designer.Editing().Track(*line).CancelMove();
+  TDragTrack::ShiftPressed = saved;
 }
 
 TEST_F(Shapes, HeadsPointOutwardsAndOddStylesDrawNothing) {

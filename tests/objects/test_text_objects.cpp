@@ -254,8 +254,8 @@ TEST_F(TextObjects, ReflowFollowsAResize) {
   const int w = qCeil(Chars(9));
   auto* label = Label(QRect(10, 10, w, 40), QStringLiteral("aaa bbb ccc"));
   EXPECT_EQ(label->DisplayLines.size(), 2);
-  label->BeginResize(10 + w, 50, 5);
-  label->EndResize(10 + w + qCeil(Chars(3)), 50);
+  designer.Editing().Track(*label).BeginResize(10 + w, 50, 5);
+  designer.Editing().Track(*label).EndResize(10 + w + qCeil(Chars(3)), 50);
   EXPECT_EQ(label->DisplayLines, QStringList{QStringLiteral("aaa bbb ccc")});
 }
 

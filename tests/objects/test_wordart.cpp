@@ -352,12 +352,12 @@ TEST_F(WordArtObject, EditAnswersTheDialogInEveryMode) {
 
 TEST_F(WordArtObject, DragFramesOfAMoveAreErasedAtTheEnd) {
   auto* a = Art(wtArc, QRect(0, 0, 100, 100), QStringLiteral("Moving"));
-  a->BeginMove(50, 50);
-  a->MoveTrack(60, 55);
-  ASSERT_EQ(a->DragFrames().size(), 1u);
-  EXPECT_EQ(a->DragFrames()[0], QRect(10, 5, 100, 100));
-  a->EndMove(60, 55);
-  EXPECT_TRUE(a->DragFrames().empty());
+  designer.Editing().Track(*a).BeginMove(50, 50);
+  designer.Editing().Track(*a).MoveTrack(60, 55);
+  ASSERT_EQ(designer.Editing().Track(*a).Frames().size(), 1u);
+  EXPECT_EQ(designer.Editing().Track(*a).Frames()[0], QRect(10, 5, 100, 100));
+  designer.Editing().Track(*a).EndMove(60, 55);
+  EXPECT_TRUE(designer.Editing().Track(*a).Frames().empty());
   EXPECT_EQ(a->BoundsRect(), QRect(10, 5, 100, 100));
 }
 

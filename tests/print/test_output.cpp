@@ -20,6 +20,7 @@
 #include "base/Settings.h"
 #include "files/DesignFile.h"
 #include "page/mcPageObjects.h"
+#include "base/MCUtils.h"
 #include "page/mcPageOutput.h"
 #include "print/mcPageDump.h"
 #include "print/mcPrintBatch.h"
@@ -259,6 +260,59 @@ TEST_F(OutputTest, PngPerPageAtTheResolution) {
   EXPECT_EQ(img.size(), QSize(827, 1169));  // 210 x 297 mm at 100 ppi
   EXPECT_EQ(static_cast<int>(std::lround(img.dotsPerMeterX() * 0.0254)), 100);
   EXPECT_TRUE(IsBlack(img, 100, 200));  // inside the rectangle (20..60 x 40..60 mm)
+}
+
+// What waits for the PNG encoders is bounded by memory; a page larger than the whole budget
+// still goes, alone, and every page is written.
+TEST_F(OutputTest, PngPagesWaitWithinAMemoryBudget) {
+  const int saved = mc::TPngOutput::WaitingBudgetMiB();
+  mc::TPngOutput::WaitingBudgetMiB() = 1;  // smaller than one page at 100 ppi (3.7 MiB)
+  QStringList files;
+  QString error;
+  const bool ok = preview.SavePngs(tmp.File(QStringLiteral("budget")), 100, &error, &files);
+  mc::TPngOutput::WaitingBudgetMiB() = saved;
+  ASSERT_TRUE(ok) << error.toStdString();
+  ASSERT_EQ(files.size(), 3);
+  for (const QString& f : files) EXPECT_EQ(QImage(f).size(), QSize(827, 1169)) << f.toStdString();
+}
+
+// Pictures that are lossless in the design are stored losslessly in a PDF (thin lines come
+// back exactly); a JPEG picture's pixels may be stored as JPEG.
+TEST_F(OutputTest, LosslessPicturesStayLosslessInAPdf) {
+  QImage lines(120, 60, QImage::Format_RGB32);
+  lines.fill(Qt::white);
+  for (int x = 0; x < lines.width(); x += 3)
+    for (int y = 0; y < lines.height(); ++y) lines.setPixel(x, y, qRgb(0, 0, 0));
+  QImage photo = lines.copy();
+  photo.setPixel(1, 1, qRgb(200, 10, 10));
+  photo.setText(QLatin1String(mc::kLossyImageKey), QStringLiteral("jpeg"));
+  TmcPreview doc;
+  doc.Header.Visible = doc.Footer.Visible = false;
+  doc.Canvas().LabelStretchDraw(lines, ucMillimeters, 10, 10, 70, 40, TmcClipShape{}, TmcClipShape{}, false);
+  doc.Canvas().LabelStretchDraw(photo, ucMillimeters, 10, 60, 70, 90, TmcClipShape{}, TmcClipShape{}, false);
+  const QString file = tmp.File(QStringLiteral("pictures.pdf"));
+  QString error;
+  ASSERT_TRUE(doc.SavePdf(file, &error)) << error.toStdString();
+  if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty()) GTEST_SKIP() << "poppler-utils missing";
+  const QStringList rows = Poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file}).split('\n');
+  QStringList encodings;
+  for (const QString& row : rows.mid(2)) {
+    const QStringList cols = row.simplified().split(' ');
+    if (cols.size() > 8) encodings << cols[8];
+  }
+  EXPECT_EQ(encodings, QStringList({"image", "jpeg"}));
+  // The lossless one comes out of the PDF pixel for pixel.
+  const QString prefix = tmp.File(QStringLiteral("img"));
+  Poppler(QStringLiteral("pdfimages"), {QStringLiteral("-png"), file, prefix});
+  const QImage back = QImage(prefix + QStringLiteral("-000.png")).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(back.size(), lines.size());
+  int worst = 0;
+  for (int y = 0; y < lines.height(); ++y)
+    for (int x = 0; x < lines.width(); ++x) {
+      const QRgb a = lines.pixel(x, y), b = back.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    }
+  EXPECT_EQ(worst, 0);
 }
 
 TEST_F(OutputTest, JsonDumpListsEveryObject) {

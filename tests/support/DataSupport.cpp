@@ -9,6 +9,7 @@
 
 #include "base/Folders.h"
 #include "base/Settings.h"
+#include "data/UDM.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
 #include "objects/MCLabel.h"
@@ -106,6 +107,18 @@ void AddMember(TmcConnection& c, int group, const QString& name, const QString& 
   c.Execute(
       QStringLiteral("INSERT INTO TB_MEMBER (Checked, Group_No, [Name], [Address], [Age]) VALUES (?, ?, ?, ?, ?)"),
       {checked ? 1 : 0, group, name, address, age});
+}
+
+void MakeMemberFile(const QString& path, int n, const std::function<QString(int)>& name) {
+  TfmDM dm;
+  TmcFieldList fields;
+  AddSampleFields(fields);
+  ASSERT_TRUE(dm.CreateDataFile(path, fields)) << dm.LastError().toStdString();
+  const int g = AddGroup(dm.connData1, "Members");
+  dm.connData1.BeginTransaction();
+  for (int i = 1; i <= n; ++i) AddMember(dm.connData1, g, name(i), "Seoul", i, false);
+  dm.connData1.Commit();
+  dm.CloseDataFile();
 }
 
 void SaveMergeDesign(const QString& path, const QString& dataFile, int rangeKind) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Helpers of the data tests and benchmarks: an isolated user whose Tessary folder holds the
 // built catalog and empty template, and own-format data files made through the data module.
 #include <QtCore/QString>
@@ -45,6 +46,10 @@ int AddGroup(TmcConnection& c, const QString& name);
 // Adds a member: values for Name, Address, Age (empty: null), checked flag.
 void AddMember(TmcConnection& c, int group, const QString& name, const QString& address, const QVariant& age,
                bool checked);
+
+// An own-format data file of one group ("Members") with n members named name(i), i from 1,
+// living in "Seoul", aged i, none checked.
+void MakeMemberFile(const QString& path, int n, const std::function<QString(int)>& name);
 
 // Saves a design on the A4 3 x 8 sheet with one data field showing "Name" at path; it names
 // dataFile with the member range when one is given.
