@@ -277,7 +277,8 @@ bool operator==(const std::vector<TSelItem>& items, const std::vector<TMCGraphic
 }
 
 void TmcDesigner::ReportPointer(int x, int y) {
-  Q_EMIT SetRulerPosition(static_cast<double>(PixelsToMm(x + scrollX_)), static_cast<double>(PixelsToMm(y + scrollY_)));
+  const QPointF mm = Mapping().PointToMm(QPoint(x, y));
+  Q_EMIT SetRulerPosition(mm.x(), mm.y());
 }
 
 void TmcDesigner::DropFile(const QString& fileName) { Q_EMIT DropFiles(fileName.left(255)); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "designer/MCClipboard.h"
+#include "designer/MCViewMapping.h"
 #include "designer/MCEditController.h"
 #include "designer/MCGrabHandles.h"
 #include "designer/MCGroups.h"
@@ -94,6 +95,9 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   int ScrollY() const override { return scrollY_; }
   void SetScrollPosition(int x, int y);
   int PixelsPerInch() const override;
+  // The mapping from label millimetres to client pixels at the zoom, resolution and scroll
+  // position shown now.
+  TmcViewMapping Mapping() const { return TmcViewMapping{zoom_, PixelsPerInch(), scrollX_, scrollY_}; }
   int GridStepX = 2, GridStepY = 2;
   bool ShowGrid = true, SnapToGrid = true;
 

@@ -81,9 +81,9 @@ std::optional<QRectF> VisibleArea(const QPainter& painter) {
 }
 
 // Where an object may draw: its bounds with room for outlines, shadows and overhanging text.
-QRect Reach(const TMCGraphic& o) {
-  const QRect b = o.BoundsRect().normalized();
-  const int m = std::max(b.width(), b.height()) / 2 + std::abs(o.PenWidthPixels()) + 8;
+QRect Reach(const TmcViewMapping& view, const TMCGraphic& o) {
+  const QRect b = view.Bounds(o).normalized();
+  const int m = std::max(b.width(), b.height()) / 2 + std::abs(view.MmToPixels(o.FPenWidth)) + 8;
   return b.adjusted(-m, -m, m, m);
 }
 
@@ -190,7 +190,7 @@ void TmcDesigner::PaintDesignMarks(QPainter& painter, TMCGraphic& object) {
   const bool artGuides = art && art->Art.ShowGuide && art->Art.WordartType == wtArc;
   const QString error = SymbolError(object);
   if (!textGuides && !artGuides && error.isEmpty()) return;
-  const QRect bounds = object.BoundsRect();
+  const QRect bounds = Mapping().Bounds(object);
   if (bounds.width() <= 0 || bounds.height() <= 0) return;
   const QRect client(0, 0, bounds.width(), bounds.height());
   painter.save();
@@ -227,10 +227,11 @@ void TmcDesigner::Paint(QPainter& painter) {
   if (clipToLabel_) painter.setClipPath(labelRegion_);
   const TViewResolution resolution = ViewResolution();
   const std::optional<QRectF> area = VisibleArea(painter);
+  const TmcViewMapping view = Mapping();
   for (TMCGraphic* o : objects_) {
     if (!o->Visible()) continue;
     // Objects out of sight are not drawn (nor recorded again until they come into sight).
-    if (area && !QRectF(Reach(*o)).intersects(*area)) continue;
+    if (area && !QRectF(Reach(view, *o)).intersects(*area)) continue;
     DrawObject(painter, *o, resolution);
     PaintDesignMarks(painter, *o);
   }

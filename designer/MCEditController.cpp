@@ -268,7 +268,8 @@ void TmcEditController::MoveSelectionBy(int dx, int dy) {
   if (d_.selection_.empty()) return;
   const std::vector<TMCGraphic*> objects = d_.SelectedObjects();
   d_.RecordGeometry(objects);
-  for (TMCGraphic* o : objects) o->MoveBy(dx, dy);
+  const TmcViewMapping view = d_.Mapping();
+  for (TMCGraphic* o : objects) view.MoveBy(*o, dx, dy);
   d_.ReplaceAllHandles();
   Q_EMIT d_.Repaint();
   if (!objects.empty()) d_.SetModified(true);
@@ -278,9 +279,10 @@ void TmcEditController::ResizeSelectionBy(int dw, int dh) {
   if (d_.selection_.empty()) return;
   const std::vector<TMCGraphic*> objects = d_.SelectedObjects();
   d_.RecordGeometry(objects);
+  const TmcViewMapping view = d_.Mapping();
   bool changed = false;
   for (TMCGraphic* o : objects)
-    if (o->ResizeBy(dw, dh)) changed = true;
+    if (view.ResizeBy(*o, dw, dh)) changed = true;
   d_.ReplaceAllHandles();
   Q_EMIT d_.Repaint();
   if (changed) d_.SetModified(true);

@@ -44,7 +44,7 @@ class TmcEditController {
   void HandleMouseUp(int x, int y);
   // A grab handle holds the pointer (a resize through it is under way).
   bool HandleCapturing() const { return captureSet_ != nullptr; }
-  // Keyboard editing: MoveBy / ResizeBy on every selected object.
+  // Keyboard editing: the view mapping moves or resizes every selected object by pixels.
   void MoveSelectionBy(int dx, int dy);
   void ResizeSelectionBy(int dw, int dh);
   // A key reached the designer; true when it was used.

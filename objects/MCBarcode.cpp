@@ -439,7 +439,7 @@ void TMCZipBarcode::SetObjectBounds(long double left, long double top, long doub
   TMCGraphic::SetObjectBounds(left, top, kWidth, kHeight);
 }
 
-bool TMCZipBarcode::ResizeBy(int, int) { return false; }
+bool TMCZipBarcode::KeyResize(int, int, QSize&) const { return false; }
 
 void TMCZipBarcode::Print(TmcCanvas& canvas, long double x, long double y, long double clipAdjustX,
                           long double clipAdjustY) {

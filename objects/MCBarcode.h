@@ -173,7 +173,7 @@ class TMCZipBarcode : public TMCGraphic {
   // The size is fixed.
   void SetBoundsRect(const QRect& r) override;
   void SetObjectBounds(long double left, long double top, long double width, long double height) override;
-  bool ResizeBy(int dw, int dh) override;
+  bool KeyResize(int dw, int dh, QSize& size) const override;
   bool DragResizable() const override { return false; }
   // Centres on the label instead.
   void FitToLabel() override { CenterOnLabel(); }

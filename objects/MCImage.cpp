@@ -78,27 +78,24 @@ void TMCImage::ApplyProperties(const TMCPicture& picture, std::int32_t sizeMode)
   MarkModified();
 }
 
-bool TMCImage::ResizeBy(int dw, int dh) {
-  if (Locked || sizeMode_ == smOriginal) return false;
+bool TMCImage::KeyResize(int dw, int dh, QSize& size) const {
+  if (sizeMode_ == smOriginal) return false;
   if (sizeMode_ == smProportion && (dw == 0) != (dh == 0)) {
     const int pw = picture_.Width(), ph = picture_.Height();
     if (pw < 1 || ph < 1) return false;
-    const QRect b = BoundsRect();
     int w, h;
     if (dw != 0) {
-      w = b.width() + dw;
+      w = size.width() + dw;
       h = static_cast<int>(std::trunc(static_cast<long double>(w) * ph / pw));
     } else {
-      h = b.height() + dh;
+      h = size.height() + dh;
       w = static_cast<int>(std::trunc(static_cast<long double>(h) * pw / ph));
     }
     if (w < 11 || h < 11) return false;
-    FWidth = PixelsToMm(w);
-    FHeight = PixelsToMm(h);
-    UpdateBounds();
+    size = QSize(w, h);
     return true;
   }
-  return TMCGraphic::ResizeBy(dw, dh);
+  return TMCGraphic::KeyResize(dw, dh, size);
 }
 
 bool TMCImage::ResizeTravel(QPoint start, int handle, int& x, int& y) const {

@@ -52,7 +52,7 @@ class TMCImage : public TMCGraphic {
   void ApplyProperties(const TMCPicture& picture, std::int32_t sizeMode);
 
   void SetBoundsRect(const QRect& r) override;
-  bool ResizeBy(int dw, int dh) override;
+  bool KeyResize(int dw, int dh, QSize& size) const override;
   // Only a proportional or stretched picture is resized by a drag; in proportion mode a
   // corner travels along the diagonal, and an edge does not resize.
   bool DragResizable() const override { return sizeMode_ == smProportion || sizeMode_ == smStretch; }

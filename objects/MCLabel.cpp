@@ -300,9 +300,9 @@ void TMCCustomLabel::FinishResize(const QRect& frame) {
   RefreshHandles();
 }
 
-bool TMCCustomLabel::ResizeBy(int dw, int dh) {
-  if (Locked || FAutoSize) return false;
-  return TMCGraphic::ResizeBy(dw, dh);
+bool TMCCustomLabel::KeyResize(int dw, int dh, QSize& size) const {
+  if (FAutoSize) return false;
+  return TMCGraphic::KeyResize(dw, dh, size);
 }
 
 void TMCCustomLabel::FitToLabel() {

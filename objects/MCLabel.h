@@ -105,7 +105,7 @@ class TMCCustomLabel : public TMCGraphic {
   bool CopyStyle(const TMCGraphic& source, int mask) override;
   // The text re-measures and re-wraps after a resize.
   void FinishResize(const QRect& frame) override;
-  bool ResizeBy(int dw, int dh) override;
+  bool KeyResize(int dw, int dh, QSize& size) const override;
   void FitToLabel() override;
   void UpdateBounds() override;
   // The caption as it stands (a numbered label's first number, a data field's current

@@ -90,15 +90,9 @@ void TMCGraphic::SetPenWidth(long double value) {
   UpdateBounds();
 }
 
-int TMCGraphic::MmToPixels(long double mm) const {
-  const long double factor = static_cast<long double>(PixelsPerInch()) / 25.4L * Zoom() / 100.0L;
-  return static_cast<int>(std::clamp<std::int64_t>(mc::Round(mm * factor), -mc::kPixelLimit, mc::kPixelLimit));
-}
+int TMCGraphic::MmToPixels(long double mm) const { return mc::MmToPixelsSigned(mm, Zoom(), PixelsPerInch()); }
 
-long double TMCGraphic::PixelsToMm(long double pixels) const {
-  const long double factor = static_cast<long double>(PixelsPerInch()) / 25.4L * Zoom() / 100.0L;
-  return pixels / factor;
-}
+long double TMCGraphic::PixelsToMm(long double pixels) const { return mc::PixelsToMm(pixels, Zoom(), PixelsPerInch()); }
 
 QRect TMCGraphic::BoundsRect() const {
   return QRect(MmToPixels(FLeft) - ScrollX(), MmToPixels(FTop) - ScrollY(), MmToPixels(FWidth), MmToPixels(FHeight));
@@ -188,6 +182,7 @@ void TMCGraphic::ConstrainTravel(QPoint start, int& x, int& y) const {
 
 void TMCGraphic::FinishMove(int dx, int dy) { SetBoundsRect(GetBoundsRect().translated(dx, dy)); }
 
+
 void TMCGraphic::FinishResize(const QRect& frame) { SetBoundsRect(frame); }
 
 bool TMCGraphic::IntersectsRect(const QRect& r, bool partial) const {
@@ -198,23 +193,9 @@ bool TMCGraphic::IntersectsRect(const QRect& r, bool partial) const {
   return ol >= rl && ot >= rt && orr <= rr && ob <= rb;
 }
 
-bool TMCGraphic::ResizeBy(int dw, int dh) {
-  if (Locked || (dw == 0 && dh == 0)) return false;
-  const QRect b = BoundsRect();
-  const int w = b.width() + dw, h = b.height() + dh;
-  if (w < 1 || h < 1) return false;
-  FWidth = PixelsToMm(w);
-  FHeight = PixelsToMm(h);
-  UpdateBounds();
-  return true;
-}
-
-void TMCGraphic::MoveBy(int dx, int dy) {
-  if (Locked || (dx == 0 && dy == 0)) return;
-  const QRect b = BoundsRect();
-  FLeft = PixelsToMm(b.x() + dx + ScrollX());
-  FTop = PixelsToMm(b.y() + dy + ScrollY());
-  UpdateBounds();
+bool TMCGraphic::KeyResize(int dw, int dh, QSize& size) const {
+  size += QSize(dw, dh);
+  return size.width() >= 1 && size.height() >= 1;
 }
 
 void TMCGraphic::FitToLabel() {

@@ -6,9 +6,11 @@
 // view shows what an object records (RecordView, by default its Print at the label's corner)
 // through the page drawing, so the screen and the printed page are drawn by the same code.
 // The millimetre fields are the only truth; the pixel bounds are always derived from them
-// at the designer's current zoom and scroll position.
+// at the designer's current zoom and scroll position (designer/MCViewMapping.h for the
+// designer's own drawing and keyboard editing).
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
+#include <QtCore/QSize>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtGui/QColor>
@@ -187,9 +189,10 @@ class TMCGraphic : public mc::TEditable {
   virtual void FinishResize(const QRect& frame);
   // Rubber-band selection against the rectangle (left, top, left + width + 1, top + height + 1).
   virtual bool IntersectsRect(const QRect& r, bool partial) const;
-  // Keyboard resizing and moving by pixels.
-  virtual bool ResizeBy(int dw, int dh);
-  virtual void MoveBy(int dx, int dy);
+  // A keyboard resize by (dw, dh) pixels of the editing controller: size (the pixel size
+  // shown) becomes the size the kind takes; false when the kind refuses it. The base grows
+  // size by (dw, dh) and never lets it become empty.
+  virtual bool KeyResize(int dw, int dh, QSize& size) const;
   // Before a print run.
   virtual void ResetCounter() {}
   // Numbered kinds: whether the running number advances by itself after each printed

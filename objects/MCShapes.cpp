@@ -341,6 +341,12 @@ void TMCLine::ConstrainTravel(QPoint s, int& x, int& y) const {
     y = s.y();
 }
 
+void TMCLine::FinishMove(int dx, int dy) {
+  if (Locked || (dx == 0 && dy == 0)) return;
+  const QRect b = BoundsRect();
+  SetObjectBounds(PixelsToMm(b.x() + dx + ScrollX()), PixelsToMm(b.y() + dy + ScrollY()), FWidth, FHeight);
+}
+
 void TMCLine::FinishResize(const QRect& frame) {
   // Where the ends land in the resized frame, kept as dragged.
   const auto e = mc::LineEnds(LineDirection, frame.width(), frame.height(), 0);

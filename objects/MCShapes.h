@@ -158,7 +158,8 @@ class TMCLine : public TMCShape {
   bool HitTest(int x, int y) const override;
   bool IntersectsRect(const QRect& r, bool partial) const override;
   // A move keeps the size: the line moves by the travel.
-  void FinishMove(int dx, int dy) override { MoveBy(dx, dy); }
+  // A moved line keeps its millimetre size: only its pixel corner moves.
+  void FinishMove(int dx, int dy) override;
   // With Shift held the line stays horizontal or vertical.
   void ConstrainTravel(QPoint start, int& x, int& y) const override;
   // Moves the dragged end, keeps the other, and turns the direction to match.

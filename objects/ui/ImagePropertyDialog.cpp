@@ -91,7 +91,10 @@ TfmImageProperty::TfmImageProperty(TMCImage& object, QWidget* parent)
   imageLayout->addWidget(modeBox);
   Pages->addTab(imagePage, QStringLiteral("Image"));
 
-  JpegPage = new QWidget(Pages);
+  // The JPEG page is a tab only for a JPEG picture; out of the tabs it stays hidden in the
+  // dialog, never drawn over the picture or the tab header.
+  JpegPage = new QWidget(this);
+  JpegPage->hide();
   auto* form = new QFormLayout(JpegPage);
   PixelFormatBox = Combo(JpegPage, "cbPixelFormat", {"24 bit", "8 bit"});
   ScaleBox = Combo(JpegPage, "cbScale", {"1:1", "1:2", "1:4", "1:8"});
@@ -117,7 +120,11 @@ void TfmImageProperty::ShowPicture() {
   const bool jpeg = picture_.Kind() == pkJPEG;
   const int at = Pages->indexOf(JpegPage);
   if (jpeg && at < 0) Pages->addTab(JpegPage, QStringLiteral("JPEG"));
-  if (!jpeg && at >= 0) Pages->removeTab(at);
+  if (!jpeg && at >= 0) {
+    Pages->removeTab(at);
+    JpegPage->setParent(this);
+    JpegPage->hide();
+  }
   if (jpeg) {
     const TJpegOptions j = picture_.JpegOptions();
     PixelFormatBox->setCurrentIndex(j.PixelFormat);

@@ -4,6 +4,8 @@
 // of tessary-batch, and a design with a picture of every kind saved, reopened and printed.
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
+
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -210,6 +212,11 @@ TEST_F(ImageObjects, ThePropertyDialogShowsTheJpegPageOnlyForJpegs) {
   EXPECT_EQ(plain.windowTitle(), QStringLiteral("Image property"));
   EXPECT_EQ(plain.Pages->indexOf(plain.JpegPage), -1);
   EXPECT_EQ(plain.SizeModes->checkedId(), smStretch);
+  // Shown, the dialog draws no JPEG options over the picture or the tab header.
+  plain.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+  EXPECT_FALSE(plain.JpegPage->isVisible());
+  EXPECT_FALSE(plain.ScaleBox->isVisible());
 
   auto* jpg = NewImage(Jpeg(64, 32, Qt::red), smStretch, QRect(0, 0, 100, 100));
   TfmImageProperty dialog(*jpg);
@@ -244,20 +251,20 @@ TEST_F(ImageObjects, ThePropertyDialogShowsTheJpegPageOnlyForJpegs) {
 
 TEST_F(ImageObjects, KeyboardResizingFollowsTheSizeMode) {
   auto* original = NewImage(Bmp(40, 20, Qt::red), smOriginal);
-  EXPECT_FALSE(original->ResizeBy(5, 0));
+  EXPECT_FALSE(designer.Mapping().ResizeBy(*original, 5, 0));
   auto* proportion = NewImage(Bmp(40, 20, Qt::red), smProportion, QRect(0, 0, 100, 50));
   ASSERT_EQ(proportion->BoundsRect().size(), QSize(100, 50));
-  EXPECT_TRUE(proportion->ResizeBy(20, 0));
+  EXPECT_TRUE(designer.Mapping().ResizeBy(*proportion, 20, 0));
   EXPECT_EQ(proportion->BoundsRect().size(), QSize(120, 60));
-  EXPECT_TRUE(proportion->ResizeBy(0, -10));
+  EXPECT_TRUE(designer.Mapping().ResizeBy(*proportion, 0, -10));
   EXPECT_EQ(proportion->BoundsRect().size(), QSize(100, 50));
-  EXPECT_FALSE(proportion->ResizeBy(-80, 0));  // 20 x 10: below 11 pixels high
-  EXPECT_TRUE(proportion->ResizeBy(3, 4));     // both: as any object
+  EXPECT_FALSE(designer.Mapping().ResizeBy(*proportion, -80, 0));  // 20 x 10: below 11 pixels high
+  EXPECT_TRUE(designer.Mapping().ResizeBy(*proportion, 3, 4));     // both: as any object
   EXPECT_EQ(proportion->BoundsRect().size(), QSize(103, 54));
   proportion->Locked = true;
-  EXPECT_FALSE(proportion->ResizeBy(10, 0));
+  EXPECT_FALSE(designer.Mapping().ResizeBy(*proportion, 10, 0));
   auto* stretch = NewImage(Bmp(40, 20, Qt::red), smStretch, QRect(0, 0, 100, 50));
-  EXPECT_TRUE(stretch->ResizeBy(10, 0));
+  EXPECT_TRUE(designer.Mapping().ResizeBy(*stretch, 10, 0));
   EXPECT_EQ(stretch->BoundsRect().size(), QSize(110, 50));
 }
 

@@ -81,7 +81,7 @@ TEST_F(Barcodes, PostalBarcodeCannotBeResizedAndCentresOnFit) {
   z->SetObjectBounds(5, 6, 20, 20);
   EXPECT_EQ(z->FWidth, TMCZipBarcode::kWidth);
   EXPECT_EQ(z->FHeight, TMCZipBarcode::kHeight);
-  EXPECT_FALSE(z->ResizeBy(10, 10));
+  EXPECT_FALSE(designer.Mapping().ResizeBy(*z, 10, 10));
   const QRect before = z->BoundsRect();
   designer.Editing().Track(*z).BeginResize(before.right(), before.bottom(), 8);
   designer.Editing().Track(*z).ResizeTrack(before.right() + 40, before.bottom() + 40);

@@ -206,8 +206,8 @@ TEST_F(ObjectBase, LockedObjectsIgnoreEveryMoveAndResize) {
   designer.Editing().Track(*o).BeginResize(150, 130, 8);
   designer.Editing().Track(*o).ResizeTrack(170, 170);
   designer.Editing().Track(*o).EndResize(170, 170);
-  o->MoveBy(5, 5);
-  EXPECT_FALSE(o->ResizeBy(5, 5));
+  designer.Mapping().MoveBy(*o, 5, 5);
+  EXPECT_FALSE(designer.Mapping().ResizeBy(*o, 5, 5));
   EXPECT_TRUE(designer.Editing().Track(*o).Frames().empty());
   EXPECT_EQ(o->BoundsRect(), before);
   EXPECT_EQ(o->FLeft, l);
@@ -337,29 +337,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntersectTable,
                                            IntersectCase{RectLTRB(0, 0, 400, 400), false, true},
                                            IntersectCase{RectLTRB(150, 130, 160, 140), false, false}));
 
+struct MappingCase {
+  int zoom;
+  int scrollX, scrollY;
+};
+
+class ViewMappingTable : public ObjectBase, public ::testing::WithParamInterface<MappingCase> {};
+
+// The designer's mapping shows an object exactly where its own millimetres put it, a
+// client point maps back to the label millimetres under it, and a keyboard move keeps
+// the pixel size the object shows.
+TEST_P(ViewMappingTable, BoundsFollowTheZoomAndScrollAndKeyMovesKeepTheShownSize) {
+  const MappingCase c = GetParam();
+  auto* o = designer.CreateObject(otMemo);
+  o->SetObjectBounds(12.3L, 45.6L, 20.05L, 7.7L);
+  o->Show();
+  designer.SetZoom(c.zoom);
+  designer.SetScrollPosition(c.scrollX, c.scrollY);
+  const TmcViewMapping view = designer.Mapping();
+  EXPECT_EQ(view.Zoom, c.zoom);
+  EXPECT_EQ(view.ScrollX, c.scrollX);
+  EXPECT_EQ(view.ScrollY, c.scrollY);
+  const long double f = 96 / 25.4L * c.zoom / 100;
+  const QRect b = view.Bounds(*o);
+  EXPECT_EQ(b, QRect(static_cast<int>(mc::Round(12.3L * f)) - c.scrollX, static_cast<int>(mc::Round(45.6L * f)) - c.scrollY,
+                     static_cast<int>(mc::Round(20.05L * f)), static_cast<int>(mc::Round(7.7L * f))));
+  const QPointF mm = view.PointToMm(QPoint(b.x(), b.y()));
+  EXPECT_NEAR(mm.x(), static_cast<double>((b.x() + c.scrollX) / f), 1e-9);
+  EXPECT_NEAR(mm.y(), static_cast<double>((b.y() + c.scrollY) / f), 1e-9);
+  view.MoveBy(*o, 7, -2);
+  EXPECT_EQ(view.Bounds(*o), b.translated(7, -2));
+  EXPECT_EQ(o->FWidth, 20.05L);
+  EXPECT_EQ(o->FHeight, 7.7L);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ViewMappingTable,
+                         ::testing::Values(MappingCase{100, 0, 0}, MappingCase{25, 3, 0}, MappingCase{200, 10, 20},
+                                           MappingCase{400, 333, 71}));
+
 TEST_F(ObjectBase, ResizeByRefusesEmptySizesAndNoChange) {
   auto* o = Placed();
-  EXPECT_FALSE(o->ResizeBy(0, 0));
-  EXPECT_FALSE(o->ResizeBy(-51, 0));
-  EXPECT_FALSE(o->ResizeBy(0, -31));
+  EXPECT_FALSE(designer.Mapping().ResizeBy(*o, 0, 0));
+  EXPECT_FALSE(designer.Mapping().ResizeBy(*o, -51, 0));
+  EXPECT_FALSE(designer.Mapping().ResizeBy(*o, 0, -31));
   EXPECT_EQ(o->BoundsRect(), QRect(100, 100, 50, 30));
-  EXPECT_TRUE(o->ResizeBy(5, -3));
+  EXPECT_TRUE(designer.Mapping().ResizeBy(*o, 5, -3));
   EXPECT_EQ(o->BoundsRect(), QRect(100, 100, 55, 27));
   EXPECT_NEAR(static_cast<double>(o->FWidth), 55 * 25.4 / 96, 1e-12);
-  EXPECT_FALSE(o->ResizeBy(-55, 0));  // an object never loses its whole width
-  EXPECT_TRUE(o->ResizeBy(-54, 0));
+  EXPECT_FALSE(designer.Mapping().ResizeBy(*o, -55, 0));  // an object never loses its whole width
+  EXPECT_TRUE(designer.Mapping().ResizeBy(*o, -54, 0));
   EXPECT_EQ(o->BoundsRect().width(), 1);
 }
 
 TEST_F(ObjectBase, MoveByAddsTheScrollPosition) {
   auto* o = Placed();
   designer.SetScrollPosition(10, 20);  // the object now shows at (90, 80)
-  o->MoveBy(5, -3);
+  designer.Mapping().MoveBy(*o, 5, -3);
   EXPECT_EQ(o->BoundsRect().topLeft(), QPoint(95, 77));
   EXPECT_NEAR(static_cast<double>(o->FLeft), 105 * 25.4 / 96, 1e-12);
   EXPECT_NEAR(static_cast<double>(o->FTop), 97 * 25.4 / 96, 1e-12);
   const long double left = o->FLeft;
-  o->MoveBy(0, 0);
+  designer.Mapping().MoveBy(*o, 0, 0);
   EXPECT_EQ(o->FLeft, left);
 }
 

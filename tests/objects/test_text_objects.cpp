@@ -370,9 +370,9 @@ TEST_F(TextObjects, ToolbarFontSettersChangeTheFontAndReflow) {
 
 TEST_F(TextObjects, ResizeByIsRefusedWithAutoSize) {
   auto* label = Label(QRect(40, 20, 120, 100), QStringLiteral("one"));
-  EXPECT_TRUE(label->ResizeBy(5, 0));
+  EXPECT_TRUE(designer.Mapping().ResizeBy(*label, 5, 0));
   label->SetAutoSize(true);
-  EXPECT_FALSE(label->ResizeBy(5, 0));
+  EXPECT_FALSE(designer.Mapping().ResizeBy(*label, 5, 0));
 }
 
 TEST_F(TextObjects, FitToLabelSwitchesAutoSizeOff) {
