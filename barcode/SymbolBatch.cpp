@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "barcode/SymbolBatch.h"
 
-#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
 #include <QtGui/QImage>
+#include <QtGui/QImageWriter>
 #include <QtGui/QPainter>
 #include <cmath>
 #include <functional>
 
 #include "base/BatchCommands.h"
+#include "base/SafeFiles.h"
 #include "barcode/Datamatrix.h"
 #include "barcode/LinearSymbol.h"
 #include "barcode/Maxicode.h"
@@ -36,6 +38,26 @@ TSymbolAdapter Adapt(T& s) {
   a.Extent = [&s] { return QSize(s.CurrentX(), s.CurrentY()); };
   a.Error = [&s] { return s.LastError(); };
   return a;
+}
+
+// Writes an image in the format its name asks for (PNG otherwise) through a checked
+// temporary file: a full disk or a special file as the target leaves nothing changed.
+bool SaveImageSafely(const QImage& image, const QString& out, QString* error) {
+  if (const QString why = CheckOutputTarget(out); !why.isEmpty()) {
+    *error = why;
+    return false;
+  }
+  QByteArray format = QFileInfo(out).suffix().toLower().toLatin1();
+  if (!QImageWriter::supportedImageFormats().contains(format)) format = "png";
+  return WriteFileSafely(
+      out,
+      [&](QIODevice& device) {
+        QImageWriter writer(&device, format);
+        if (writer.write(image)) return true;
+        *error = writer.errorString();
+        return false;
+      },
+      error);
 }
 
 int RunSymbol(const QStringList& args) {
@@ -108,8 +130,9 @@ int RunSymbol(const QStringList& args) {
     QPainter p(&img);
     s.Paint(p);
   }
-  if (!img.save(out)) {
-    err << "Cannot write " << out << Qt::endl;
+  QString why;
+  if (!SaveImageSafely(img, out, &why)) {
+    err << why << Qt::endl;
     return 2;
   }
   err << "Symbol " << extent.width() << " x " << extent.height() << " pixels written to " << out << Qt::endl;
@@ -157,9 +180,9 @@ int RunBarcode(const QStringList& args) {
     return 1;
   }
   if (out.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-    QFile f(out);
-    if (!f.open(QIODevice::WriteOnly) || f.write(linear::LinearSvg(symbol, linear::TLinearStyle{}, 4)) < 0) {
-      err << "Cannot write " << out << Qt::endl;
+    QString why;
+    if (!WriteFileSafely(out, linear::LinearSvg(symbol, linear::TLinearStyle{}, 4), &why)) {
+      err << why << Qt::endl;
       return 2;
     }
   } else {
@@ -174,8 +197,9 @@ int RunBarcode(const QStringList& args) {
       QPainter p(&img);
       linear::PaintLinear(p, symbol, QRectF(kQuiet, kQuiet, size.width(), size.height()), style);
     }
-    if (!img.save(out)) {
-      err << "Cannot write " << out << Qt::endl;
+    QString why;
+    if (!SaveImageSafely(img, out, &why)) {
+      err << why << Qt::endl;
       return 2;
     }
   }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "catalog/CatalogBatch.h"
 
+#include <algorithm>
+
 #include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
 
@@ -42,6 +44,20 @@ int ImportTemplatesCommand(const QStringList& args) {
           << k.Reason << Qt::endl;
   }
   out.flush();
+  // A folder none of whose templates could be taken is a failure too (templates already in
+  // the catalog are not: importing a folder again adds nothing and is right).
+  const bool takenOrKnown =
+      result.Added > 0 || std::all_of(result.Skipped.begin(), result.Skipped.end(), [](const TTemplateSkip& k) {
+        return k.Reason == QLatin1String("already in the catalog");
+      });
+  if (result.Ok && !takenOrKnown) {
+    QTextStream(stderr) << "No template of " << folder << " could be imported." << Qt::endl;
+    return 1;
+  }
+  if (result.Ok && result.Added == 0 && result.Skipped.empty()) {
+    QTextStream(stderr) << "There is no template in " << folder << "." << Qt::endl;
+    return 1;
+  }
   return result.Ok ? 0 : 1;
 }
 

@@ -5,12 +5,16 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QStringDecoder>
 #include <QtCore/QXmlStreamReader>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <algorithm>
 #include <cmath>
+#include <dirent.h>
 #include <set>
+
+#include "base/SafeFiles.h"
 
 namespace mc {
 
@@ -148,12 +152,27 @@ TTemplateReader::TTemplateReader() {
   for (const auto& [id, name] : categories) categories_[QLatin1String(id)] = QLatin1String(name);
 }
 
+namespace {
+
+constexpr qint64 kMaxTableBytes = 4 << 20;           // paper-sizes.xml, categories.xml
+constexpr qint64 kMaxTemplateFileBytes = 64 << 20;  // one template file
+
+bool IsUtf8Name(const QByteArray& raw) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString decoded = decoder.decode(raw);  // decodes only when made a QString
+  return !decoder.hasError() && !decoded.isNull();
+}
+
+}  // namespace
+
 void TTemplateReader::LoadFolderTables(const QString& folder) {
   const QDir dir(folder);
-  QFile papers(dir.filePath(QStringLiteral("paper-sizes.xml")));
-  if (papers.open(QIODevice::ReadOnly)) AddPaperSizes(papers.read(4 << 20));
-  QFile categories(dir.filePath(QStringLiteral("categories.xml")));
-  if (categories.open(QIODevice::ReadOnly)) AddCategories(categories.read(4 << 20));
+  // Only regular files are read (a FIFO or a link to a device of that name is passed over).
+  QByteArray bytes;
+  if (ReadRegularFile(dir.filePath(QStringLiteral("paper-sizes.xml")), kMaxTableBytes, &bytes, nullptr))
+    AddPaperSizes(bytes);
+  if (ReadRegularFile(dir.filePath(QStringLiteral("categories.xml")), kMaxTableBytes, &bytes, nullptr))
+    AddCategories(bytes);
 }
 
 void TTemplateReader::AddPaperSizes(const QByteArray& xml) {
@@ -449,20 +468,43 @@ TTemplateScan TTemplateReader::ReadFolder(const QString& folder) {
   const QDir dir(folder);
   static const QStringList tables = {QStringLiteral("paper-sizes.xml"), QStringLiteral("categories.xml"),
                                      QStringLiteral("vendors.xml")};
-  const QStringList files = dir.entryList({QStringLiteral("*.xml"), QStringLiteral("*.template")}, QDir::Files,
-                                          QDir::Name);
+  const QString inside = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
+  // The folder is listed through the system: names that are not UTF-8 cannot be opened by a
+  // decoded name and are skipped with that reason rather than passed over.
+  std::vector<QString> files;
+  if (DIR* d = ::opendir(QFile::encodeName(folder).constData())) {
+    while (const dirent* e = ::readdir(d)) {
+      const QByteArray raw(e->d_name);
+      if (!raw.endsWith(".xml") && !raw.endsWith(".template")) continue;
+      if (!IsUtf8Name(raw)) {
+        scan.Skipped.push_back({QString::fromLatin1(raw.toPercentEncoding("/ .-_")), {},
+                                QStringLiteral("the file name is not UTF-8")});
+        continue;
+      }
+      files.push_back(QString::fromUtf8(raw));
+    }
+    ::closedir(d);
+  }
+  std::sort(files.begin(), files.end());
   for (const QString& name : files) {
     if (tables.contains(name)) continue;
-    QFile f(dir.filePath(name));
-    if (!f.open(QIODevice::ReadOnly)) {
-      scan.Skipped.push_back({name, {}, QStringLiteral("cannot be read")});
+    const QString path = dir.filePath(name);
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.canonicalFilePath().startsWith(inside)) {
+      scan.Skipped.push_back({name, {}, QStringLiteral("a link to a file outside the folder")});
       continue;
     }
-    if (f.size() > (64 << 20)) {
-      scan.Skipped.push_back({name, {}, QStringLiteral("larger than 64 MB")});
+    if (info.isDir()) continue;
+    QByteArray bytes;
+    QString why;
+    if (!ReadRegularFile(path, kMaxTemplateFileBytes, &bytes, &why)) {
+      scan.Skipped.push_back({name, {},
+                              info.isFile() && info.size() > kMaxTemplateFileBytes ? QStringLiteral("larger than 64 MB")
+                              : info.exists() && !info.isFile()                    ? QStringLiteral("not a regular file")
+                                                                                   : QStringLiteral("cannot be read")});
       continue;
     }
-    ReadFile(name, f.readAll(), scan);
+    ReadFile(name, bytes, scan);
   }
   Finish(scan);
   return scan;
@@ -650,6 +692,17 @@ TTemplateImportResult ImportTemplateFolder(const QString& catalogFile, const QSt
     }
   }
   QSqlDatabase::removeDatabase(name);
+  // A write that failed on a full disk may leave a hot journal beside the catalog: the next
+  // reader rolls it back and removes it, and so it is read once more now.
+  if (QFileInfo::exists(catalogFile + QStringLiteral("-journal"))) {
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+      db.setDatabaseName(catalogFile);
+      if (db.open()) QSqlQuery(db).exec(QStringLiteral("select count(*) from sqlite_master"));
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+  }
   if (!result.Ok) result.Skipped = scan.Skipped;
   return result;
 }

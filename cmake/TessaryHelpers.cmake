@@ -29,10 +29,16 @@ function(tessary_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE tessary_app tessary_testmain GTest::gtest Qt6::Test ${T_LIBS})
+  set(_env QT_QPA_PLATFORM=offscreen)
+  if(TESSARY_SANITIZE)
+    # FreeXL 1.0.6 leaks inside freexl_open: tests/lsan.supp names it.
+    list(APPEND _env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1" "ASAN_OPTIONS=detect_leaks=1")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    PROPERTIES ENVIRONMENT "${_env}")
 endfunction()
 
 # tessary_add_bench(NAME SOURCES file... [LIBS lib...])

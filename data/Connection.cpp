@@ -87,11 +87,10 @@ void TmcConnection::Open(const TmcConnectionString& settings) {
     db.setConnectOptions(settings.ReadOnly ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
                                            : QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) throw TDatabaseError(SqlError(QStringLiteral("Cannot open ") + settings.FileName, db.lastError()));
+    clock_ = LimitStatements(db);
     const QVariant handle = db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
       if (sqlite3* h = *static_cast<sqlite3* const*>(handle.constData())) {
-        clock_ = std::make_unique<TStatementClock>();
-        sqlite3_progress_handler(h, 4000, &TStatementClock::Progress, clock_.get());
         sqlite3_create_function_v2(h, "casefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &CaseFold, nullptr,
                                    nullptr, nullptr);
       }

@@ -92,7 +92,7 @@ class TmcConnection : public QObject {
   QString qtName_;
   TmcConnectionString connectionString_;
   bool open_ = false;
-  std::unique_ptr<TStatementClock> clock_;
+  std::shared_ptr<TStatementClock> clock_;
   std::unique_ptr<TmcForeignFile> foreign_;
 };
 

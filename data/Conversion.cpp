@@ -1,17 +1,25 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/Conversion.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <limits>
+#include <sys/types.h>
+
+#include "base/SafeFiles.h"
 
 #include "foreign/ForeignData.h"
 #include "data/MemberColumns.h"
@@ -82,7 +90,7 @@ QString TableFieldDefinitions(TmcForeignFile& source, const QString& table) {
     if (IsSystemColumn(name)) name += QLatin1Char('_');
     QString type = SqlTypeOfField(f.Type, f.Size);
     if (type.isEmpty()) type = QStringLiteral("OLEOBJECT");
-    parts << QLatin1Char('[') + name + QStringLiteral("] ") + type;
+    parts << BracketSqlName(name) + QLatin1Char(' ') + type;
   }
   return parts.join(QStringLiteral(", "));
 }
@@ -232,18 +240,24 @@ void TmcConverter::Run(const TProgress& progress) {
   if (mode_ == 3 && (!fields_ || tables_.size() != 1))
     throw TDatabaseError(QStringLiteral("A conversion of one table needs its table and fields."));
   if (total_ < 0) CountRecords();
-  const QFileInfo info(target_);
-  const QString absTarget = info.absoluteFilePath();
-  if (absTarget == QFileInfo(source_.FileName()).absoluteFilePath())
+  if (QFileInfo(target_).absoluteFilePath() == QFileInfo(source_.FileName()).absoluteFilePath() ||
+      IsSameFile(target_, source_.FileName()))
     throw TDatabaseError(QStringLiteral("The original file is identical to subject file. Please do it again!"));
+  // A target that is a symbolic link is written through: the file it points at is replaced.
+  const QString absTarget = QFileInfo(ReplacedFileName(target_)).absoluteFilePath();
+  if (const QString why = CheckOutputTarget(absTarget); !why.isEmpty()) throw TDatabaseError(why);
+  const QFileInfo info(absTarget);
+  RemoveStaleConversionFiles(info.absolutePath());
   QString temp;
   do {
     temp = info.absolutePath() + QStringLiteral("/.~") + info.completeBaseName() +
-           QStringLiteral("-%1.mdb").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+           QStringLiteral("-%1-%2.mdb")
+               .arg(QCoreApplication::applicationPid())
+               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
   } while (QFileInfo::exists(temp));
   auto cleanup = qScopeGuard([&] {
     dm_.connData2.Close();
-    QFile::remove(temp);
+    RemoveDatabaseFile(temp);  // with a journal a failed write (a full disk) left behind
   });
   if (!dm_.CopyEmptyDatabase(temp)) throw TDatabaseError(dm_.LastError());
   dm_.connData2.Open(TfmDM::BuildConnectionString(temp));
@@ -254,14 +268,29 @@ void TmcConverter::Run(const TProgress& progress) {
     transaction.Commit();
   }
   dm_.connData2.Close();
-  // Put the finished file in place of the target.
+  // Put the finished file in place of the target in one step: a conversion killed at any
+  // moment leaves the old target or the new one, never none.
   for (TmcConnection* c : {&dm_.connData1, &dm_.connData2})
-    if (c->Connected() && QFileInfo(c->FileName()).absoluteFilePath() == absTarget) c->Close();
-  if (QFileInfo::exists(absTarget) && !QFile::remove(absTarget))
-    throw TDatabaseError(QStringLiteral("The file %1 cannot be replaced.").arg(target_));
-  if (!QFile::rename(temp, absTarget))
-    throw TDatabaseError(QStringLiteral("The converted file cannot be moved to %1.").arg(target_));
+    if (c->Connected() && QFileInfo(ReplacedFileName(c->FileName())).absoluteFilePath() == absTarget) c->Close();
+  QString error;
+  if (!ReplaceFile(temp, absTarget, &error)) throw TDatabaseError(error);
+  RemoveDatabaseFile(temp);  // only its journal can be left
   cleanup.dismiss();
+}
+
+void RemoveStaleConversionFiles(const QString& folder) {
+  // ".~<name>-<process>-<random>.mdb" (its journals, its copy of the empty file) of a conversion whose process has
+  // gone: a conversion killed before it could clean up.
+  static const QRegularExpression own(QStringLiteral("^\\.~.*-([0-9]+)-[0-9a-f]{8}\\.mdb(-journal|-wal|-shm|\\.copy~)?$"));
+  const QDir dir(folder);
+  for (const QString& name : dir.entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+    const QRegularExpressionMatch m = own.match(name);
+    if (!m.hasMatch()) continue;
+    const qint64 pid = m.captured(1).toLongLong();
+    const bool gone = pid <= 0 || pid > std::numeric_limits<pid_t>::max() ||
+                      (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+    if (gone) QFile::remove(dir.filePath(name));
+  }
 }
 
 void TmcConverter::CreateSchema() {
@@ -277,7 +306,7 @@ void TmcConverter::CreateSchema() {
       if (IsSystemColumn(f.Name)) continue;
       QString type = SqlTypeOfField(f.Type, f.Size);
       if (type.isEmpty()) type = QStringLiteral("OLEOBJECT");
-      parts << QLatin1Char('[') + f.Name + QStringLiteral("] ") + type;
+      parts << BracketSqlName(f.Name) + QLatin1Char(' ') + type;
     }
     definitions = parts.join(QStringLiteral(", "));
   } else if (mode_ == 2) {
@@ -290,7 +319,7 @@ void TmcConverter::CreateSchema() {
       const QString type = f->DataType == QLatin1String("VARCHAR")
                                ? QStringLiteral("VARCHAR(%1)").arg(std::clamp(f->FieldSize, 1, 255))
                                : f->DataType;
-      parts << QLatin1Char('[') + f->TargetName + QStringLiteral("] ") + type;
+      parts << BracketSqlName(f->TargetName) + QLatin1Char(' ') + type;
     }
     if (parts.isEmpty()) throw TDatabaseError(QStringLiteral("No field is selected for the conversion."));
     definitions = parts.join(QStringLiteral(", "));

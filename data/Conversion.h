@@ -56,6 +56,10 @@ void FillConversionFields(const QList<TmcFieldDef>& fields, TmcFieldList& list);
 // is a field name that is reserved in the system. Change the name.").
 QString CheckTargetName(const TmcFieldList& list, int index, const QString& name);
 
+// Removes the temporary files (and journals) that conversions into folder left when their
+// process was killed; those of a conversion still running stay.
+void RemoveStaleConversionFiles(const QString& folder);
+
 struct TmcConversionProgress {
   QString Table;          // the table being copied
   qint64 TableDone = 0;   // its records copied

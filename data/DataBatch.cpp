@@ -5,6 +5,7 @@
 #include <QtCore/QTextStream>
 
 #include "base/BatchCommands.h"
+#include "base/SafeFiles.h"
 #include "data/Conversion.h"
 #include "data/CsvExport.h"
 #include "foreign/ForeignData.h"
@@ -23,10 +24,14 @@ int Fail(const QString& text) {
 // table of any other kind (the first, or the one named) with all its fields; a text file in
 // the encoding named, else in the one detected.
 int Convert(const QString& source, const QString& target, const QString& tableName, const QString& encoding) {
-  if (!QFileInfo(source).isFile()) return Fail(QStringLiteral("There is no ") + source + QStringLiteral(" file."));
-  if (DataFileType(target) != QLatin1String("mdb")) return Fail(QStringLiteral("The target must be named *.mdb."));
-  if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+  if (!QFileInfo(source).exists()) return Fail(QStringLiteral("There is no ") + source + QStringLiteral(" file."));
+  if (const QString why = CheckInputFile(source); !why.isEmpty()) return Fail(why);
+  // Exactly ".mdb": the file type's three letters would let "*.mdbx" pass.
+  if (QFileInfo(target).suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) != 0)
+    return Fail(QStringLiteral("The target must be named *.mdb."));
+  if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath() || IsSameFile(source, target))
     return Fail(QStringLiteral("The original file is identical to subject file. Please do it again!"));
+  if (const QString why = CheckOutputTarget(target); !why.isEmpty()) return Fail(why);
   TfmDM dm;
   try {
     dm.connData1.Open(TfmDM::BuildConnectionString(source));
@@ -62,8 +67,16 @@ int Convert(const QString& source, const QString& target, const QString& tableNa
         if (table.isEmpty()) return Fail(QStringLiteral("%1 has no table %2.").arg(source, tableName));
       }
       if (table.isEmpty()) return Fail(QStringLiteral("There is no table to convert."));
+      const QList<TmcFieldDef> tableFields = reader.Fields(table);
+      if (tableFields.isEmpty()) {
+        // An empty first sheet: the others are offered rather than a conversion of nothing.
+        QStringList names;
+        for (const QString& t : offered) names << ChooserTableName(t, type);
+        return Fail(QStringLiteral("The table %1 of %2 has no fields. Name the table to convert with --table NAME: %3.")
+                        .arg(ChooserTableName(table, type), source, names.join(QStringLiteral(", "))));
+      }
       tables << table;
-      FillConversionFields(reader.Fields(table), fields);
+      FillConversionFields(tableFields, fields);
     }
     TmcConverter converter(dm, reader, mode, type, tables, mode == 3 ? &fields : nullptr, target);
     converter.CountRecords();
@@ -85,8 +98,10 @@ int Convert(const QString& source, const QString& target, const QString& tableNa
   }
 }
 
-int ExportCsv(const QString& data, const QString& out) {
-  if (!QFileInfo(data).isFile()) return Fail(QStringLiteral("There is no ") + data + QStringLiteral(" file."));
+int ExportCsv(const QString& data, const QString& out, bool plain) {
+  if (!QFileInfo(data).exists()) return Fail(QStringLiteral("There is no ") + data + QStringLiteral(" file."));
+  if (const QString why = CheckInputFile(data); !why.isEmpty()) return Fail(why);
+  if (const QString why = CheckOutputNotInput(out, {data}); !why.isEmpty()) return Fail(why);
   try {
     TmcConnection connection(QStringLiteral("exportData"));
     connection.Open(TfmDM::BuildConnectionString(data));
@@ -94,7 +109,7 @@ int ExportCsv(const QString& data, const QString& out) {
       return Fail(data + QStringLiteral(" is not a data file of this program (no TB_GROUP and TB_MEMBER)."));
     TmcMemberTable table(&connection);
     table.OpenActiveMembers(3, 0, QString());
-    WriteMembersCsv(table, VisibleCsvColumns(table), out, true);
+    WriteMembersCsv(table, VisibleCsvColumns(table), out, true, plain);
     QTextStream(stdout) << QStringLiteral("%1 records written to %2").arg(table.RecordCount()).arg(out) << Qt::endl;
     table.Close();
     return 0;
@@ -125,11 +140,14 @@ void RegisterDataFileBatchCommands() {
                          }
                          return Convert(a[1], a[2], table, encoding);
                        });
-  RegisterBatchCommand(QStringLiteral("--export-csv"), QStringLiteral("--export-csv DATA.mdb OUT.csv"),
+  // Values a spreadsheet would run as formulas get a leading "'"; --plain writes them as they are.
+  RegisterBatchCommand(QStringLiteral("--export-csv"), QStringLiteral("--export-csv DATA.mdb OUT.csv [--plain]"),
                        [](const QStringList& a) {
                          if (a.value(0) != QLatin1String("--export-csv")) return -1;
-                         if (a.size() != 3) return Fail(QStringLiteral("usage: tessary-batch --export-csv DATA.mdb OUT.csv"));
-                         return ExportCsv(a[1], a[2]);
+                         const bool plain = a.size() == 4 && a[3] == QLatin1String("--plain");
+                         if (a.size() != 3 && !plain)
+                           return Fail(QStringLiteral("usage: tessary-batch --export-csv DATA.mdb OUT.csv [--plain]"));
+                         return ExportCsv(a[1], a[2], plain);
                        });
 }
 

@@ -71,8 +71,10 @@ TToks Tokenize(const QString& sql) {
       if (i >= n) throw TFail{QStringLiteral("The statement has an unclosed %1.").arg(QLatin1String(what))};
       const QChar c = sql[i];
       if (c == close) {
-        // A doubled closing quote stands for itself inside strings.
-        if ((close == QLatin1Char('\'') || close == QLatin1Char('"')) && i + 1 < n && sql[i + 1] == close) {
+        // A doubled closing quote stands for itself inside strings, a doubled "]" inside a
+        // name in brackets.
+        if ((close == QLatin1Char('\'') || close == QLatin1Char('"') || close == QLatin1Char(']')) && i + 1 < n &&
+            sql[i + 1] == close) {
           value += c;
           i += 2;
           continue;

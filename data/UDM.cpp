@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "data/UDM.h"
 
+#include "base/SafeFiles.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -46,7 +48,7 @@ QString FieldDefinitionText(const TmcFieldList* list) {
     const QString type = f->DataType == QLatin1String("VARCHAR")
                              ? QStringLiteral("VARCHAR(") + QString::number(f->FieldSize) + QLatin1Char(')')
                              : f->DataType;
-    parts << QLatin1Char('[') + f->FieldName + QStringLiteral("] ") + type;
+    parts << BracketSqlName(f->FieldName) + QLatin1Char(' ') + type;
   }
   return parts.join(QStringLiteral(", "));
 }
@@ -54,7 +56,7 @@ QString FieldDefinitionText(const TmcFieldList* list) {
 QString FieldNameText(const TmcFieldList* list) {
   if (!list) return QString();
   QStringList parts;
-  for (int i = 0; i < list->Count(); ++i) parts << QLatin1Char('[') + list->Items(i)->FieldName + QStringLiteral("] ");
+  for (int i = 0; i < list->Count(); ++i) parts << BracketSqlName(list->Items(i)->FieldName) + QLatin1Char(' ');
   return parts.join(QStringLiteral(", "));
 }
 
@@ -155,12 +157,8 @@ bool TfmDM::CopyEmptyDatabase(const QString& target) {
     return false;
   }
   QFile(temp).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-  if (QFileInfo::exists(absTarget) && !QFile::remove(absTarget)) {
-    QFile::remove(temp);
-    lastError_ = QStringLiteral("Cannot replace %1.").arg(target);
-    return false;
-  }
-  if (!QFile::rename(temp, absTarget)) {
+  // One rename replaces the target: there is never a moment without it.
+  if (!ReplaceFile(temp, absTarget, nullptr)) {
     QFile::remove(temp);
     lastError_ = QStringLiteral("Cannot copy %1 to %2.").arg(source, target);
     return false;

@@ -2,6 +2,7 @@
 #include "designer/MCDesigner.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/MCUtils.h"
@@ -236,6 +237,28 @@ void TmcDesigner::SelectAll() {
   }
   if (items == selection_) return;
   selection_ = std::move(items);
+  SyncSelectionHandles();
+  Q_EMIT AfterSelectedChange(static_cast<int>(selection_.size()));
+  Q_EMIT Repaint();
+}
+
+void TmcDesigner::SelectObjects(const std::vector<TMCGraphic*>& objects) {
+  // The group listing each grouped object, found once for all.
+  std::unordered_map<const TMCGraphic*, TGroupInfo*> listedIn;
+  for (int i = 0; i < Groups.Count(); ++i)
+    for (TMCGraphic* o : Groups.At(i)->Objects) listedIn.emplace(o, Groups.At(i));
+  std::unordered_set<const void*> seen;
+  for (const TSelItem& item : selection_) seen.insert(item.Group ? static_cast<const void*>(item.Group) : item.Object);
+  bool added = false;
+  for (TMCGraphic* o : objects) {
+    if (!o) continue;
+    const auto it = listedIn.find(o);
+    const TSelItem item = it != listedIn.end() ? TSelItem(Groups.OutermostOf(it->second)) : TSelItem(o);
+    if (!seen.insert(item.Group ? static_cast<const void*>(item.Group) : item.Object).second) continue;
+    selection_.push_back(item);
+    added = true;
+  }
+  if (!added) return;
   SyncSelectionHandles();
   Q_EMIT AfterSelectedChange(static_cast<int>(selection_.size()));
   Q_EMIT Repaint();

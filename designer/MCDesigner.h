@@ -183,6 +183,9 @@ class TmcDesigner : public QObject, public TMCObjectOwner, public TSheetHolder {
   void Deselect(TMCGraphic* object) override;
   void ClearSelection();
   void SelectAll();
+  // Adds the objects (each as its outermost group, once) to the selection in one step, in
+  // time proportional to the objects and group members (reading a clip file selects all it read).
+  void SelectObjects(const std::vector<TMCGraphic*>& objects);
   bool IsSelected(const TMCGraphic* object) const;
   // Selects every visible object whose IntersectsRect (r, partial) answers true.
   void SelectInRect(const QRect& r, bool partial);

@@ -72,6 +72,11 @@ std::int32_t TStreamReader::Count(qsizetype itemSize) {
 
 QByteArray TStreamReader::RawString() {
   const std::int32_t n = Count(1);
+  // No text of a design is longer (a caption of 100 MB took a minute and a gigabyte to print).
+  if (n > kMaxRecordText)
+    throw TReadError("The file is damaged: a text of " + std::to_string(n) + " bytes at byte " +
+                     std::to_string(pos_ - 4) + " is longer than the " + std::to_string(kMaxRecordText >> 20) +
+                     " MB a text may hold.");
   const char* p = Need(n);
   pos_ += n;
   return QByteArray(p, n);

@@ -11,6 +11,9 @@
 
 namespace mc {
 
+// The longest counted string a stream holds (a text, a name, a path): 1 MB.
+inline constexpr std::int32_t kMaxRecordText = 1 << 20;
+
 class TReadError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

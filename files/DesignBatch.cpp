@@ -9,6 +9,7 @@
 
 #include "base/BatchCommands.h"
 #include "base/Folders.h"
+#include "base/SafeFiles.h"
 #include "designer/MCDesigner.h"
 #include "files/DesignFile.h"
 #include "files/LegacyDesign.h"
@@ -70,12 +71,12 @@ QJsonObject SheetJson(const TmcDesigner& d) {
 // Reads a design for a batch command; answers the exit code (0 read).
 int ReadForBatch(TmcDesigner& d, const QString& fileName, int* version = nullptr, int* layout = nullptr) {
   QTextStream err(stderr);
-  QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) {
-    err << "Cannot open " << fileName << ": " << f.errorString() << Qt::endl;
+  QByteArray bytes;
+  QString why;
+  if (!ReadRegularFile(fileName, kMaxDesignFileBytes, &bytes, &why)) {
+    err << why << Qt::endl;
     return 2;
   }
-  const QByteArray bytes = f.readAll();
   d.TempFolder = TempFolder();
   d.ForcedDesignMode = 1;
   if (IsLegacyDesign(bytes)) {
@@ -158,8 +159,9 @@ int Dump(const QString& fileName) {
 int Resave(const QString& in, const QString& out) {
   TmcDesigner d;
   if (int rc = ReadForBatch(d, in)) return rc;
-  if (!SaveToFile(d, out)) {
-    QTextStream(stderr) << "Cannot write " << out << Qt::endl;
+  QString why;
+  if (!SaveToFile(d, out, &why)) {
+    QTextStream(stderr) << why << Qt::endl;
     return 2;
   }
   return 0;

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "files/DesignFile.h"
 
+#include "base/SafeFiles.h"
+
 #include <map>
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <cmath>
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 
 #include "designer/MCDesigner.h"
 #include "files/LegacyDesign.h"
@@ -247,28 +248,25 @@ TDesignReadResult ReadDesign(TmcDesigner& d, const QByteArray& bytes, bool accep
 
 namespace mc {
 
-bool SaveToFile(TmcDesigner& d, const QString& fileName) {
-  // A folder, FIFO or device of that name is refused, not replaced by a regular file.
-  const QFileInfo target(fileName);
-  if (target.exists() && !target.isFile()) return false;
-  const QByteArray bytes = DesignFileBytes(d);
-  // Written beside the old file and renamed over it, so a failed save never destroys it.
-  QSaveFile f(fileName);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) return false;
+bool SaveToFile(TmcDesigner& d, const QString& fileName, QString* error) {
+  // A folder, FIFO or device of that name is refused, not replaced by a regular file; the
+  // design is written beside the old file and renamed over it only when every byte reached
+  // the disk, so a failed save (a full disk) never destroys it.
+  QString why;
+  if (!WriteFileSafely(fileName, DesignFileBytes(d), &why)) {
+    if (error) *error = why;
+    return false;
+  }
   d.SetModified(false);
   return true;
 }
 
 TDesignReadResult LoadFromFile(TmcDesigner& d, const QString& fileName, bool acceptNewer) {
   TDesignReadResult result;
-  QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) {
-    result.Error = QStringLiteral("Cannot open %1: %2").arg(fileName, f.errorString());
-    return result;
-  }
-  const QByteArray head = f.peek(46);
+  QByteArray bytes;
+  if (!ReadRegularFile(fileName, kMaxDesignFileBytes, &bytes, &result.Error)) return result;
+  const QByteArray head = bytes.left(46);
   if (head.size() >= 32 && head.left(32) == QByteArray(kLegacyHeader, 32)) {
-    f.close();
     result.Result = TDesignRead::Legacy;
     result.DesignReplaced = true;
     const bool ok = g_legacyReader ? g_legacyReader(d, fileName)
@@ -278,8 +276,6 @@ TDesignReadResult LoadFromFile(TmcDesigner& d, const QString& fileName, bool acc
     result.Result = ok ? TDesignRead::Ok : TDesignRead::Damaged;
     return result;
   }
-  const QByteArray bytes = f.readAll();
-  f.close();
   result = ReadDesign(d, bytes, acceptNewer);
   if (result.Result == TDesignRead::Damaged && !result.Error.isEmpty())
     result.Error = QStringLiteral("%1\r\n%2").arg(fileName, result.Error);

@@ -59,7 +59,12 @@ TDesignReadResult LoadFromFile(TmcDesigner& designer, const QString& fileName, b
 // Writes the designer's design (layout 1) through a temporary file beside the target, so a
 // failed save keeps the old file; targets that are not regular files are refused. Clears the
 // modified flag on success.
-bool SaveToFile(TmcDesigner& designer, const QString& fileName);
+// error (optional) gets the reason of a failure.
+bool SaveToFile(TmcDesigner& designer, const QString& fileName, QString* error = nullptr);
+
+// The largest design or clip file read (its records' lengths are 32-bit; pictures are at most
+// 50 million pixels): a larger file, or one that is not a regular file, is refused unread.
+inline constexpr qint64 kMaxDesignFileBytes = qint64(1) << 30;
 
 // Reads an older "5.0" design into the designer, replacing its design (LoadFromFile calls it
 // for files with the older header). False with error when the file cannot be read or its data

@@ -3,12 +3,12 @@
 // objects, group markers into groups.
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtCore/QtEndian>
 #include <algorithm>
 #include <cstdlib>
 
 #include "base/CodePage.h"
+#include "base/SafeFiles.h"
 #include "designer/MCDesigner.h"
 #include "files/BinaryStream.h"
 #include "files/DesignFile.h"
@@ -238,13 +238,8 @@ struct TConverter {
 }  // namespace
 
 bool ReadLegacyDesign(TmcDesigner& d, const QString& fileName, QString* error, QString* warning) {
-  QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("Cannot open %1: %2").arg(fileName, f.errorString());
-    return false;
-  }
-  const QByteArray bytes = f.readAll();
-  f.close();
+  QByteArray bytes;
+  if (!ReadRegularFile(fileName, kMaxDesignFileBytes, &bytes, error)) return false;
   d.ClearDesign();
   TLegacyDesign legacy;
   try {
@@ -340,29 +335,14 @@ bool ReadLegacyDesign(TmcDesigner& d, const QString& fileName, QString* error, Q
 }
 
 bool SaveClipFile(const TmcDesigner& d, const QString& fileName, QString* error) {
-  const QFileInfo target(fileName);
-  if (target.exists() && !target.isFile()) {
-    if (error) *error = QStringLiteral("%1 is not a file.").arg(fileName);
-    return false;
-  }
-  const QByteArray bytes = TmcDesigner::Streams().WriteSelection(d);
-  QSaveFile f(fileName);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    if (error) *error = QStringLiteral("Cannot write %1: %2").arg(fileName, f.errorString());
-    return false;
-  }
-  return true;
+  return WriteFileSafely(fileName, TmcDesigner::Streams().WriteSelection(d), error);
 }
 
 bool LoadClipFile(TmcDesigner& d, const QString& fileName, bool selectRead, QString* error, bool acceptNewer,
                   bool* newer) {
   if (newer) *newer = false;
-  QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("Cannot open %1: %2").arg(fileName, f.errorString());
-    return false;
-  }
-  const QByteArray bytes = f.readAll();
+  QByteArray bytes;
+  if (!ReadRegularFile(fileName, kMaxDesignFileBytes, &bytes, error)) return false;
   if (bytes.size() >= 2 && qFromLittleEndian<std::int16_t>(bytes.constData()) > kStreamVersion && !acceptNewer) {
     if (newer) *newer = true;
     return false;

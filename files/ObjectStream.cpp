@@ -123,8 +123,8 @@ bool ReadObjects(TmcDesigner& d, TStreamReader& r, bool selectRead, bool keepSto
     for (TMCGraphic* o : read) {
       if (!keepStoredPageIds || o->PageId == 0) o->PageId = d.NewObjectPageId;
       o->Show();
-      if (selectRead) d.Select(o);
     }
+    if (selectRead) d.SelectObjects(read);
     d.SetModified(true);
   };
   try {

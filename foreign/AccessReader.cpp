@@ -13,6 +13,7 @@
 #include <mdbtools.h>
 
 #include "base/CodePage.h"
+#include "foreign/ChildProcess.h"
 #include "foreign/ForeignData.h"
 
 namespace mc {
@@ -21,6 +22,7 @@ namespace {
 
 constexpr size_t kBindSize = 256 * 1024;  // longest memo read whole
 constexpr size_t kMaxBlob = 64u << 20;     // largest OLE object or binary value taken
+constexpr int kAccessWalkMs = 300000;      // the forked walk through a whole database
 
 // An open database handle.
 class TMdb {
@@ -77,6 +79,13 @@ class TMdbTable {
       mdb_free_tabledef(table_);
       table_ = nullptr;
       throw TDatabaseError(QStringLiteral("%1: the columns of the table %2 cannot be read.").arg(fileName, name));
+    }
+    // mdbtools walks a table's data pages through its usage map and faults without one.
+    if (!table_->usage_map || table_->map_sz == 0) {
+      mdb_free_tabledef(table_);
+      table_ = nullptr;
+      throw TDatabaseError(QStringLiteral("%1: the page map of the table %2 cannot be read (the file is damaged).")
+                               .arg(fileName, name));
     }
     if (table_->num_cols > static_cast<unsigned>(kMaxForeignFields)) {
       mdb_free_tabledef(table_);
@@ -146,7 +155,11 @@ TmcFieldDef FieldOf(const MdbColumn* col, bool jet3) {
 class TAccessRows : public TmcRowReader {
  public:
   TAccessRows(const QString& path, const QString& table, QList<TmcFieldDef> fields)
-      : fileName_(QFileInfo(path).fileName()), mdb_(path, fileName_), table_(mdb_, table, fileName_), fields_(std::move(fields)) {
+      : fileName_(QFileInfo(path).fileName()),
+        tableName_(table),
+        mdb_(path, fileName_),
+        table_(mdb_, table, fileName_),
+        fields_(std::move(fields)) {
     const int n = table_.Columns();
     buffers_.resize(n);
     lengths_.assign(n, 0);
@@ -158,7 +171,20 @@ class TAccessRows : public TmcRowReader {
   }
   bool Next(QVariantList& values) override {
     std::fill(lengths_.begin(), lengths_.end(), 0);
-    if (!mdb_fetch_row(table_.Def())) return false;
+    if (!mdb_fetch_row(table_.Def())) {
+      // mdbtools ends a table quietly where its pages stop (a file cut short): fewer rows
+      // than the table definition counts are damage, not the end of the table.
+      const qint64 expected = table_.Def()->num_rows;
+      if (row_ < expected)
+        throw TDatabaseError(QStringLiteral("%1, row %2: the table %3 ends after %4 of its %5 rows (the file is cut "
+                                            "short or damaged).")
+                                 .arg(fileName_)
+                                 .arg(row_ + 1)
+                                 .arg(tableName_)
+                                 .arg(row_)
+                                 .arg(expected));
+      return false;
+    }
     ++row_;
     values.resize(fields_.size());
     for (int i = 0; i < fields_.size(); ++i) {
@@ -234,6 +260,7 @@ class TAccessRows : public TmcRowReader {
   }
 
   QString fileName_;
+  QString tableName_;
   TMdb mdb_;
   TMdbTable table_;
   QList<TmcFieldDef> fields_;
@@ -247,6 +274,10 @@ class TAccessFile : public TmcForeignFile {
   explicit TAccessFile(const QString& path) : TmcForeignFile(path), mdb_(path, QFileInfo(path).fileName()) {
     jet3_ = mdb_.Handle()->f->jet_version == MDB_VER_JET3;
     for (MdbCatalogEntry* e : mdb_.Tables()) names_ << QString::fromUtf8(e->object_name);
+    if (names_.size() > kMaxForeignTables)
+      throw TDatabaseError(QStringLiteral("%1: the file has more than %2 tables.")
+                               .arg(QFileInfo(path).fileName())
+                               .arg(kMaxForeignTables));
     std::sort(names_.begin(), names_.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   }
@@ -256,7 +287,14 @@ class TAccessFile : public TmcForeignFile {
   QList<TmcFieldDef> Fields(const QString& table) override {
     TMdbTable t(mdb_, table, QFileInfo(FileName()).fileName());
     QList<TmcFieldDef> fields;
-    for (int i = 0; i < t.Columns(); ++i) fields << FieldOf(t.Column(i), jet3_);
+    QStringList names;
+    for (int i = 0; i < t.Columns(); ++i) {
+      fields << FieldOf(t.Column(i), jet3_);
+      names << fields.back().Name;
+    }
+    // Names as the own format can hold them (brackets become parentheses), as every reader gives them.
+    names = UniqueFieldNames(names);
+    for (int i = 0; i < fields.size(); ++i) fields[i].Name = names[i];
     return fields;
   }
 
@@ -277,6 +315,31 @@ class TAccessFile : public TmcForeignFile {
 
 }  // namespace
 
-std::unique_ptr<TmcForeignFile> OpenAccessFile(const QString& path) { return std::make_unique<TAccessFile>(path); }
+std::unique_ptr<TmcForeignFile> OpenAccessFile(const QString& path) {
+  // mdbtools trusts its files and faults on some damaged ones: a forked copy of the process
+  // reads the whole database first, and only a database it read to the end (or refused with
+  // a message) is opened here. A fault or a hang there is the file's damage.
+  const TChildResult walk = RunInChildProcess(
+      [&path] {
+        try {
+          TAccessFile file(path);
+          QVariantList values;
+          for (const QString& t : file.TableNames()) {
+            auto rows = file.Rows(t);
+            while (rows->Next(values)) {
+            }
+          }
+        } catch (const TDatabaseError&) {
+        }
+      },
+      kAccessWalkMs);
+  const QString name = QFileInfo(path).fileName();
+  if (walk.Outcome == TChildOutcome::coCrashed)
+    throw TDatabaseError(QStringLiteral("%1: the database is damaged (reading it ended in a fault).").arg(name));
+  if (walk.Outcome == TChildOutcome::coTimedOut)
+    throw TDatabaseError(
+        QStringLiteral("%1: the database is damaged (reading it did not end within %2 s).").arg(name).arg(kAccessWalkMs / 1000));
+  return std::make_unique<TAccessFile>(path);
+}
 
 }  // namespace mc

@@ -3,7 +3,10 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlDriver>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace mc {
 
@@ -26,6 +29,22 @@ int TStatementClock::Progress(void* context) {
   self->sinceLastCall.start();
   const int limit = g_statementTimeLimit;
   return limit > 0 && self->busy.elapsed() > limit ? 1 : 0;
+}
+
+std::shared_ptr<TStatementClock> LimitStatements(const QSqlDatabase& db, int maxValueBytes) {
+  const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return {};
+  sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
+  if (!h) return {};
+  auto clock = std::make_shared<TStatementClock>();
+  sqlite3_progress_handler(h, 4000, &TStatementClock::Progress, clock.get());
+  if (maxValueBytes > 0) sqlite3_limit(h, SQLITE_LIMIT_LENGTH, maxValueBytes);
+  return clock;
+}
+
+void RestartStatementClock(TStatementClock& clock) {
+  clock.busy.invalidate();
+  clock.sinceLastCall.invalidate();
 }
 
 QString DataReaderName(TDataReader reader) {

@@ -4,6 +4,9 @@
 // SQLite statement the program runs keeps (own data files and foreign SQLite files alike).
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QString>
+#include <memory>
+
+class QSqlDatabase;
 
 namespace mc {
 
@@ -47,5 +50,12 @@ struct TStatementClock {
 
   static int Progress(void* context);
 };
+
+// Puts a Qt SQLite connection under the statement time limit and, with maxValueBytes > 0,
+// under SQLite's length limit for one text or blob (a larger value is an error, not an
+// allocation). The answer must live as long as the connection (null for other drivers).
+std::shared_ptr<TStatementClock> LimitStatements(const QSqlDatabase& db, int maxValueBytes = 0);
+// Starts the busy time again (a reader between rows: only one step is limited).
+void RestartStatementClock(TStatementClock& clock);
 
 }  // namespace mc

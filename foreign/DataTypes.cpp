@@ -112,4 +112,10 @@ QString QuoteSqlName(const QString& name) {
   return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+QString BracketSqlName(const QString& name) {
+  QString n = name;
+  n.replace(QLatin1Char(']'), QStringLiteral("]]"));
+  return QLatin1Char('[') + n + QLatin1Char(']');
+}
+
 }  // namespace mc

@@ -65,5 +65,8 @@ int DefaultDisplayWidth(TmcFieldType type, int size);
 
 // Quotes a name for an SQLite statement ("name", inner quotes doubled).
 QString QuoteSqlName(const QString& name);
+// Brackets a name for a statement in the Jet dialect ("[name]", inner "]" doubled), so that
+// a name chosen by a file or a user stays one name whatever it holds.
+QString BracketSqlName(const QString& name);
 
 }  // namespace mc

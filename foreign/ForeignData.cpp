@@ -270,16 +270,31 @@ namespace {
 
 int g_sqliteReaders = 0;
 
+// SQLite's text of an error; an interrupted statement says why it was interrupted.
+QString SqliteErrorText(const QSqlError& e) {
+  if (e.nativeErrorCode() == QLatin1String("9"))  // SQLITE_INTERRUPT
+    return QStringLiteral("a statement ran longer than %1 s (a view of the file may never end).")
+        .arg(StatementTimeLimit() / 1000.0);
+  const QString text = e.databaseText();
+  return text.isEmpty() ? e.text() : text;
+}
+
 class TSqliteRows : public TmcRowReader {
  public:
-  TSqliteRows(const QSqlDatabase& db, const QString& table, int fields) : query_(db), fields_(fields) {
+  TSqliteRows(const QSqlDatabase& db, const QString& table, int fields, std::shared_ptr<TStatementClock> clock,
+              QString fileName)
+      : query_(db), fields_(fields), clock_(std::move(clock)), fileName_(std::move(fileName)) {
     query_.setForwardOnly(true);
+    if (clock_) RestartStatementClock(*clock_);
     if (!query_.exec(QStringLiteral("SELECT * FROM ") + QuoteSqlName(table)))
-      throw TDatabaseError(query_.lastError().databaseText());
+      throw TDatabaseError(fileName_ + QStringLiteral(": ") + SqliteErrorText(query_.lastError()));
   }
   bool Next(QVariantList& values) override {
+    // Each row's step is limited on its own (the reader may wait between rows).
+    if (clock_) RestartStatementClock(*clock_);
     if (!query_.next()) {
-      if (query_.lastError().isValid()) throw TDatabaseError(query_.lastError().databaseText());
+      if (query_.lastError().isValid())
+        throw TDatabaseError(QStringLiteral("%1, row %2: %3").arg(fileName_).arg(row_ + 1).arg(SqliteErrorText(query_.lastError())));
       return false;
     }
     ++row_;
@@ -296,6 +311,8 @@ class TSqliteRows : public TmcRowReader {
  private:
   QSqlQuery query_;
   int fields_;
+  std::shared_ptr<TStatementClock> clock_;
+  QString fileName_;
   qint64 row_ = 0;
 };
 
@@ -311,8 +328,11 @@ class TSqliteForeignFile : public TmcForeignFile {
     if (!db.open()) {
       error = db.lastError().databaseText();
     } else {
+      // Every statement on the file is limited in time (a recursive view runs forever) and
+      // in the size of one value (a generated zeroblob(1e9) column).
+      clock_ = LimitStatements(db, static_cast<int>(kMaxForeignValueBytes));
       QSqlQuery q(db);
-      if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) error = q.lastError().databaseText();
+      if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) error = SqliteErrorText(q.lastError());
     }
     if (!error.isEmpty()) {
       // The destructor does not run for a constructor that throws: release the connection.
@@ -327,13 +347,22 @@ class TSqliteForeignFile : public TmcForeignFile {
     QSqlDatabase::removeDatabase(name_);
   }
   QStringList TableNames() override {
+    // The file is read-only: its tables are listed once.
+    if (tablesRead_) return tables_;
     QSqlQuery q(Db());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
                                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name COLLATE NOCASE")))
-      throw FileError(q.lastError().databaseText());
+      throw FileError(SqliteErrorText(q.lastError()));
     QStringList names;
-    while (q.next()) names << q.value(0).toString();
+    while (q.next()) {
+      if (names.size() >= kMaxForeignTables)
+        throw FileError(QStringLiteral("the file has more than %1 tables.").arg(kMaxForeignTables));
+      names << q.value(0).toString();
+    }
+    if (q.lastError().isValid()) throw FileError(SqliteErrorText(q.lastError()));
+    tables_ = names;
+    tablesRead_ = true;
     return names;
   }
   QList<TmcFieldDef> Fields(const QString& table) override {
@@ -341,7 +370,7 @@ class TSqliteForeignFile : public TmcForeignFile {
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"));
     q.addBindValue(Stored(table));
-    if (!q.exec()) throw FileError(q.lastError().databaseText());
+    if (!q.exec()) throw FileError(SqliteErrorText(q.lastError()));
     QList<TmcFieldDef> fields;
     QList<int> pks;
     while (q.next()) {
@@ -350,7 +379,9 @@ class TSqliteForeignFile : public TmcForeignFile {
       f.DeclaredType = q.value(1).toString();
       pks << q.value(2).toInt();
       fields << f;
+      if (fields.size() > kMaxForeignFields) break;
     }
+    if (q.lastError().isValid()) throw FileError(SqliteErrorText(q.lastError()));
     const int keys = static_cast<int>(std::count_if(pks.begin(), pks.end(), [](int p) { return p > 0; }));
     for (int i = 0; i < fields.size(); ++i) {
       fields[i].Type = FieldTypeOfDeclared(fields[i].DeclaredType, &fields[i].Size, pks[i] > 0 && keys == 1);
@@ -358,27 +389,40 @@ class TSqliteForeignFile : public TmcForeignFile {
     }
     if (fields.size() > kMaxForeignFields)
       throw FileError(QStringLiteral("the table %1 has more than %2 fields.").arg(table).arg(kMaxForeignFields));
+    // Names as the own format can hold them (brackets become parentheses), as every reader gives them.
+    QStringList names;
+    for (const TmcFieldDef& f : fields) names << f.Name;
+    names = UniqueFieldNames(names);
+    for (int i = 0; i < fields.size(); ++i) fields[i].Name = names[i];
     return fields;
   }
   std::unique_ptr<TmcRowReader> Rows(const QString& table) override {
     const QString stored = Stored(table);
-    return std::make_unique<TSqliteRows>(Db(), stored, static_cast<int>(Fields(stored).size()));
+    return std::make_unique<TSqliteRows>(Db(), stored, static_cast<int>(Fields(stored).size()), clock_,
+                                         QFileInfo(FileName()).fileName());
   }
   qint64 RecordCount(const QString& table) override {
+    if (clock_) RestartStatementClock(*clock_);
     QSqlQuery q(Db());
     if (!q.exec(QStringLiteral("SELECT count(*) FROM ") + QuoteSqlName(Stored(table))) || !q.next())
-      throw FileError(q.lastError().databaseText());
+      throw FileError(SqliteErrorText(q.lastError()));
     return q.value(0).toLongLong();
   }
 
  private:
-  QSqlDatabase Db() const { return QSqlDatabase::database(name_, false); }
+  QSqlDatabase Db() const {
+    if (clock_) RestartStatementClock(*clock_);
+    return QSqlDatabase::database(name_, false);
+  }
   QString Stored(const QString& table) {
     for (const QString& t : TableNames())
       if (t.compare(table, Qt::CaseInsensitive) == 0) return t;
     throw FileError(QStringLiteral("there is no table %1.").arg(table));
   }
   QString name_;
+  std::shared_ptr<TStatementClock> clock_;
+  QStringList tables_;
+  bool tablesRead_ = false;
 };
 
 }  // namespace

@@ -23,6 +23,7 @@ namespace mc {
 
 // Limits every reader keeps.
 inline constexpr int kMaxForeignFields = 255;                    // fields of one table
+inline constexpr int kMaxForeignTables = 1000;                   // tables and views of one file
 inline constexpr qsizetype kMaxForeignValueBytes = 16 << 20;     // one value (or a CSV record)
 inline constexpr qint64 kMaxForeignXmlBytes = qint64(1) << 31;  // one part of a workbook, unpacked
 

@@ -26,6 +26,10 @@ namespace {
 
 constexpr int kTypeGuessRows = 8;   // data rows that decide a column's kind
 constexpr int kMaxColumn = 16384;  // column XFD
+// The fewest bytes of a sheet's cell that uses a shared string ('<c t="s"><v>0</v></c>').
+constexpr qint64 kSharedCellBytes = 20;
+// All shared strings together (in UTF-16, twice as many bytes).
+constexpr qint64 kMaxSharedStringCharacters = qint64(256) << 20;
 
 // A name without its prefix.
 QStringView Local(QStringView n) {
@@ -302,16 +306,33 @@ class TXlsxFile : public TmcForeignFile {
   void ReadSharedStrings() {
     TZipPart ss(FileName(), QStringLiteral("xl/sharedStrings.xml"), FileName(), false);
     if (!ss.Found()) return;
+    // Only as many strings as the sheets have cells can ever be used: a cell that refers to
+    // one takes at least kSharedCellBytes of its sheet. Strings beyond those are not read,
+    // however large the part unpacks.
+    qint64 usable = 0;
+    for (const QString& part : book_.sheetParts) {
+      TZipPart sheet(FileName(), part, FileName(), false);
+      usable += sheet.StatedSize() / kSharedCellBytes + 1;
+    }
+    qint64 characters = 0;
     TXmlScanner xml(ss);
     QString current;
     bool inItem = false;
+    auto keep = [&] {
+      characters += current.size();
+      if (characters > kMaxSharedStringCharacters)
+        throw ss.Damaged(QStringLiteral("the shared strings hold more than %1 million characters")
+                             .arg(kMaxSharedStringCharacters / 1000000));
+      book_.sharedStrings << current;
+      return book_.sharedStrings.size() < usable;
+    };
     for (;;) {
       const auto k = xml.Next();
       if (k == TXmlScanner::xkEnd0) break;
       if (k == TXmlScanner::xkEnd) {
         if (xml.Is("si") && inItem) {
-          book_.sharedStrings << current;
           inItem = false;
+          if (!keep()) break;
         }
         continue;
       }
@@ -319,7 +340,7 @@ class TXlsxFile : public TmcForeignFile {
       if (xml.Is("si")) {
         current.clear();
         if (empty) {
-          book_.sharedStrings << current;
+          if (!keep()) break;
         } else {
           inItem = true;
         }

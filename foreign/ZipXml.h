@@ -51,6 +51,13 @@ class TZipPart {
   TZipPart& operator=(const TZipPart&) = delete;
 
   bool Found() const { return found_; }
+  // The size the zip directory gives the part unpacked (0 when it is not there).
+  qint64 StatedSize() const {
+    if (!open_) return 0;
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return 0;
+    return static_cast<qint64>(std::min<ZPOS64_T>(info.uncompressed_size, ZPOS64_T(kMaxForeignXmlBytes)));
+  }
   QXmlStreamReader& Xml() { return xml_; }
 
   // The next token, unpacking more of the part when the reader needs it. Malformed XML and

@@ -163,7 +163,11 @@ struct TPictureLoader {
       }
       // A bitmap header's size is believed only as far as the cap.
       if (format == QLatin1String("BMP") && bytes.size() >= 26) {
-        const QSize stated(std::abs(mc::I32(bytes, 18)), std::abs(mc::I32(bytes, 22)));
+        // In 64 bits: a width of -2^31 has no positive int.
+        const auto side = [&](int at) {
+          return static_cast<int>(std::min<qint64>(std::abs(qint64(mc::I32(bytes, at))), INT32_MAX));
+        };
+        const QSize stated(side(18), side(22));
         if (!mc::SizeAllowed(stated) && !stated.isEmpty()) {
           result.Error = mc::TooLarge(stated);
           return result;

@@ -5,7 +5,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMutex>
-#include <QtCore/QSaveFile>
 #include <QtCore/QSemaphore>
 #include <QtCore/QThreadPool>
 #include <QtGui/QImageWriter>
@@ -27,112 +26,7 @@ QString WriteError(const QString& fileName, const QString& cause) {
                          : QStringLiteral("Cannot write %1: %2.").arg(fileName, cause);
 }
 
-// A file written through a temporary file beside it. Writes go through a device that
-// checks each one: QFile counts a short write (a full disk, a file size limit) as
-// success, so the rest is written again until it goes or the system names the cause.
-class TSafeFile {
- public:
-  explicit TSafeFile(const QString& fileName) : file_(fileName), device_(*this) {}
-  ~TSafeFile() { Cancel(); }
-
-  bool Open(QString* error) {
-    const QString target = file_.fileName();
-    if (const QString why = CheckOutputTarget(target); !why.isEmpty()) {
-      if (error) *error = why;
-      return false;
-    }
-    // Never write in place: a failed write must leave the old file as it was.
-    file_.setDirectWriteFallback(false);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-      if (error) *error = WriteError(target, file_.errorString());
-      return false;
-    }
-    device_.open(QIODevice::WriteOnly);
-    return true;
-  }
-  QIODevice& Device() { return device_; }
-  bool Failed() const { return !cause_.isNull(); }
-  QString Error() const { return WriteError(file_.fileName(), cause_); }
-  // Writes what is buffered, syncs and renames over the target; false (and nothing left
-  // behind) when anything failed.
-  bool Commit(QString* error) {
-    if (!Failed()) Drain();
-    if (!Failed() && !file_.commit()) cause_ = file_.errorString();
-    if (Failed()) {
-      if (error) *error = Error();
-      Cancel();
-      return false;
-    }
-    return true;
-  }
-  void Cancel() {
-    if (file_.isOpen()) file_.cancelWriting();
-    if (file_.isOpen()) file_.commit();  // removes the temporary file of a cancelled write
-  }
-
- private:
-  class TCheckedDevice : public QIODevice {
-   public:
-    explicit TCheckedDevice(TSafeFile& owner) : owner_(owner) {}
-
-   protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 len) override {
-      if (owner_.Failed()) return -1;
-      owner_.buffer_.append(data, len);
-      if (owner_.buffer_.size() >= kChunk && !owner_.Drain()) return -1;
-      return len;
-    }
-
-   private:
-    TSafeFile& owner_;
-  };
-  static constexpr qsizetype kChunk = 1 << 16;
-
-  bool Drain() {
-    const char* p = buffer_.constData();
-    qint64 left = buffer_.size();
-    while (left > 0) {
-      const qint64 done = file_.write(p, left);
-      if (done <= 0) {
-        const QString cause = file_.errorString();
-        cause_ = cause.isEmpty() ? QStringLiteral("the data could not be written") : cause;
-        return false;
-      }
-      p += done;
-      left -= done;
-    }
-    buffer_.clear();
-    return true;
-  }
-
-  QSaveFile file_;
-  TCheckedDevice device_;
-  QByteArray buffer_;
-  QString cause_;  // null while every write went
-};
-
 }  // namespace
-
-QString CheckOutputTarget(const QString& fileName) {
-  const QFileInfo info(fileName);
-  if (info.exists() && !info.isFile())
-    return QStringLiteral("Cannot write %1: it is not a regular file.").arg(fileName);
-  if (!info.absoluteDir().exists()) return QStringLiteral("The folder of %1 does not exist.").arg(fileName);
-  return {};
-}
-
-bool WriteFileSafely(const QString& fileName, const std::function<bool(QIODevice&)>& write, QString* error) {
-  TSafeFile file(fileName);
-  if (!file.Open(error)) return false;
-  if (!write(file.Device())) {
-    // The device's failure names the cause; otherwise the writer may have told one in error.
-    if (error) *error = file.Failed() ? file.Error() : WriteError(fileName, *error);
-    file.Cancel();
-    return false;
-  }
-  return file.Commit(error);
-}
 
 // --- PDF ---------------------------------------------------------------------------
 

@@ -13,19 +13,14 @@
 #include <functional>
 #include <memory>
 
+#include "base/SafeFiles.h"
+
 class TmcPreview;
 class QIODevice;
 
 namespace mc {
 
-// "" when fileName may be written (nothing there yet, or a regular file, in a folder
-// that exists); otherwise the reason it may not.
-QString CheckOutputTarget(const QString& fileName);
-
-// Writes a file through write(device) into a temporary file that replaces fileName only
-// when write answered true and every write reached the disk. False with the reason in
-// error otherwise (write may leave a cause in error); fileName is then untouched.
-bool WriteFileSafely(const QString& fileName, const std::function<bool(QIODevice&)>& write, QString* error);
+// CheckOutputTarget, WriteFileSafely and TSafeFile live in base/SafeFiles.h.
 
 // A PDF file of the preview's pages at a resolution (vector output).
 class TPdfOutput {

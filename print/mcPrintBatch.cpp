@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "print/mcPrintBatch.h"
 
+#include <algorithm>
+
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
@@ -40,6 +42,9 @@ const char* const kQueuesUsage = "--printer (lists the print queues, the default
 
 // The most labels of a page dump, whose pages all stay in memory (about 3 KB a label).
 constexpr long long kDumpLabelLimit = 200000;
+// The page objects a page dump keeps at most (some 900 bytes each): a design of many objects
+// gets fewer labels.
+constexpr long long kDumpPageObjects = 400000;
 
 struct TJob {
   QString design;
@@ -236,6 +241,13 @@ int Run(const TJob& job, QTextStream& err) {
     range.Group = designer.DataSettings.RangeGroup;
     range.IndexFields = designer.DataSettings.MemberIndexFields;
   }
+  // The output never replaces the design or the data file it is made from.
+  if (!job.output.isEmpty()) {
+    if (const QString why = CheckOutputNotInput(job.output, {job.design, dataFile}); !why.isEmpty()) {
+      err << why << Qt::endl;
+      return 2;
+    }
+  }
   std::unique_ptr<TmcDataSet> data;
   if (!dataFile.isEmpty()) {
     if (!Opener()) {
@@ -299,7 +311,8 @@ int Run(const TJob& job, QTextStream& err) {
     }
     preview.BeginStreaming([&printed](int n) { return printed->WritePage(n); });
   } else if (job.dump) {
-    engine.LabelLimit = kDumpLabelLimit;
+    const long long perLabel = static_cast<long long>(designer.Objects().size()) + 1;  // and its guide
+    engine.LabelLimit = std::clamp(kDumpPageObjects / perLabel, 1LL, kDumpLabelLimit);
   } else {
     files = std::make_unique<TPageFileOutput>(preview, job.output, job.png, job.dpi);
     if (!files->Begin()) {

@@ -35,6 +35,14 @@ struct TDesignFuzzEnvironment {
   QTemporaryDir temp;
 };
 
+// A designer of a fuzz input: the environment's boxes forgotten, its temporary folder, the
+// design mode fixed.
+inline void PrepareFuzzDesigner(TDesignFuzzEnvironment& env, TmcDesigner& designer) {
+  env.boxes.boxes.clear();
+  designer.TempFolder = env.temp.path() + QLatin1Char('/');
+  designer.ForcedDesignMode = 1;
+}
+
 inline void WritePaintAndPrint(TmcDesigner& designer) {
   (void)mc::DesignFileBytes(designer);
   QImage screen(160, 120, QImage::Format_RGB32);

@@ -7,7 +7,10 @@
 // (header checks, then shapelib), "xlsx" the Excel 2007 reader (minizip and the XML parts)
 // and "xls" the Excel 97-2003 reader (FreeXL) on the bytes written to a file; "paradox" and
 // "dbfmemo" split the bytes into a table and its memo file (.mb, .dbt) at the offset the first
-// four bytes give (little-endian; past the end: no memo file). Every table is read to its end; damage must come
+// four bytes give (little-endian; past the end: no memo file); "access" the Access reader
+// (mdbtools) and "sqlite" the reader of SQLite files not of the own format (schema and
+// values, with a statement time limit of one second) on the bytes written to a file.
+// Every table is read to its end; damage must come
 // back as TDatabaseError, never as a crash, a hang or a sanitizer report.
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -33,6 +36,11 @@ void ReadEverything(mc::TmcForeignFile& file) {
   QVariantList values;
   for (const QString& table : file.TableNames()) {
     file.Fields(table);
+#if defined(TESSARY_FUZZ_SQLITE)
+    // As a conversion does: the records are counted first (a view that never ends stops
+    // there, at the time limit).
+    file.RecordCount(table);
+#endif
     auto rows = file.Rows(table);
     while (rows->Next(values)) {
     }
@@ -81,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
 #else
 #if defined(TESSARY_FUZZ_DBF)
     const QString path = env.temp.path() + QStringLiteral("/fuzz.dbf");
+#elif defined(TESSARY_FUZZ_ACCESS) || defined(TESSARY_FUZZ_SQLITE)
+    const QString path = env.temp.path() + QStringLiteral("/fuzz.mdb");
 #elif defined(TESSARY_FUZZ_XLS)
     const QString path = env.temp.path() + QStringLiteral("/fuzz.xls");
 #elif defined(TESSARY_FUZZ_ODS)
@@ -91,6 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (!write(path, bytes)) return 0;
 #if defined(TESSARY_FUZZ_DBF)
     auto file = mc::OpenDbfFile(path);
+#elif defined(TESSARY_FUZZ_ACCESS)
+    auto file = mc::OpenAccessFile(path);
+#elif defined(TESSARY_FUZZ_SQLITE)
+    mc::SetStatementTimeLimit(1000);
+    auto file = mc::OpenSqliteForeignFile(path);
 #elif defined(TESSARY_FUZZ_XLS)
     auto file = mc::OpenXlsFile(path);
 #elif defined(TESSARY_FUZZ_ODS)

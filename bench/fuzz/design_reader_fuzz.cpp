@@ -19,10 +19,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   static TDesignFuzzEnvironment env;
-  env.boxes.boxes.clear();
   TmcDesigner designer;
-  designer.TempFolder = env.temp.path() + QLatin1Char('/');
-  designer.ForcedDesignMode = 1;
+  PrepareFuzzDesigner(env, designer);
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   (void)mc::ReadDesign(designer, bytes);
   // What was read must be writable again.

@@ -7,10 +7,12 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -54,16 +56,39 @@ QString QtFileFilter(const QString& filter) {
 
 // --- CSV export -----------------------------------------------------------------------------
 
+bool& ExportWritesPlainValues() {
+  static bool plain = false;
+  return plain;
+}
+
+QString RunExportSaveDialog(const QString& proposed, const QString& folder, const QString& filter) {
+  QFileDialog d(nullptr, QStringLiteral("Save"), folder, QtFileFilter(filter));
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.setDefaultSuffix(QStringLiteral("csv"));
+  d.setOption(QFileDialog::DontConfirmOverwrite);
+  // The dialog of the toolkit itself, which takes the note and the check box below.
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  auto* note = new QLabel(QStringLiteral(
+      "Values beginning with =, +, -, @, a tab or a carriage return are written with a leading ' "
+      "so that spreadsheets show them as text instead of running them as formulas."));
+  note->setObjectName(QStringLiteral("lbFormulaNote"));
+  note->setWordWrap(true);
+  auto* plain = new QCheckBox(QStringLiteral("Write values as they are (for programs other than spreadsheets)"));
+  plain->setObjectName(QStringLiteral("cbPlainValues"));
+  plain->setChecked(ExportWritesPlainValues());
+  if (auto* grid = qobject_cast<QGridLayout*>(d.layout())) {
+    const int row = grid->rowCount();
+    grid->addWidget(note, row, 0, 1, grid->columnCount());
+    grid->addWidget(plain, row + 1, 0, 1, grid->columnCount());
+  }
+  d.selectFile(proposed);
+  if (d.exec() != QDialog::Accepted) return QString();
+  ExportWritesPlainValues() = plain->isChecked();
+  return d.selectedFiles().value(0);
+}
+
 std::function<QString(const QString&, const QString&, const QString&)>& ExportSaveDialog() {
-  static std::function<QString(const QString&, const QString&, const QString&)> dialog =
-      [](const QString& proposed, const QString& folder, const QString& filter) {
-        QFileDialog d(nullptr, QStringLiteral("Save"), folder, QtFileFilter(filter));
-        d.setAcceptMode(QFileDialog::AcceptSave);
-        d.setDefaultSuffix(QStringLiteral("csv"));
-        d.setOption(QFileDialog::DontConfirmOverwrite);
-        d.selectFile(proposed);
-        return d.exec() == QDialog::Accepted ? d.selectedFiles().value(0) : QString();
-      };
+  static std::function<QString(const QString&, const QString&, const QString&)> dialog = RunExportSaveDialog;
   return dialog;
 }
 
@@ -91,7 +116,7 @@ bool ExportGridToCsv(QWidget* widget, QString fileName, bool header, const QStri
                     grid->GridModel()->FieldOfColumn(logical)});
   }
   try {
-    WriteMembersCsv(*grid->Table(), columns, fileName, header);
+    WriteMembersCsv(*grid->Table(), columns, fileName, header, ExportWritesPlainValues());
   } catch (const TDatabaseError&) {
     return false;
   }

@@ -22,7 +22,14 @@ QString QtFileFilter(const QString& filter);
 // Columns in the grid's order with their titles; the current record stays.
 bool ExportGridToCsv(QWidget* grid, QString fileName, bool header, const QString& folder, bool ask);
 // The save dialog of the export (replaced by tests): proposed path, folder, filter → path.
+// It says that values a spreadsheet would run as formulas get a leading "'", and its check
+// box "cbPlainValues" (ExportWritesPlainValues) writes them as they are.
 std::function<QString(const QString& proposed, const QString& folder, const QString& filter)>& ExportSaveDialog();
+// Whether the export writes values as they are, for programs other than spreadsheets (false:
+// formulas are quoted); the save dialog's check box sets it.
+bool& ExportWritesPlainValues();
+// The save dialog itself (what ExportSaveDialog runs unless replaced).
+QString RunExportSaveDialog(const QString& proposed, const QString& folder, const QString& filter);
 
 // Makes the data module's open and conversion operations use these windows (and the save
 // dialog) with parent as their owner.

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtCore/QTimer>
 #include <QtCore/QJsonArray>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -274,4 +279,56 @@ TEST_F(MainWindowData, OpeningADataFilePrintsOneLabelPerRecord) {
   EXPECT_EQ(w->PrintSettings().PrintUnit, 1);
   EXPECT_EQ(printedTexts().size(), 1);  // one label, not "Data file is not open."
   for (const auto& b : boxes.boxes) EXPECT_NE(b.text, "Data file is not open.");
+}
+
+// "Save As Text(Excel) File(&X)..." through the save dialog itself: the dialog says that
+// formulas are quoted; left as it is, values a spreadsheet would run get a leading "'"; with
+// its check box ticked they are written as they are.
+TEST_F(MainWindowData, TheExportQuotesFormulasUnlessTheDialogAsksForPlainValues) {
+  auto w = Start();
+  const QString csv = Write("sums.csv", "Name,City\r\n=1+1,@home\r\n-5,+49 30\r\nKim,Seoul\r\n");
+  w->ChooseDataOpenFile = [&](auto&&...) { return csv; };
+  boxes.AnswerYes();
+  FindAction(*w, "DataOpenCmd")->trigger();
+  ASSERT_TRUE(w->DataModule().tbActiveMember.Active());
+  QString chosen;
+  ExportSaveDialog() = [&](const QString& proposed, const QString& folder, const QString& filter) {
+    chosen = RunExportSaveDialog(proposed, folder, filter);
+    return chosen;
+  };
+  ExportWritesPlainValues() = false;
+  const QString out = temp.File("export.csv");
+  QString note;
+  auto answerDialog = [&](bool tickPlain) {
+    QTimer::singleShot(50, [&, tickPlain] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(top);
+        if (!dialog || !dialog->isVisible()) continue;
+        auto* label = dialog->findChild<QLabel*>("lbFormulaNote");
+        note = label ? label->text() : QString();
+        auto* plain = dialog->findChild<QCheckBox*>("cbPlainValues");
+        if (plain && plain->isChecked() != tickPlain) QTest::mouseClick(plain, Qt::LeftButton, {}, QPoint(5, plain->height() / 2));
+        // Typed into the name field, as a user does.
+        if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) name->setText(out);
+        QMetaObject::invokeMethod(dialog, "accept");
+      }
+    });
+  };
+  answerDialog(false);
+  FindAction(*w, "DataSaveAsTextCmd")->trigger();
+  EXPECT_TRUE(note.contains("leading '")) << note.toStdString();
+  EXPECT_EQ(chosen, out);
+  QFile exported(out);
+  ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+  EXPECT_EQ(exported.readAll(),
+            "\xEF\xBB\xBF\"Name\",\"City\"\r\n\"'=1+1\",\"'@home\"\r\n\"-5\",\"'+49 30\"\r\n\"Kim\",\"Seoul\"\r\n");
+  exported.close();
+  boxes.AnswerYes();  // replace the file
+  answerDialog(true);
+  FindAction(*w, "DataSaveAsTextCmd")->trigger();
+  EXPECT_TRUE(ExportWritesPlainValues());
+  ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+  EXPECT_EQ(exported.readAll(),
+            "\xEF\xBB\xBF\"Name\",\"City\"\r\n\"=1+1\",\"@home\"\r\n\"-5\",\"+49 30\"\r\n\"Kim\",\"Seoul\"\r\n");
+  ExportWritesPlainValues() = false;
 }

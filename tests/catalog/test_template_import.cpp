@@ -11,7 +11,12 @@
 #include "bench/fuzz/TemplateInput.h"
 #include "catalog/TemplateImport.h"
 #include "support/CatalogSupport.h"
+#include "support/SmallFileSystem.h"
 #include "support/TestSupport.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace mc;
 
@@ -405,4 +410,92 @@ TEST(TemplateImport, FuzzSeedsImportOrSkipWithAReason) {
     }
   }
   EXPECT_GE(files, 2);
+}
+
+// A template folder holding special files and links: a FIFO or a link to a device as a table
+// of the folder is passed over without waiting or reading; a template that links out of the
+// folder, one that is not a regular file and one whose name is not UTF-8 are skipped with
+// their reason; the good template is imported.
+TEST(TemplateImport, SpecialFilesLinksAndOddNamesOfAFolder) {
+  test::TTempFolder tmp;
+  const QString cat = tmp.File("cat.mdb");
+  ASSERT_TRUE(test::MakeCatalog(cat));
+  QDir().mkpath(tmp.File("t"));
+  QDir().mkpath(tmp.File("elsewhere"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(tmp.File("t/paper-sizes.xml")).constData(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(tmp.File("t/categories.xml")).constData()), 0);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(tmp.File("t/fifo.template")).constData(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/urandom", QFile::encodeName(tmp.File("t/random.xml")).constData()), 0);
+  const QByteArray good = Templates(R"(
+  <Template brand="Newco" part="A-1" size="A4" _description="First">
+    <Label-round id="0" radius="5mm"><Layout nx="1" ny="1"/></Label-round></Template>)");
+  WriteFile(tmp.File("elsewhere/out.xml"), Templates(R"(
+  <Template brand="Newco" part="O-1" size="A4" _description="Outside">
+    <Label-round id="0" radius="5mm"><Layout nx="1" ny="1"/></Label-round></Template>)"));
+  ASSERT_EQ(::symlink("../elsewhere/out.xml", QFile::encodeName(tmp.File("t/out.xml")).constData()), 0);
+  WriteFile(tmp.File("t/good.xml"), good);
+  ASSERT_EQ(::close(::open((QFile::encodeName(tmp.File("t/")) + "caf\xe9.xml").constData(), O_WRONLY | O_CREAT, 0644)),
+            0);
+  QProcess p;
+  p.start(test::BuildFolder() + "tessary-batch", {"--import-templates", tmp.File("t"), "--catalog", cat});
+  ASSERT_TRUE(p.waitForFinished(20000)) << "waited on a FIFO or read a device";
+  const QString out = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains("Added 1")) << out.toStdString();
+  EXPECT_TRUE(out.contains("out.xml - a link to a file outside the folder")) << out.toStdString();
+  EXPECT_TRUE(out.contains("fifo.template - not a regular file")) << out.toStdString();
+  EXPECT_TRUE(out.contains("random.xml - a link to a file outside the folder")) << out.toStdString();
+  EXPECT_TRUE(out.contains("caf%E9.xml - the file name is not UTF-8")) << out.toStdString();
+  EXPECT_EQ(test::CatalogValue(cat, "select count(*) from TA130 where LABL_NAME = 'O-1'").toInt(), 0);
+  EXPECT_EQ(test::CatalogValue(cat, "select count(*) from TA130 where LABL_NAME = 'A-1'").toInt(), 1);
+}
+
+// A folder none of whose templates can be taken fails; importing a folder again (everything
+// already in the catalog) succeeds; a folder without templates fails.
+TEST(TemplateImport, AFolderOfSkippedTemplatesFails) {
+  test::TTempFolder tmp;
+  const QString cat = tmp.File("cat.mdb");
+  ASSERT_TRUE(test::MakeCatalog(cat));
+  QDir().mkpath(tmp.File("bad"));
+  WriteFile(tmp.File("bad/a.xml"), "not xml");
+  WriteFile(tmp.File("bad/b.xml"), Templates(R"(<Template brand="Newco" part="B-1" size="A4"/>)"));
+  EXPECT_EQ(ImportTemplatesCommand({"--import-templates", tmp.File("bad"), "--catalog", cat}), 1);
+  QDir().mkpath(tmp.File("good"));
+  WriteFile(tmp.File("good/a.xml"), Templates(R"(
+  <Template brand="Newco" part="A-1" size="A4" _description="First">
+    <Label-round id="0" radius="5mm"><Layout nx="1" ny="1"/></Label-round></Template>)"));
+  EXPECT_EQ(ImportTemplatesCommand({"--import-templates", tmp.File("good"), "--catalog", cat}), 0);
+  EXPECT_EQ(ImportTemplatesCommand({"--import-templates", tmp.File("good"), "--catalog", cat}), 0);
+  QDir().mkpath(tmp.File("empty"));
+  EXPECT_EQ(ImportTemplatesCommand({"--import-templates", tmp.File("empty"), "--catalog", cat}), 1);
+}
+
+// On a full disk the import fails, the catalog stays as it was and no journal is left beside it.
+TEST(TemplateImport, AFullDiskLeavesTheCatalogAndNoJournal) {
+  test::TTempFolder tmp;
+  QDir().mkpath(tmp.File("t"));
+  QByteArray many;
+  for (int i = 0; i < 400; ++i)
+    many += QStringLiteral(R"(<Template brand="Bulk%1" part="P-%1" size="A4" _description="Product %1">
+    <Label-round id="0" radius="5mm"><Layout nx="1" ny="1"/></Label-round></Template>)")
+                .arg(i)
+                .toUtf8();
+  WriteFile(tmp.File("t/many.xml"), Templates(many));
+  // No room at all, room for the journal's start, room for part of the new pages.
+  for (const qint64 free : {0, 4096, 16384, 65536, 200000}) {
+    SCOPED_TRACE(free);
+    test::TSmallFileSystem disk(4 << 20);
+    if (!disk.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (root is needed)";
+    const QString cat = disk.File("cat.mdb");
+    ASSERT_TRUE(test::MakeCatalog(cat));
+    const QByteArray before = test::ReadAllOf(cat);
+    disk.Fill(free);
+    const QStringList listing = disk.Listing();
+    QProcess p;
+    p.start(test::BuildFolder() + "tessary-batch", {"--import-templates", tmp.File("t"), "--catalog", cat});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    if (p.exitCode() == 0) continue;  // it fitted
+    EXPECT_EQ(test::ReadAllOf(cat), before) << p.readAllStandardOutput().toStdString();
+    EXPECT_EQ(disk.Listing(), listing);
+  }
 }

@@ -194,6 +194,13 @@ QByteArray LyingBmp() {
   return b;
 }
 
+// A bitmap whose header gives the width -2^31 (no int holds its size).
+QByteArray MinimumWidthBmp() {
+  QByteArray b = Bmp(4, 4, Qt::red);
+  qToLittleEndian<qint32>(INT32_MIN, b.data() + 18);
+  return b;
+}
+
 // A JPEG whose frame header claims 60000 x 60000 pixels.
 QByteArray JpegBomb() {
   QByteArray b = Jpeg(16, 16, Qt::red);
@@ -235,6 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"TextWithPictureExtension", QByteArray("just some text, not a picture"), "damaged"},
                       BadCase{"TruncatedBmp", Bmp(40, 40, Qt::red).left(500), "damaged"},
                       BadCase{"LyingBmpHeader", LyingBmp(), "too large"},
+                      BadCase{"BmpOfWidthMinusTwoToThe31", MinimumWidthBmp(), "too large"},
                       BadCase{"TruncatedPng", Png(40, 40, Qt::red).left(60), "damaged"},
                       BadCase{"JpegBomb", JpegBomb(), "too large"},
                       BadCase{"TruncatedJpeg", Jpeg(64, 64, Qt::red).left(300), "JPEG"},
