@@ -48,7 +48,7 @@ QString CsvValue(QString text, bool quoted, bool plain) {
     text.remove(QLatin1Char('\r'));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
   }
-  if (text.isEmpty()) text = QStringLiteral(" ");
+  // An empty value stays empty (a blank in its place would come back as data).
   // A spreadsheet runs a value beginning with "=", "+", "-", "@", a tab or a carriage return
   // as a formula: such a value gets a leading single quote, which makes it text.
   if (!plain && CsvStartsFormula(text)) text.prepend(QLatin1Char('\''));

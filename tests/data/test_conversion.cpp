@@ -294,13 +294,17 @@ TEST_F(Conversion, ExportWritesRfc4180WithCrLf) {
   EXPECT_EQ(Read(File("out.csv")),
             "\xEF\xBB\xBF\"Name\",\"Address\",\"Age\"\r\n"
             "\"Kim \"\"Jay\"\"\",\"Seoul Gangnam\",42\r\n"
-            "\" \",\"a,b\", \r\n");
-  // The export reads back as the same values.
+            "\"\",\"a,b\",\r\n");
+  // The export reads back as the same values, empty ones empty.
   auto back = OpenCsvFile(File("out.csv"));
   auto rows = back->Rows("out#csv");
   QVariantList v;
   ASSERT_TRUE(rows->Next(v));
   EXPECT_EQ(v[0].toString(), "Kim \"Jay\"");
+  ASSERT_TRUE(rows->Next(v));
+  EXPECT_TRUE(v[0].toString().isEmpty()) << v[0].toString().toStdString();
+  EXPECT_EQ(v[1].toString(), "a,b");
+  EXPECT_TRUE(v[2].toString().isEmpty()) << v[2].toString().toStdString();
 }
 
 TEST_F(Conversion, ModifyMemberTableAddsAndDropsColumns) {
