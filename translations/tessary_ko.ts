@@ -1496,6 +1496,10 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Are you sure you want to remove </source>
         <translation type="unfinished"></translation>
     </message>
@@ -1653,6 +1657,10 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>1 sheet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write values as they are (for programs other than spreadsheets)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2584,7 +2592,27 @@ Label sheet catalog: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>To File...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bitmap Files(*.bmp);;Scalable Vector Graphics(*.svg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>The text cannot be encoded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>image/svg+xml</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2673,6 +2701,22 @@ Label sheet catalog: </source>
     </message>
     <message>
         <source>Service class:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colours:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left margin:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Top margin:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Barcode2DPreview</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
