@@ -10,6 +10,7 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
+#include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <csignal>
 #include <limits>
+#include <sqlite3.h>
 #include <sys/types.h>
 
 #include "base/SafeFiles.h"
@@ -196,6 +198,76 @@ QString SqlError(const QSqlQuery& q) {
   QString t = q.lastError().databaseText();
   return t.isEmpty() ? q.lastError().text() : t;
 }
+
+// One INSERT run for every row of a table, its values bound straight onto SQLite's prepared
+// statement as Qt's SQLite driver binds them (Qt's positional binding formats a placeholder
+// name for every value, which was a third of a wide table's conversion).
+class TRowInsert {
+ public:
+  TRowInsert(const QSqlDatabase& db, const QString& sql) {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+      db_ = *static_cast<sqlite3* const*>(handle.constData());
+    if (!db_) throw TDatabaseError(QStringLiteral("The target file is not open."));
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &stmt_, nullptr) != SQLITE_OK)
+      throw TDatabaseError(Error());
+  }
+  ~TRowInsert() { sqlite3_finalize(stmt_); }
+  TRowInsert(const TRowInsert&) = delete;
+  TRowInsert& operator=(const TRowInsert&) = delete;
+
+  // index: 0-based.
+  void Bind(int index, const QVariant& v) {
+    const int at = index + 1;
+    if (v.isNull() || !v.isValid()) {
+      sqlite3_bind_null(stmt_, at);
+      return;
+    }
+    switch (v.typeId()) {
+      case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(stmt_, at, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+        return;
+      }
+      case QMetaType::Int:
+      case QMetaType::Bool:
+        sqlite3_bind_int(stmt_, at, v.toInt());
+        return;
+      case QMetaType::Double:
+        sqlite3_bind_double(stmt_, at, v.toDouble());
+        return;
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+        sqlite3_bind_int64(stmt_, at, v.toLongLong());
+        return;
+      case QMetaType::QDateTime:
+        BindText(at, v.toDateTime().toString(Qt::ISODateWithMs));
+        return;
+      case QMetaType::QString:
+        BindText(at, v.toString());
+        return;
+      default:
+        BindText(at, v.toString());
+        return;
+    }
+  }
+  // Runs the statement with the values bound; raises TDatabaseError with SQLite's reason.
+  void Exec() {
+    const int rc = sqlite3_step(stmt_);
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    if (rc != SQLITE_DONE) throw TDatabaseError(Error());
+  }
+  QString Error() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
+
+ private:
+  void BindText(int at, const QString& text) {
+    sqlite3_bind_text16(stmt_, at, text.utf16(), static_cast<int>(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+  }
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
+};
 
 }  // namespace
 
@@ -380,10 +452,8 @@ void TmcConverter::CopyOwnLayout(const TProgress& progress) {
     columns << QuoteSqlName(members[column].Name);
     marks << QStringLiteral("?");
   }
-  QSqlQuery insert(db);
-  if (!insert.prepare(QStringLiteral("INSERT INTO TB_MEMBER (%1) VALUES (%2)")
-                          .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
-    throw TDatabaseError(SqlError(insert));
+  TRowInsert insert(db, QStringLiteral("INSERT INTO TB_MEMBER (%1) VALUES (%2)")
+                            .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
   p.Table = tables_[1];
   p.TableDone = 0;
   p.TableTotal = counts_[1];
@@ -396,12 +466,15 @@ void TmcConverter::CopyOwnLayout(const TProgress& progress) {
                                .arg(sourceName)
                                .arg(rows->Row())
                                .arg(old));
-    insert.bindValue(0, checked >= 0 ? Stored(values.value(checked), TmcFieldType::ftBoolean) : QVariant(0));
-    insert.bindValue(1, groups.value(old));
+    insert.Bind(0, checked >= 0 ? Stored(values.value(checked), TmcFieldType::ftBoolean) : QVariant(0));
+    insert.Bind(1, groups.value(old));
     for (int i = 0; i < static_cast<int>(map.size()); ++i)
-      insert.bindValue(i + 2, Stored(values.value(map[i].second), members[map[i].first].Type));
-    if (!insert.exec())
-      throw TDatabaseError(QStringLiteral("%1, row %2: %3").arg(sourceName).arg(rows->Row()).arg(SqlError(insert)));
+      insert.Bind(i + 2, Stored(values.value(map[i].second), members[map[i].first].Type));
+    try {
+      insert.Exec();
+    } catch (const TDatabaseError& e) {
+      throw TDatabaseError(QStringLiteral("%1, row %2: %3").arg(sourceName).arg(rows->Row()).arg(e.Text()));
+    }
     step();
   }
 }
@@ -460,25 +533,26 @@ void TmcConverter::CopyTables(const TProgress& progress) {
       columns << QuoteSqlName(members[m.first].Name);
       marks << QStringLiteral("?");
     }
-    QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("INSERT INTO TB_MEMBER (%1) VALUES (%2)")
-                            .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
-      throw TDatabaseError(SqlError(insert));
+    TRowInsert insert(db, QStringLiteral("INSERT INTO TB_MEMBER (%1) VALUES (%2)")
+                              .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
 
     auto rows = source_.Rows(table);
     while (rows->Next(values)) {
-      insert.bindValue(0, groupNo);
+      insert.Bind(0, groupNo);
       for (int i = 0; i < static_cast<int>(map.size()); ++i) {
         const auto& [column, field] = map[i];
         const QVariant v = field >= 0 && field < values.size() ? values[field] : QVariant();
-        insert.bindValue(i + 1, mode_ == 1 ? (v.isNull() ? QVariant() : QVariant(TextOf(v)))
-                                           : Stored(v, members[column].Type));
+        insert.Bind(i + 1, mode_ == 1 ? (v.isNull() ? QVariant() : QVariant(TextOf(v)))
+                                      : Stored(v, members[column].Type));
       }
-      if (!insert.exec())
+      try {
+        insert.Exec();
+      } catch (const TDatabaseError& e) {
         throw TDatabaseError(QStringLiteral("%1, row %2: %3")
                                  .arg(QFileInfo(source_.FileName()).fileName())
                                  .arg(rows->Row())
-                                 .arg(SqlError(insert)));
+                                 .arg(e.Text()));
+      }
       ++p.TableDone;
       ++p.AllDone;
       if (p.AllDone > p.AllTotal) p.AllTotal = p.AllDone;
