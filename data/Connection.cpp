@@ -88,13 +88,9 @@ void TmcConnection::Open(const TmcConnectionString& settings) {
                                            : QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) throw TDatabaseError(SqlError(QStringLiteral("Cannot open ") + settings.FileName, db.lastError()));
     clock_ = LimitStatements(db);
-    const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-      if (sqlite3* h = *static_cast<sqlite3* const*>(handle.constData())) {
-        sqlite3_create_function_v2(h, "casefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &CaseFold, nullptr,
-                                   nullptr, nullptr);
-      }
-    }
+    if (sqlite3* h = SqliteHandle(db))
+      sqlite3_create_function_v2(h, "casefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &CaseFold, nullptr,
+                                 nullptr, nullptr);
     QSqlQuery q(db);
     // SQLite reads the file only when asked: make sure it is a database now.
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {

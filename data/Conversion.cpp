@@ -10,7 +10,6 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QScopeGuard>
-#include <QtSql/QSqlDriver>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 #include <algorithm>
@@ -205,9 +204,7 @@ QString SqlError(const QSqlQuery& q) {
 class TRowInsert {
  public:
   TRowInsert(const QSqlDatabase& db, const QString& sql) {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-      db_ = *static_cast<sqlite3* const*>(handle.constData());
+    db_ = SqliteHandle(db);
     if (!db_) throw TDatabaseError(QStringLiteral("The target file is not open."));
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(db_, text.constData(), static_cast<int>(text.size()), &stmt_, nullptr) != SQLITE_OK)

@@ -31,10 +31,14 @@ int TStatementClock::Progress(void* context) {
   return limit > 0 && self->busy.elapsed() > limit ? 1 : 0;
 }
 
-std::shared_ptr<TStatementClock> LimitStatements(const QSqlDatabase& db, int maxValueBytes) {
+sqlite3* SqliteHandle(const QSqlDatabase& db) {
   const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return {};
-  sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
+  if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+std::shared_ptr<TStatementClock> LimitStatements(const QSqlDatabase& db, int maxValueBytes) {
+  sqlite3* h = SqliteHandle(db);
   if (!h) return {};
   auto clock = std::make_shared<TStatementClock>();
   sqlite3_progress_handler(h, 4000, &TStatementClock::Progress, clock.get());

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QSqlDatabase;
+struct sqlite3;
 
 namespace mc {
 
@@ -50,6 +51,9 @@ struct TStatementClock {
 
   static int Progress(void* context);
 };
+
+// The SQLite handle under an open Qt SQLite connection (null for other drivers or closed ones).
+sqlite3* SqliteHandle(const QSqlDatabase& db);
 
 // Puts a Qt SQLite connection under the statement time limit and, with maxValueBytes > 0,
 // under SQLite's length limit for one text or blob (a larger value is an error, not an
